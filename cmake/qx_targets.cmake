@@ -1,0 +1,33 @@
+# Shared build settings of every qxtut target.
+
+set(QX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference -Werror=return-type)
+set(QX_C_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+
+if(QX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings and hidden symbols for one target; exports are marked in the headers.
+function(qx_target_defaults target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QX_WARNINGS}>
+                                           $<$<COMPILE_LANGUAGE:C>:${QX_C_WARNINGS}>)
+  set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Program and library code keeps its string literals in code page 950 (Big5), exactly the bytes
+# the package shows and stores.
+function(qx_big5_strings target)
+  target_compile_options(${target} PRIVATE -fexec-charset=CP950)
+endfunction()
+
+# A program of the package: WinMain code linked with qxwin's main.
+function(qx_add_program target)
+  add_executable(${target} ${ARGN})
+  qx_target_defaults(${target})
+  qx_big5_strings(${target})
+  target_link_libraries(${target} PRIVATE qxwin_main qxwin)
+endfunction()

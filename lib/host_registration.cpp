@@ -1,0 +1,12 @@
+// host_registration.cpp - on hosts where qxwin provides load-time linking, the library
+// announces its entry point when it is loaded; the attach itself runs later, from the loader.
+
+#include "qxshare.h"
+
+#ifndef _WIN32
+#include <qxwin_loader.h>
+
+namespace {
+const HINSTANCE registeredInstance = QxRegisterLibrary("QXSHARE", DllMain);
+}
+#endif

@@ -1,0 +1,98 @@
+/*
+ * qxshare.h - QXSHARE, the shared lesson library of the 穹鍵 teaching package.
+ *
+ * The library keeps the package's resident data (the root table, loaded when a process attaches
+ * from "qx.tab" in the current directory) and exports the services the lesson programs share.
+ * Every export is C-linkage under its plain name. Success is 1, failure 0 or a null handle; the
+ * library raises no exceptions and keeps no log.
+ *
+ * Exports by family
+ *   Frame
+ *     FileLen      length of an open file; the file position is kept.
+ *   Characters and roots
+ *     Ch2No        Big5 character -> character number (0 = none).
+ *     No2Ch        character number -> Big5 character; the inverse of Ch2No.
+ *     GetRootInfo  the roots of a character with the names and characters of their keys.
+ *
+ * Glossary
+ *   Big5 character    one double-byte code page 950 character in the low 16 bits of a 32-bit
+ *                     argument, lead byte in the low byte (memory order read little-endian).
+ *   character number  the dense number Ch2No gives: 1-5401 frequently used characters,
+ *                     5402-13094 less frequently used ones and the extension F9D6-F9FE, and
+ *                     20000 + r for root r.
+ *   root              a shape component of the input method; roots are numbered from 1 in the
+ *                     root table, and each lies on one of the 30 letter keys.
+ *   root character    the code of the Big5 user-defined area (lead byte 0xFA and up) that stands
+ *                     for a root: No2Ch(20000 + r).
+ *   key name          two bytes of text naming a key: its column digit and a row mark
+ *                     ('^' upper, '-' home, 'v' lower row), for example "3-".
+ *   key character     one byte of text shown below a key name.
+ *   data block        a movable memory block held by handle (GlobalAlloc); lock it to read it.
+ *
+ * Resident data and attach
+ *   DllMain with DLL_PROCESS_ATTACH loads "qx.tab" from the current directory and fails when it
+ *   cannot be read. DLL_PROCESS_DETACH releases whatever was loaded, including after a failed
+ *   attach. Thread attach and detach do nothing.
+ *
+ * Known limits
+ *   The root table's header is not checked when it loads. A lookup that would read outside the
+ *   loaded table, or that meets a slot count outside 1-5 or a root-number width other than 1 or
+ *   2 bytes, returns 0 instead.
+ */
+#ifndef QXSHARE_H
+#define QXSHARE_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+#define QXSHARE_EXTERN extern "C"
+#else
+#define QXSHARE_EXTERN extern
+#endif
+#ifdef _WIN32
+#ifdef QXSHARE_BUILD
+#define QXSHARE_API QXSHARE_EXTERN __declspec(dllexport)
+#else
+#define QXSHARE_API QXSHARE_EXTERN __declspec(dllimport)
+#endif
+#else
+#define QXSHARE_API QXSHARE_EXTERN __attribute__((visibility("default")))
+#endif
+
+/* The roots of one character, filled by GetRootInfo; owned by the caller. Only slots 0 to N - 1
+ * (N: the table's slots per character) are written. */
+typedef struct tagRootInfo {
+    WORD rootChar[5]; /* root characters in entry order; raw 0 for a slot beyond the roots */
+    WORD keyName[5];  /* two bytes of text per root; 0x2020 (two spaces) beyond the roots */
+    BYTE keyChar[5];  /* one byte of text per root; 0x20 (a space) beyond the roots */
+    BYTE rootCount;   /* number of non-zero roots in the entry */
+} RootInfo;
+
+/* Library entry point. instance: the library's module; reason: DLL_PROCESS_ATTACH loads the
+ * resident data, DLL_PROCESS_DETACH frees it, the thread reasons do nothing.
+ * Result: TRUE, or FALSE when an attach step failed (what loaded before it stays loaded). */
+QXSHARE_API BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+/* ---- Frame ---- */
+
+/* file: an open file handle from _lopen. Result: the file's total length in bytes; the file
+ * position is left where it was. Failure: no error of its own; a handle that is not open gives
+ * HFILE_ERROR (-1), the result of the seek to its end. */
+QXSHARE_API LONG WINAPI FileLen(HFILE file);
+
+/* ---- Characters and roots ---- */
+
+/* ch: a Big5 character (upper 16 bits ignored). Result: its character number, 0 for none.
+ * Codes outside the character blocks get whatever the numbering arithmetic gives. */
+QXSHARE_API WORD WINAPI Ch2No(DWORD ch);
+
+/* n: a character number (upper 16 bits ignored), defined for 1-13094 and 20001-20942.
+ * Result: the Big5 character. Other numbers give no valid code. */
+QXSHARE_API WORD WINAPI No2Ch(DWORD n);
+
+/* ch: a Big5 character; info: the record to fill. Result: 1 when the character has an entry in
+ * the root table and the record was filled; 0 (record untouched) for a character without a
+ * number, without an entry, while no table is loaded, or when the entry lies outside the table. */
+QXSHARE_API int WINAPI GetRootInfo(DWORD ch, RootInfo *info);
+
+#endif

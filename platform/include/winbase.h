@@ -1,0 +1,118 @@
+/*
+ * winbase.h - kernel services of qxwin: files, memory blocks, profile strings, time, modules,
+ * and the process entry conventions (WinMain, DllMain).
+ */
+#ifndef QXWIN_WINBASE_H
+#define QXWIN_WINBASE_H
+
+#include <windef.h>
+
+/* DllMain reasons */
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
+/* Last error codes the kernel sets */
+#define ERROR_SUCCESS 0L
+#define NO_ERROR 0L
+#define ERROR_INVALID_FUNCTION 1L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_TOO_MANY_OPEN_FILES 4L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_OUTOFMEMORY 14L
+#define ERROR_WRITE_FAULT 29L
+#define ERROR_READ_FAULT 30L
+#define ERROR_HANDLE_DISK_FULL 39L
+#define ERROR_FILE_EXISTS 80L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_NAME 123L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_ALREADY_EXISTS 183L
+#define ERROR_NOT_LOCKED 158L
+
+WINBASEAPI DWORD WINAPI GetLastError(void);
+WINBASEAPI void WINAPI SetLastError(DWORD code);
+
+typedef BOOL(WINAPI *DLLMAIN_PROC)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+/* ---- whole-file access by handle ---- */
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+#define FILE_ATTRIBUTE_READONLY 0x0001
+#define FILE_ATTRIBUTE_HIDDEN 0x0002
+#define FILE_ATTRIBUTE_SYSTEM 0x0004
+#define FILE_ATTRIBUTE_DIRECTORY 0x0010
+#define FILE_ATTRIBUTE_ARCHIVE 0x0020
+#define FILE_ATTRIBUTE_NORMAL 0x0080
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+typedef struct _SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+WINBASEAPI HFILE WINAPI _lopen(LPCSTR path, int mode);
+WINBASEAPI HFILE WINAPI _lcreat(LPCSTR path, int attributes);
+WINBASEAPI UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count);
+WINBASEAPI UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count);
+WINBASEAPI LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
+WINBASEAPI HFILE WINAPI _lclose(HFILE file);
+
+WINBASEAPI BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
+WINBASEAPI BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+WINBASEAPI DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+WINBASEAPI BOOL WINAPI SetCurrentDirectoryA(LPCSTR path);
+WINBASEAPI DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+
+/* ---- movable memory blocks ---- */
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_INVALID_HANDLE 0x8000
+#define GMEM_LOCKCOUNT 0x00FF
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+WINBASEAPI HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+WINBASEAPI HGLOBAL WINAPI GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
+WINBASEAPI LPVOID WINAPI GlobalLock(HGLOBAL block);
+WINBASEAPI BOOL WINAPI GlobalUnlock(HGLOBAL block);
+WINBASEAPI HGLOBAL WINAPI GlobalFree(HGLOBAL block);
+WINBASEAPI SIZE_T WINAPI GlobalSize(HGLOBAL block);
+
+/* ---- profile strings ---- */
+WINBASEAPI DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback,
+                                                 LPSTR buffer, DWORD size, LPCSTR file);
+WINBASEAPI UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT fallback,
+                                             LPCSTR file);
+
+/* ---- time ---- */
+WINBASEAPI DWORD WINAPI GetTickCount(void);
+
+/* ---- program entry: qxwin's main calls every linked library's DllMain, then WinMain ---- */
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showMode);
+
+/* ---- code page 950 ---- */
+WINBASEAPI BOOL WINAPI IsDBCSLeadByte(BYTE value);
+
+#endif

@@ -1,0 +1,10 @@
+/*
+ * windows.h - the Win32 subset that qxwin implements for POSIX hosts. Declarations only.
+ */
+#ifndef QXWIN_WINDOWS_H
+#define QXWIN_WINDOWS_H
+
+#include <windef.h>
+#include <winbase.h>
+
+#endif

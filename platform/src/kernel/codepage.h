@@ -1,0 +1,21 @@
+// codepage.h - conversions between code page 950 (Big5), qxwin's API strings, and UTF-8, the
+// host's strings. Used at every edge where a string leaves or enters qxwin.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qx::kernel {
+
+// True for a Big5 lead byte (0x81-0xFE); the byte after it belongs to the same character.
+constexpr bool cp950_is_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+// Big5 to UTF-8. The user-defined areas map to the private-use code points Windows gives them;
+// a byte sequence with no mapping becomes U+FFFD.
+std::string cp950_to_utf8(std::string_view big5);
+
+// UTF-8 to Big5. A code point with no Big5 form becomes '?'; malformed UTF-8 is taken byte by
+// byte, each byte becoming '?'.
+std::string utf8_to_cp950(std::string_view utf8);
+
+} // namespace qx::kernel

@@ -1,0 +1,144 @@
+// loader.cpp - load-time linking: registered DllMain entry points are attached before WinMain
+// and detached in reverse order after it, as Windows does for the libraries a program links.
+
+#include "kernel/loader.h"
+#include "kernel/codepage.h"
+
+#include <qxwin_loader.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qx::kernel {
+namespace {
+
+struct Library {
+    std::string name;
+    DLLMAIN_PROC entry;
+    HINSTANCE instance;
+    std::string path;
+};
+
+// Module handles: the program is 0x400000 as on Windows; libraries follow at 0x10000 steps.
+constexpr uintptr_t program_module = 0x400000;
+constexpr uintptr_t first_library_module = 0x10000000;
+constexpr uintptr_t module_step = 0x10000;
+
+std::vector<Library> &libraries()
+{
+    static std::vector<Library> registered;
+    return registered;
+}
+
+std::string executable_path()
+{
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0)
+        return {};
+    path.resize(static_cast<size_t>(length));
+    return path;
+}
+
+std::string library_path(DLLMAIN_PROC entry)
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(entry), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    std::string path(PATH_MAX, '\0');
+    if (realpath(info.dli_fname, path.data()) == nullptr)
+        return info.dli_fname;
+    path.resize(path.find('\0'));
+    return path;
+}
+
+// The command line WinMain receives: the arguments after the program name, in Big5, joined by
+// spaces; an argument that holds a blank or is empty is quoted, so that it splits back the same.
+std::string command_tail(int argc, char **argv)
+{
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            tail += ' ';
+        const std::string arg = utf8_to_cp950(argv[i]);
+        const bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+        if (quote)
+            tail += '"';
+        tail += arg;
+        if (quote)
+            tail += '"';
+    }
+    return tail;
+}
+
+std::string current_directory()
+{
+    std::string path(PATH_MAX, '\0');
+    if (getcwd(path.data(), path.size()) == nullptr)
+        return "?";
+    path.resize(path.find('\0'));
+    return path;
+}
+
+void detach_in_reverse(size_t count)
+{
+    auto &registered = libraries();
+    while (count > 0) {
+        --count;
+        registered[count].entry(registered[count].instance, DLL_PROCESS_DETACH, nullptr);
+    }
+}
+
+} // namespace
+
+HINSTANCE loader_program_instance() { return reinterpret_cast<HINSTANCE>(program_module); }
+
+std::string loader_module_path(HMODULE module)
+{
+    if (module == nullptr || module == loader_program_instance())
+        return executable_path();
+    for (const auto &library : libraries()) {
+        if (library.instance == module)
+            return library.path;
+    }
+    return {};
+}
+
+} // namespace qx::kernel
+
+using namespace qx::kernel;
+
+HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry)
+{
+    auto &registered = libraries();
+    const auto instance =
+        reinterpret_cast<HINSTANCE>(first_library_module + registered.size() * module_step);
+    registered.push_back({name, entry, instance, library_path(entry)});
+    return instance;
+}
+
+int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain)
+{
+    auto &registered = libraries();
+    for (size_t i = 0; i < registered.size(); ++i) {
+        if (!registered[i].entry(registered[i].instance, DLL_PROCESS_ATTACH, nullptr)) {
+            std::fprintf(stderr,
+                         "%s: the library %s failed to initialise; it looked for its data files "
+                         "in %s\n",
+                         argc > 0 ? argv[0] : "program", registered[i].name.c_str(),
+                         current_directory().c_str());
+            // No rollback: the failed library and those before it release what they loaded.
+            detach_in_reverse(i + 1);
+            return 1;
+        }
+    }
+    std::string tail = command_tail(argc, argv);
+    const int status = winMain(loader_program_instance(), nullptr, tail.data(), 1 /* SW_SHOWNORMAL */);
+    detach_in_reverse(registered.size());
+    return status;
+}
