@@ -16,8 +16,7 @@ constexpr unsigned kRoots = 30;
 constexpr unsigned kSlots = 5;
 
 // A qx.tab with every character number covered, 1 to 5 roots each.
-std::vector<uint8_t> FullTable()
-{
+std::vector<uint8_t> FullTable() {
     std::vector<uint8_t> out;
     auto u16 = [&](unsigned v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -31,7 +30,7 @@ std::vector<uint8_t> FullTable()
     for (unsigned r = 1; r <= kRoots; ++r)
         out.push_back(static_cast<uint8_t>('a' + r % 26));
     for (unsigned r = 0; r <= kRoots; ++r)
-        u16('0' + r % 10 | '-' << 8);
+        u16(('0' + r % 10) | '-' << 8);
     for (unsigned n = 1; n <= kCharacters; ++n) {
         const unsigned count = 1 + n % kSlots;
         for (unsigned i = 0; i < kSlots; ++i)
@@ -44,17 +43,17 @@ class RootTableFolder {
   public:
     RootTableFolder()
         : folder_(std::filesystem::temp_directory_path() / "qxbench-roots"),
-          previous_(std::filesystem::current_path())
-    {
+          previous_(std::filesystem::current_path()) {
         std::filesystem::create_directories(folder_);
         const auto bytes = FullTable();
         std::ofstream(folder_ / "qx.tab", std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder_ / "Comment", std::ios::binary) << "remark\r\n";
         std::filesystem::current_path(folder_);
         attached_ = DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) != FALSE;
     }
-    ~RootTableFolder()
-    {
+    ~RootTableFolder() {
         DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
@@ -69,8 +68,7 @@ class RootTableFolder {
     bool attached_ = false;
 };
 
-void BM_Ch2NoAndGetRootInfo(benchmark::State &state)
-{
+void BM_Ch2NoAndGetRootInfo(benchmark::State &state) {
     RootTableFolder folder;
     if (!folder.attached()) {
         state.SkipWithError("attach failed");

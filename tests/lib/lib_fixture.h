@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,25 +18,23 @@ namespace qxtest {
 // A fresh folder that is the current directory for the life of the object.
 class DataFolder {
   public:
-    DataFolder()
-    {
+    DataFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qxlib-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }
-    ~DataFolder()
-    {
+    ~DataFolder() {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(path_);
     }
     DataFolder(const DataFolder &) = delete;
     DataFolder &operator=(const DataFolder &) = delete;
 
-    void Write(const std::string &name, const std::vector<uint8_t> &bytes) const
-    {
+    void Write(const std::string &name, const std::vector<uint8_t> &bytes) const {
         std::ofstream out(path_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
   private:
@@ -45,14 +44,13 @@ class DataFolder {
 
 // A root table under construction: header, key tables and entries, written as qx.tab bytes.
 struct RootTableImage {
-    uint16_t slots = 5;                 // N
-    std::vector<uint8_t> keyChars;      // per root 1..R
-    std::vector<uint16_t> keyNames;     // per root 1..R, memory order
+    uint16_t slots = 5;                         // N
+    std::vector<uint8_t> keyChars;              // per root 1..R
+    std::vector<uint16_t> keyNames;             // per root 1..R, memory order
     std::vector<std::vector<unsigned>> entries; // per character number 1..C
-    int widthOverride = -1;             // byte at offset 3 when >= 0
+    int widthOverride = -1;                     // byte at offset 3 when >= 0
 
-    std::vector<uint8_t> Bytes() const
-    {
+    std::vector<uint8_t> Bytes() const {
         const auto roots = static_cast<uint16_t>(keyChars.size());
         const auto count = static_cast<uint16_t>(entries.size());
         const unsigned width = roots >= 256 ? 2 : 1;
@@ -87,15 +85,32 @@ struct RootTableImage {
 };
 
 // Two text bytes as a key name in memory order ("3-" -> '3' low, '-' high).
-inline uint16_t KeyName(const char (&text)[3])
-{
-    return static_cast<uint16_t>(static_cast<uint8_t>(text[0]) | static_cast<uint8_t>(text[1]) << 8);
+inline uint16_t KeyName(const char (&text)[3]) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(text[0]) | static_cast<uint8_t>(text[1])
+                                                                     << 8);
 }
 
 // The Big5 character of a two-byte literal, lead byte low.
-inline DWORD Big5(const char (&text)[3])
-{
+inline DWORD Big5(const char (&text)[3]) {
     return static_cast<DWORD>(static_cast<uint8_t>(text[0]) | static_cast<uint8_t>(text[1]) << 8);
+}
+
+// A Comment file of lines "L0", "L1" ... "L<count-1>", CR LF after each.
+inline std::vector<uint8_t> NumberedComments(unsigned count) {
+    std::string text;
+    for (unsigned k = 0; k < count; ++k)
+        text += "L" + std::to_string(k) + "\r\n";
+    return {text.begin(), text.end()};
+}
+
+// Every resident data file the attach needs, small and valid; tests overwrite the one they study.
+inline void WriteResidentData(const DataFolder &folder) {
+    RootTableImage table;
+    table.keyChars = {'a'};
+    table.keyNames = {KeyName("1-")};
+    table.entries = {{1}};
+    folder.Write("qx.tab", table.Bytes());
+    folder.Write("Comment", NumberedComments(202));
 }
 
 // Attaches the library in the current folder; detaches at the end of the scope.

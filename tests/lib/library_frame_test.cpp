@@ -8,8 +8,7 @@ using qxtest::Attached;
 using qxtest::DataFolder;
 using qxtest::RootTableImage;
 
-RootTableImage OneCharacter()
-{
+RootTableImage OneCharacter() {
     RootTableImage table;
     table.keyChars = {'a'};
     table.keyNames = {qxtest::KeyName("1-")};
@@ -17,18 +16,30 @@ RootTableImage OneCharacter()
     return table;
 }
 
-TEST(LibraryFrame, AttachFailsWithoutRootTable)
-{
+TEST(LibraryFrame, AttachFailsWithoutRootTableKeepingEarlierSteps) {
     DataFolder folder;
+    qxtest::WriteResidentData(folder);
+    std::filesystem::remove("qx.tab");
+    Attached lib;
+    EXPECT_FALSE(lib.ok());
+    char remark[80] = "x";
+    Comment(remark, 0); // the comment step before it stays loaded: no rollback
+    EXPECT_STREQ(remark, "L0");
+}
+
+TEST(LibraryFrame, AttachStopsAtMissingCommentBeforeTheRootTable) {
+    DataFolder folder;
+    qxtest::WriteResidentData(folder);
+    std::filesystem::remove("Comment");
     Attached lib;
     EXPECT_FALSE(lib.ok());
     RootInfo info{};
-    EXPECT_EQ(GetRootInfo(0x40A4, &info), 0);
+    EXPECT_EQ(GetRootInfo(0x40A4, &info), 0); // qx.tab was never read
 }
 
-TEST(LibraryFrame, AttachLoadsAndDetachReleases)
-{
+TEST(LibraryFrame, AttachLoadsAndDetachReleases) {
     DataFolder folder;
+    qxtest::WriteResidentData(folder);
     folder.Write("qx.tab", OneCharacter().Bytes());
     {
         Attached lib;
@@ -38,17 +49,18 @@ TEST(LibraryFrame, AttachLoadsAndDetachReleases)
     }
     RootInfo info{};
     EXPECT_EQ(GetRootInfo(0x40A4, &info), 0);
+    char remark[80] = "x";
+    Comment(remark, 0);
+    EXPECT_STREQ(remark, "");
 }
 
-TEST(LibraryFrame, ThreadReasonsDoNothing)
-{
+TEST(LibraryFrame, ThreadReasonsDoNothing) {
     DataFolder folder; // no data files: a thread attach must not try to load any
     EXPECT_TRUE(DllMain(nullptr, DLL_THREAD_ATTACH, nullptr));
     EXPECT_TRUE(DllMain(nullptr, DLL_THREAD_DETACH, nullptr));
 }
 
-TEST(LibraryFrame, FileLenKeepsThePosition)
-{
+TEST(LibraryFrame, FileLenKeepsThePosition) {
     DataFolder folder;
     folder.Write("ten", std::vector<uint8_t>(10, 'x'));
     folder.Write("empty", {});

@@ -16,8 +16,7 @@ constexpr DWORD kFirst = 0x40A4;  // A440, character number 1
 constexpr DWORD kSecond = 0x41A4; // A441, character number 2
 constexpr DWORD kThird = 0x42A4;  // A442, character number 3
 
-RootTableImage ThreeRoots()
-{
+RootTableImage ThreeRoots() {
     RootTableImage table;
     table.keyChars = {'a', 'b', 'c'};
     table.keyNames = {KeyName("1^"), KeyName("2-"), KeyName("3v")};
@@ -25,16 +24,15 @@ RootTableImage ThreeRoots()
     return table;
 }
 
-RootInfo Poisoned()
-{
+RootInfo Poisoned() {
     RootInfo info;
     std::memset(&info, 0xAB, sizeof info);
     return info;
 }
 
-TEST(RootTable, FillsRootsKeysAndBlanks)
-{
+TEST(RootTable, FillsRootsKeysAndBlanks) {
     DataFolder folder;
+    qxtest::WriteResidentData(folder);
     folder.Write("qx.tab", ThreeRoots().Bytes());
     Attached lib;
     ASSERT_TRUE(lib.ok());
@@ -60,11 +58,11 @@ TEST(RootTable, FillsRootsKeysAndBlanks)
     EXPECT_EQ(info.keyChar[2], 'c');
 }
 
-TEST(RootTable, FourSlotsLeaveTheFifthAlone)
-{
+TEST(RootTable, FourSlotsLeaveTheFifthAlone) {
     RootTableImage table = ThreeRoots();
     table.slots = 4;
     DataFolder folder;
+    qxtest::WriteResidentData(folder);
     folder.Write("qx.tab", table.Bytes());
     Attached lib;
     ASSERT_TRUE(lib.ok());
@@ -78,15 +76,15 @@ TEST(RootTable, FourSlotsLeaveTheFifthAlone)
     EXPECT_EQ(info.keyChar[4], 0xAB);
 }
 
-TEST(RootTable, LastEntryIsFoundAndTheNextIsNot)
-{
+TEST(RootTable, LastEntryIsFoundAndTheNextIsNot) {
     DataFolder folder;
+    qxtest::WriteResidentData(folder);
     folder.Write("qx.tab", ThreeRoots().Bytes());
     Attached lib;
     ASSERT_TRUE(lib.ok());
 
     RootInfo info = Poisoned();
-    EXPECT_EQ(GetRootInfo(kThird, &info), 1);  // number 3 == C
+    EXPECT_EQ(GetRootInfo(kThird, &info), 1); // number 3 == C
     info = Poisoned();
     EXPECT_EQ(GetRootInfo(0x43A4, &info), 0); // number 4 == C + 1
     EXPECT_EQ(info.rootCount, 0xAB);
@@ -95,8 +93,7 @@ TEST(RootTable, LastEntryIsFoundAndTheNextIsNot)
     EXPECT_EQ(info.rootCount, 0xAB);
 }
 
-TEST(RootTable, TwoByteRootNumbersAboveRoot255)
-{
+TEST(RootTable, TwoByteRootNumbersAboveRoot255) {
     RootTableImage table;
     for (unsigned r = 1; r <= 300; ++r) {
         table.keyChars.push_back(static_cast<uint8_t>('a' + r % 26));
@@ -104,6 +101,7 @@ TEST(RootTable, TwoByteRootNumbersAboveRoot255)
     }
     table.entries = {{300, 256, 1}, {255}};
     DataFolder folder;
+    qxtest::WriteResidentData(folder);
     folder.Write("qx.tab", table.Bytes());
     Attached lib;
     ASSERT_TRUE(lib.ok());
@@ -119,16 +117,14 @@ TEST(RootTable, TwoByteRootNumbersAboveRoot255)
     EXPECT_EQ(info.rootChar[0], No2Ch(20255));
 }
 
-TEST(RootTable, NoTableNoAnswer)
-{
+TEST(RootTable, NoTableNoAnswer) {
     RootInfo info = Poisoned();
     EXPECT_EQ(GetRootInfo(kFirst, &info), 0);
     EXPECT_EQ(info.rootCount, 0xAB);
 }
 
 // Tables that break their own header rules load, and no lookup reads outside them.
-TEST(RootTable, BrokenTablesRefuseLookupsThatLeaveTheBlock)
-{
+TEST(RootTable, BrokenTablesRefuseLookupsThatLeaveTheBlock) {
     struct Broken {
         const char *what;
         std::vector<uint8_t> bytes;
@@ -160,6 +156,7 @@ TEST(RootTable, BrokenTablesRefuseLookupsThatLeaveTheBlock)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         DataFolder folder;
+        qxtest::WriteResidentData(folder);
         folder.Write("qx.tab", c.bytes);
         Attached lib;
         ASSERT_TRUE(lib.ok());

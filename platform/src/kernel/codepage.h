@@ -8,7 +8,9 @@
 namespace qx::kernel {
 
 // True for a Big5 lead byte (0x81-0xFE); the byte after it belongs to the same character.
-constexpr bool cp950_is_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool cp950_is_lead(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // Big5 to UTF-8. The user-defined areas map to the private-use code points Windows gives them;
 // a byte sequence with no mapping becomes U+FFFD.
