@@ -11,15 +11,15 @@
 
 namespace {
 
-struct Run {
+struct ProbeRun {
     std::string output;
     int status;
 };
 
-Run RunProbe(const std::string &environment, const std::string &arguments) {
+ProbeRun RunProbe(const std::string &environment, const std::string &arguments) {
     const std::string command = environment + " '" LOADER_PROBE "' " + arguments + " 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
-    Run run{"", -1};
+    ProbeRun run{"", -1};
     if (pipe == nullptr)
         return run;
     std::array<char, 256> buffer{};
@@ -31,7 +31,7 @@ Run RunProbe(const std::string &environment, const std::string &arguments) {
 }
 
 TEST(Loader, AttachesRunsWinMainAndDetaches) {
-    const Run run = RunProbe("", "/M:2604 \"two words\" plain");
+    const ProbeRun run = RunProbe("", "/M:2604 \"two words\" plain");
     EXPECT_EQ(run.status, 7);
     EXPECT_EQ(run.output, "probe attach\n"
                           "winmain [/M:2604 \"two words\" plain] previous=0 "
@@ -40,12 +40,12 @@ TEST(Loader, AttachesRunsWinMainAndDetaches) {
 }
 
 TEST(Loader, EmptyCommandLine) {
-    const Run run = RunProbe("", "");
+    const ProbeRun run = RunProbe("", "");
     EXPECT_NE(run.output.find("winmain [] "), std::string::npos) << run.output;
 }
 
 TEST(Loader, RefusedAttachStopsTheProgram) {
-    const Run run = RunProbe("PROBE_FAIL=1", "x");
+    const ProbeRun run = RunProbe("PROBE_FAIL=1", "x");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output.find("winmain"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("PROBE failed to initialise"), std::string::npos) << run.output;
