@@ -222,6 +222,9 @@ DWORD copy_list(const std::vector<std::string_view> &names, LPSTR buffer, DWORD 
         room -= name.size() + 1;
     }
     buffer[position] = '\0';
+    // An empty list is still double-terminated, so a reader walking it stops at once.
+    if (position == 0)
+        buffer[1] = '\0';
     return static_cast<DWORD>(position);
 }
 
