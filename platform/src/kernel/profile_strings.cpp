@@ -186,7 +186,8 @@ DWORD copy_string(std::string_view text, LPSTR buffer, DWORD size) {
     if (buffer == nullptr || size == 0)
         return 0;
     if (text.size() < size) {
-        std::memcpy(buffer, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(buffer, text.data(), text.size());
         buffer[text.size()] = '\0';
         return static_cast<DWORD>(text.size());
     }
