@@ -276,7 +276,7 @@ HFILE WINAPI _lcreat(LPCSTR path, int attributes) {
     // An existing file takes the attribute too; the handle itself stays writable, as on Windows.
     struct stat info {};
     if (make_read_only && ::fstat(fd.get(), &info) == 0)
-        ::fchmod(fd.get(), info.st_mode & 07555);
+        ::fchmod(fd.get(), info.st_mode & 0555);
     return files().add(std::move(fd));
 }
 
