@@ -10,12 +10,13 @@ constexpr unsigned kGapCodes = 408;       // C6A1-C8FE: 94 codes in lead C6, the
 constexpr unsigned kRootBase = 20000;     // character number of root r is 20000 + r
 
 // Position of a trail byte among the 157 of a lead byte: 0x40-0x7E then 0xA1-0xFE.
-unsigned TrailPosition(unsigned trail) { return trail <= 0x7E ? trail - 0x40 : trail - 0x62; }
+unsigned TrailPosition(unsigned trail) {
+    return trail <= 0x7E ? trail - 0x40 : trail - 0x62;
+}
 
 } // namespace
 
-WORD WINAPI Ch2No(DWORD ch)
-{
+WORD WINAPI Ch2No(DWORD ch) {
     const unsigned lead = ch & 0xFF;
     const unsigned trail = (ch >> 8) & 0xFF;
     const unsigned t = TrailPosition(trail);
@@ -29,8 +30,7 @@ WORD WINAPI Ch2No(DWORD ch)
     return shifted <= kFrequentCount ? 0 : shifted;
 }
 
-WORD WINAPI No2Ch(DWORD n)
-{
+WORD WINAPI No2Ch(DWORD n) {
     const unsigned number = n & 0xFFFF;
     unsigned c = 0;
     unsigned base = 0;

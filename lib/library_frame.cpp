@@ -8,19 +8,22 @@ namespace {
 
 // Attach steps in order; the first failure ends the attach. Nothing is rolled back: the detach
 // releases whatever the steps before the failure loaded.
-BOOL AttachProcess()
-{
+BOOL AttachProcess() {
+    if (!LoadData("Comment"))
+        return FALSE;
     if (!LoadRootTable("qx.tab"))
         return FALSE;
     return TRUE;
 }
 
-void DetachProcess() { FreeRootTable(); }
+void DetachProcess() {
+    FreeComments();
+    FreeRootTable();
+}
 
 } // namespace
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
-{
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         return AttachProcess();
@@ -32,8 +35,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
     }
 }
 
-LONG WINAPI FileLen(HFILE file)
-{
+LONG WINAPI FileLen(HFILE file) {
     const LONG position = _llseek(file, 0, FILE_CURRENT);
     const LONG length = _llseek(file, 0, FILE_END);
     _llseek(file, position, FILE_BEGIN);

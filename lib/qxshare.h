@@ -13,6 +13,9 @@
  *     Ch2No        Big5 character -> character number (0 = none).
  *     No2Ch        character number -> Big5 character; the inverse of Ch2No.
  *     GetRootInfo  the roots of a character with the names and characters of their keys.
+ *   Comments and score
+ *     LoadData     loads the remarks file (done by the attach with "Comment").
+ *     Comment      copies the remark for a typing speed.
  *
  * Glossary
  *   Big5 character    one double-byte code page 950 character in the low 16 bits of a 32-bit
@@ -27,17 +30,20 @@
  *   key name          two bytes of text naming a key: its column digit and a row mark
  *                     ('^' upper, '-' home, 'v' lower row), for example "3-".
  *   key character     one byte of text shown below a key name.
+ *   speed             tenths of characters per minute: characters * 600 / whole seconds,
+ *                     0 when no second has passed.
  *   data block        a movable memory block held by handle (GlobalAlloc); lock it to read it.
  *
  * Resident data and attach
- *   DllMain with DLL_PROCESS_ATTACH loads "qx.tab" from the current directory and fails when it
- *   cannot be read. DLL_PROCESS_DETACH releases whatever was loaded, including after a failed
- *   attach. Thread attach and detach do nothing.
+ *   DllMain with DLL_PROCESS_ATTACH loads, from the current directory and in this order,
+ *   "Comment" and "qx.tab", stopping at the first that cannot be read. DLL_PROCESS_DETACH releases
+ * whatever was loaded, including after a failed attach. Thread attach and detach do nothing.
  *
  * Known limits
  *   The root table's header is not checked when it loads. A lookup that would read outside the
  *   loaded table, or that meets a slot count outside 1-5 or a root-number width other than 1 or
  *   2 bytes, returns 0 instead.
+ *   Only the first 65,535 bytes of "Comment" are read; its lines 0-201 are indexed.
  */
 #ifndef QXSHARE_H
 #define QXSHARE_H
@@ -48,15 +54,54 @@
 #define QXSHARE_EXTERN extern "C"
 #else
 #define QXSHARE_EXTERN extern
+/* ---- Comments and score ---- */
+
+/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
+ * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
+ * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
+QXSHARE_API int WINAPI LoadData(LPCSTR path);
+
+/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
+ * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
+ * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
+ * lacks gives line 0. Failure: an empty string while no store is loaded. */
+QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
+
 #endif
 #ifdef _WIN32
 #ifdef QXSHARE_BUILD
 #define QXSHARE_API QXSHARE_EXTERN __declspec(dllexport)
 #else
 #define QXSHARE_API QXSHARE_EXTERN __declspec(dllimport)
+/* ---- Comments and score ---- */
+
+/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
+ * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
+ * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
+QXSHARE_API int WINAPI LoadData(LPCSTR path);
+
+/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
+ * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
+ * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
+ * lacks gives line 0. Failure: an empty string while no store is loaded. */
+QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
+
 #endif
 #else
 #define QXSHARE_API QXSHARE_EXTERN __attribute__((visibility("default")))
+/* ---- Comments and score ---- */
+
+/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
+ * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
+ * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
+QXSHARE_API int WINAPI LoadData(LPCSTR path);
+
+/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
+ * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
+ * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
+ * lacks gives line 0. Failure: an empty string while no store is loaded. */
+QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
+
 #endif
 
 /* The roots of one character, filled by GetRootInfo; owned by the caller. Only slots 0 to N - 1
@@ -94,5 +139,18 @@ QXSHARE_API WORD WINAPI No2Ch(DWORD n);
  * the root table and the record was filled; 0 (record untouched) for a character without a
  * number, without an entry, while no table is loaded, or when the entry lies outside the table. */
 QXSHARE_API int WINAPI GetRootInfo(DWORD ch, RootInfo *info);
+
+/* ---- Comments and score ---- */
+
+/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
+ * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
+ * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
+QXSHARE_API int WINAPI LoadData(LPCSTR path);
+
+/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
+ * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
+ * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
+ * lacks gives line 0. Failure: an empty string while no store is loaded. */
+QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
 
 #endif

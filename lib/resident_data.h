@@ -10,3 +10,14 @@ int LoadRootTable(LPCSTR path);
 
 // Frees the root table block, if one was loaded.
 void FreeRootTable();
+
+// Comment file: releases the store, if one was loaded.
+void FreeComments();
+
+// The comment line for a speed (tenths of characters per minute), given a pseudo-random value.
+unsigned CommentLine(LONG speed, unsigned randomValue);
+
+// Locks the store and returns line (0-201) as a NUL-terminated string; nullptr while no store
+// is loaded. Pair with UnlockComments.
+const char *LockCommentLine(unsigned line);
+void UnlockComments();

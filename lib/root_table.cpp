@@ -28,8 +28,7 @@ class TableView {
   public:
     TableView(const BYTE *bytes, size_t size) : bytes_(bytes), size_(size) {}
 
-    bool Contains(size_t offset, size_t length) const
-    {
+    bool Contains(size_t offset, size_t length) const {
         return offset <= size_ && length <= size_ - offset;
     }
     unsigned U8(size_t offset) const { return bytes_[offset]; }
@@ -49,8 +48,7 @@ struct Entry {
     BYTE keyChars[kMaxSlots] = {};
 };
 
-bool ReadEntry(const TableView &table, unsigned number, Entry &entry)
-{
+bool ReadEntry(const TableView &table, unsigned number, Entry &entry) {
     if (!table.Contains(0, kHeaderSize))
         return false;
     const unsigned slots = table.U16(kSlotsOffset);
@@ -88,12 +86,12 @@ bool ReadEntry(const TableView &table, unsigned number, Entry &entry)
     return true;
 }
 
-void FillRecord(const Entry &entry, RootInfo &info)
-{
+void FillRecord(const Entry &entry, RootInfo &info) {
     info.rootCount = static_cast<BYTE>(entry.count);
     for (unsigned i = 0; i < entry.slots; ++i) {
         const bool isRoot = i < entry.count;
-        info.rootChar[i] = isRoot ? No2Ch(20000 + entry.roots[i]) : static_cast<WORD>(entry.roots[i]);
+        info.rootChar[i] =
+            isRoot ? No2Ch(20000 + entry.roots[i]) : static_cast<WORD>(entry.roots[i]);
         info.keyName[i] = isRoot ? entry.keyNames[i] : kBlankPair;
         info.keyChar[i] = isRoot ? entry.keyChars[i] : kBlank;
     }
@@ -101,13 +99,14 @@ void FillRecord(const Entry &entry, RootInfo &info)
 
 } // namespace
 
-int LoadRootTable(LPCSTR path)
-{
+int LoadRootTable(LPCSTR path) {
     const HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return 0;
     const LONG length = FileLen(file);
-    HGLOBAL block = length >= 0 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(length)) : nullptr;
+    HGLOBAL block = length >= 0
+                        ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(length))
+                        : nullptr;
     if (block == nullptr) {
         _lclose(file);
         return 0;
@@ -116,7 +115,7 @@ int LoadRootTable(LPCSTR path)
     const UINT read = bytes != nullptr ? _lread(file, bytes, static_cast<UINT>(length)) : 0;
     _lclose(file);
     const bool complete = read == static_cast<UINT>(length);
-    rootWidth = complete && length > 3 ? bytes[3] + 1U : 0U;
+    const unsigned width = complete && length > 3 ? bytes[3] + 1U : 0U;
     if (bytes != nullptr)
         GlobalUnlock(block);
     if (!complete) {
@@ -125,19 +124,18 @@ int LoadRootTable(LPCSTR path)
     }
     FreeRootTable();
     rootTable = block;
+    rootWidth = width;
     return 1;
 }
 
-void FreeRootTable()
-{
+void FreeRootTable() {
     if (rootTable != nullptr)
         GlobalFree(rootTable);
     rootTable = nullptr;
     rootWidth = 0;
 }
 
-int WINAPI GetRootInfo(DWORD ch, RootInfo *info)
-{
+int WINAPI GetRootInfo(DWORD ch, RootInfo *info) {
     const WORD number = Ch2No(ch);
     if (number == 0 || rootTable == nullptr || info == nullptr)
         return 0;

@@ -1,0 +1,69 @@
+// Character numbering: the worked values, the gap block, and the two functions as inverses.
+
+#include "qxshare.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Numbered {
+    DWORD code; // lead byte high in this table for readability: 0xA440 is lead A4, trail 40
+    WORD number;
+};
+
+DWORD MemoryOrder(DWORD readable) {
+    return (readable >> 8) | (readable & 0xFF) << 8;
+}
+
+TEST(CharacterNumbers, WorkedValues) {
+    const Numbered cases[] = {
+        {0xA440, 1},     {0xA47E, 63},    {0xA4A1, 64},    {0xA540, 158},   {0xC67E, 5401},
+        {0xC6A1, 0},     {0xC8FE, 0},     {0xC940, 5402},  {0xF9D5, 13053}, {0xF9FE, 13094},
+        {0xFA40, 20001}, {0xFA7E, 20063}, {0xFAA1, 20064}, {0xFB40, 20158},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const DWORD ch = MemoryOrder(c.code);
+        EXPECT_EQ(Ch2No(ch), c.number);
+        if (c.number != 0) {
+            EXPECT_EQ(No2Ch(c.number), ch);
+        }
+    }
+}
+
+TEST(CharacterNumbers, RootCharacters) {
+    const Numbered roots[] = {
+        {0xFA40, 1}, {0xFA7E, 63}, {0xFAA1, 64}, {0xFAFE, 157}, {0xFB40, 158}};
+    for (const auto &r : roots)
+        EXPECT_EQ(No2Ch(20000 + r.number), MemoryOrder(r.code)) << r.number;
+}
+
+TEST(CharacterNumbers, UpperBitsIgnored) {
+    EXPECT_EQ(Ch2No(0xABCD0000 | MemoryOrder(0xA440)), 1);
+    EXPECT_EQ(No2Ch(0x12340000 | 1), MemoryOrder(0xA440));
+}
+
+TEST(CharacterNumbers, InverseOverEveryNumber) {
+    for (DWORD n = 1; n <= 13094; ++n)
+        ASSERT_EQ(Ch2No(No2Ch(n)), n);
+    for (DWORD n = 20001; n <= 20942; ++n)
+        ASSERT_EQ(Ch2No(No2Ch(n)), n);
+}
+
+TEST(CharacterNumbers, GapBlockHasNoNumberAndValidCodesRoundTrip) {
+    for (DWORD lead = 0xA4; lead <= 0xF9; ++lead) {
+        for (DWORD trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail > 0x7E && trail < 0xA1)
+                continue;
+            const DWORD ch = lead | trail << 8;
+            const WORD n = Ch2No(ch);
+            const bool inGap = (lead == 0xC6 && trail >= 0xA1) || lead == 0xC7 || lead == 0xC8;
+            if (inGap)
+                ASSERT_EQ(n, 0) << std::hex << ch;
+            else
+                ASSERT_EQ(No2Ch(n), ch) << std::hex << ch;
+        }
+    }
+}
+
+} // namespace
