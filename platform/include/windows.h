@@ -8,5 +8,6 @@
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
+#include <winresource.h>
 
 #endif
