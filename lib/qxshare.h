@@ -13,6 +13,11 @@
  *     Ch2No        Big5 character -> character number (0 = none).
  *     No2Ch        character number -> Big5 character; the inverse of Ch2No.
  *     GetRootInfo  the roots of a character with the names and characters of their keys.
+ *   Window frame
+ *     CreateMainWindow  creates the fixed 640 x 442 main window, centred on the screen.
+ *     ReturnMainWindow  hands control back to the program named by a handle text.
+ *     SetUserRect       a RECT from four stored unsigned 16-bit numbers.
+ *     DrawBox           a raised one-pixel frame: white top and left, grey bottom and right.
  *   Comments and score
  *     LoadData     loads the remarks file (done by the attach with "Comment").
  *     Comment      copies the remark for a typing speed.
@@ -54,6 +59,26 @@
 #define QXSHARE_EXTERN extern "C"
 #else
 #define QXSHARE_EXTERN extern
+/* ---- Window frame ---- */
+
+/* className: a class the caller registered; title: the caption; showCommand: as ShowWindow.
+ * Result: the new window, its client area 640 x 442 and centred on the screen, shown and
+ * updated. Failure: null when the window cannot be created (its procedure refused creation). */
+QXSHARE_API HWND WINAPI CreateMainWindow(LPCSTR className, LPCSTR title, int showCommand);
+
+/* handleText: the text after "/M:" of the command line, a decimal window handle (either the low
+ * 16 bits or the whole handle), or null. Shows that window and makes it topmost. Failure: a
+ * null text does nothing; a number that names no window makes both calls fail silently. */
+QXSHARE_API void WINAPI ReturnMainWindow(LPCSTR handleText);
+
+/* rect: the rectangle to fill; stored: four unsigned 16-bit little-endian numbers (left, top,
+ * right, bottom), widened without sign. */
+QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
+
+/* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
+ * afterwards. Result: 1. */
+QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
+
 /* ---- Comments and score ---- */
 
 /* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
@@ -73,6 +98,26 @@ QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
 #define QXSHARE_API QXSHARE_EXTERN __declspec(dllexport)
 #else
 #define QXSHARE_API QXSHARE_EXTERN __declspec(dllimport)
+/* ---- Window frame ---- */
+
+/* className: a class the caller registered; title: the caption; showCommand: as ShowWindow.
+ * Result: the new window, its client area 640 x 442 and centred on the screen, shown and
+ * updated. Failure: null when the window cannot be created (its procedure refused creation). */
+QXSHARE_API HWND WINAPI CreateMainWindow(LPCSTR className, LPCSTR title, int showCommand);
+
+/* handleText: the text after "/M:" of the command line, a decimal window handle (either the low
+ * 16 bits or the whole handle), or null. Shows that window and makes it topmost. Failure: a
+ * null text does nothing; a number that names no window makes both calls fail silently. */
+QXSHARE_API void WINAPI ReturnMainWindow(LPCSTR handleText);
+
+/* rect: the rectangle to fill; stored: four unsigned 16-bit little-endian numbers (left, top,
+ * right, bottom), widened without sign. */
+QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
+
+/* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
+ * afterwards. Result: 1. */
+QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
+
 /* ---- Comments and score ---- */
 
 /* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
@@ -89,6 +134,26 @@ QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
 #endif
 #else
 #define QXSHARE_API QXSHARE_EXTERN __attribute__((visibility("default")))
+/* ---- Window frame ---- */
+
+/* className: a class the caller registered; title: the caption; showCommand: as ShowWindow.
+ * Result: the new window, its client area 640 x 442 and centred on the screen, shown and
+ * updated. Failure: null when the window cannot be created (its procedure refused creation). */
+QXSHARE_API HWND WINAPI CreateMainWindow(LPCSTR className, LPCSTR title, int showCommand);
+
+/* handleText: the text after "/M:" of the command line, a decimal window handle (either the low
+ * 16 bits or the whole handle), or null. Shows that window and makes it topmost. Failure: a
+ * null text does nothing; a number that names no window makes both calls fail silently. */
+QXSHARE_API void WINAPI ReturnMainWindow(LPCSTR handleText);
+
+/* rect: the rectangle to fill; stored: four unsigned 16-bit little-endian numbers (left, top,
+ * right, bottom), widened without sign. */
+QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
+
+/* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
+ * afterwards. Result: 1. */
+QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
+
 /* ---- Comments and score ---- */
 
 /* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
@@ -139,6 +204,26 @@ QXSHARE_API WORD WINAPI No2Ch(DWORD n);
  * the root table and the record was filled; 0 (record untouched) for a character without a
  * number, without an entry, while no table is loaded, or when the entry lies outside the table. */
 QXSHARE_API int WINAPI GetRootInfo(DWORD ch, RootInfo *info);
+
+/* ---- Window frame ---- */
+
+/* className: a class the caller registered; title: the caption; showCommand: as ShowWindow.
+ * Result: the new window, its client area 640 x 442 and centred on the screen, shown and
+ * updated. Failure: null when the window cannot be created (its procedure refused creation). */
+QXSHARE_API HWND WINAPI CreateMainWindow(LPCSTR className, LPCSTR title, int showCommand);
+
+/* handleText: the text after "/M:" of the command line, a decimal window handle (either the low
+ * 16 bits or the whole handle), or null. Shows that window and makes it topmost. Failure: a
+ * null text does nothing; a number that names no window makes both calls fail silently. */
+QXSHARE_API void WINAPI ReturnMainWindow(LPCSTR handleText);
+
+/* rect: the rectangle to fill; stored: four unsigned 16-bit little-endian numbers (left, top,
+ * right, bottom), widened without sign. */
+QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
+
+/* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
+ * afterwards. Result: 1. */
+QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
 
 /* ---- Comments and score ---- */
 

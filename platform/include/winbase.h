@@ -88,6 +88,8 @@ WINBASEAPI BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExis
 WINBASEAPI DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 WINBASEAPI BOOL WINAPI SetCurrentDirectoryA(LPCSTR path);
 WINBASEAPI DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+/* NULL: the program's own module; otherwise a loaded library by name, ".dll" optional. */
+WINBASEAPI HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 
 /* ---- movable memory blocks ---- */
 #define GMEM_FIXED 0x0000

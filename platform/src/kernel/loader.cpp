@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -105,6 +107,22 @@ std::string loader_module_path(HMODULE module)
 } // namespace qx::kernel
 
 using namespace qx::kernel;
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR name)
+{
+    if (name == nullptr)
+        return loader_program_instance();
+    // A library is named as on Windows, by its module name with or without ".dll", in any case.
+    std::string wanted = name;
+    if (wanted.size() > 4 && strcasecmp(wanted.c_str() + wanted.size() - 4, ".dll") == 0)
+        wanted.resize(wanted.size() - 4);
+    for (const auto &library : libraries()) {
+        if (strcasecmp(library.name.c_str(), wanted.c_str()) == 0)
+            return library.instance;
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
 
 HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry)
 {
