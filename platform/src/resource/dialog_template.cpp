@@ -3,6 +3,7 @@
 
 #include "resource/dialog_template.h"
 #include "kernel/codepage.h"
+#include "resource/resource_store.h"
 
 namespace qx::resource {
 namespace {
@@ -157,6 +158,16 @@ std::optional<DialogTemplate> dialog_template_parse(std::span<const uint8_t> byt
         dialog.items.push_back(std::move(item));
     }
     return dialog;
+}
+
+std::optional<DialogTemplate> dialog_template_find(HMODULE module, LPCSTR name) {
+    if (name == nullptr)
+        return std::nullopt;
+    const auto data =
+        resource_find(module, resource_ordinal(type_dialog), resource_name_from_api(name));
+    if (!data)
+        return std::nullopt;
+    return dialog_template_parse(*data);
 }
 
 std::string dialog_item_class_name(const DialogItemTemplate &item) {

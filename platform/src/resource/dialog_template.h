@@ -52,6 +52,10 @@ struct DialogTemplate {
 // them.
 std::optional<DialogTemplate> dialog_template_parse(std::span<const uint8_t> bytes);
 
+// A module's dialog template by the name DialogBoxParamA takes (a Big5 name, "#id" or a
+// MAKEINTRESOURCE id; null module: the program); nothing when it is missing or malformed.
+std::optional<DialogTemplate> dialog_template_find(HMODULE module, LPCSTR name);
+
 // The class name a control is created with, in Big5: "Button", "Edit", "Static", "ListBox",
 // "ScrollBar", "ComboBox" for the predefined atoms, the stored name otherwise; empty for an
 // unknown atom.

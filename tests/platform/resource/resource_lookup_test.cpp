@@ -231,6 +231,18 @@ TEST(DialogTemplate, ReadsTheSettingsDialogWithTextInUtf8AndBig5) {
     EXPECT_EQ(parsed->items[2].id, 1003u);
 }
 
+TEST(DialogTemplate, FoundByTheNameDialogBoxParamTakes) {
+    const HMODULE module = registered_fixture();
+    const auto setup = dialog_template_find(module, "Setup");
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->caption.utf8, "穹鍵CAI 安裝設定");
+    EXPECT_EQ(setup->items.size(), 6u);
+    EXPECT_TRUE(dialog_template_find(module, "install"));
+    EXPECT_FALSE(dialog_template_find(module, "ICON")); // a group icon, not a dialog
+    EXPECT_FALSE(dialog_template_find(module, nullptr));
+    EXPECT_FALSE(dialog_template_find(fresh_module(), "Setup"));
+}
+
 TEST(DialogTemplate, ReadsExtendedTemplatesAndIconControls) {
     const auto wide = dialog_template_parse(compiled_data(5, qxrc::NameOrOrdinal::of(u"WIDE")));
     ASSERT_TRUE(wide);
