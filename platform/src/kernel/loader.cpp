@@ -3,6 +3,8 @@
 
 #include "kernel/loader.h"
 #include "kernel/codepage.h"
+#include "kernel/command_line.h"
+#include "kernel/exec.h"
 
 #include <qxwin_loader.h>
 
@@ -29,12 +31,14 @@ constexpr uintptr_t program_module = 0x400000;
 constexpr uintptr_t first_library_module = 0x10000000;
 constexpr uintptr_t module_step = 0x10000;
 
-std::vector<Library> &libraries() {
+std::vector<Library> &libraries()
+{
     static std::vector<Library> registered;
     return registered;
 }
 
-std::string executable_path() {
+std::string executable_path()
+{
     std::string path(PATH_MAX, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0)
@@ -43,7 +47,8 @@ std::string executable_path() {
     return path;
 }
 
-std::string library_path(DLLMAIN_PROC entry) {
+std::string library_path(DLLMAIN_PROC entry)
+{
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(entry), &info) == 0 || info.dli_fname == nullptr)
         return {};
@@ -54,25 +59,18 @@ std::string library_path(DLLMAIN_PROC entry) {
     return path;
 }
 
-// The command line WinMain receives: the arguments after the program name, in Big5, joined by
-// spaces; an argument that holds a blank or is empty is quoted, so that it splits back the same.
-std::string command_tail(int argc, char **argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            tail += ' ';
-        const std::string arg = utf8_to_cp950(argv[i]);
-        const bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-        if (quote)
-            tail += '"';
-        tail += arg;
-        if (quote)
-            tail += '"';
-    }
-    return tail;
+// The command line WinMain receives: the arguments after the program name, in Big5, joined so
+// that Windows' splitting rules give the same arguments back (the inverse of what WinExec did).
+std::string command_tail(int argc, char **argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(utf8_to_cp950(argv[i]));
+    return command_line_join(arguments);
 }
 
-std::string current_directory() {
+std::string current_directory()
+{
     std::string path(PATH_MAX, '\0');
     if (getcwd(path.data(), path.size()) == nullptr)
         return "?";
@@ -80,7 +78,8 @@ std::string current_directory() {
     return path;
 }
 
-void detach_in_reverse(size_t count) {
+void detach_in_reverse(size_t count)
+{
     auto &registered = libraries();
     while (count > 0) {
         --count;
@@ -90,11 +89,10 @@ void detach_in_reverse(size_t count) {
 
 } // namespace
 
-HINSTANCE loader_program_instance() {
-    return reinterpret_cast<HINSTANCE>(program_module);
-}
+HINSTANCE loader_program_instance() { return reinterpret_cast<HINSTANCE>(program_module); }
 
-std::string loader_module_path(HMODULE module) {
+std::string loader_module_path(HMODULE module)
+{
     if (module == nullptr || module == loader_program_instance())
         return executable_path();
     for (const auto &library : libraries()) {
@@ -108,7 +106,8 @@ std::string loader_module_path(HMODULE module) {
 
 using namespace qx::kernel;
 
-HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry) {
+HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry)
+{
     auto &registered = libraries();
     const auto instance =
         reinterpret_cast<HINSTANCE>(first_library_module + registered.size() * module_step);
@@ -116,7 +115,8 @@ HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry) {
     return instance;
 }
 
-int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain) {
+int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain)
+{
     auto &registered = libraries();
     for (size_t i = 0; i < registered.size(); ++i) {
         if (!registered[i].entry(registered[i].instance, DLL_PROCESS_ATTACH, nullptr)) {
@@ -131,8 +131,8 @@ int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain) {
         }
     }
     std::string tail = command_tail(argc, argv);
-    const int status =
-        winMain(loader_program_instance(), nullptr, tail.data(), 1 /* SW_SHOWNORMAL */);
+    const int status = winMain(loader_program_instance(), nullptr, tail.data(),
+                               exec_take_show_command(SW_SHOWNORMAL));
     detach_in_reverse(registered.size());
     return status;
 }
