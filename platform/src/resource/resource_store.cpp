@@ -16,8 +16,8 @@
 #include <memory>
 #include <mutex>
 
-// SetLastError belongs to the kernel's files area; referenced weakly so that this area links
-// on its own as well.
+// SetLastError belongs to the kernel; referenced weakly so that the resource area's tests can
+// build it without the kernel.
 #pragma weak SetLastError
 
 namespace qx::resource {
