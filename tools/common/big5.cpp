@@ -148,6 +148,8 @@ std::string quote_big5(std::string_view big5) {
                 continue;
             }
             escape(b);
+            if (is_trail(static_cast<unsigned char>(big5[i + 1])))
+                escape(static_cast<unsigned char>(big5[++i]));
             continue;
         }
         if (b == '"' || b == '\\') {
