@@ -134,6 +134,105 @@ Image decode_bmp(const std::string &file, std::span<const uint8_t> bytes) {
     return image;
 }
 
+bool read_indexed(const std::string &file, std::span<const uint8_t> bytes, IndexedImage &out) {
+    if (bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const auto dib = bytes.subspan(14);
+    DibLayout layout;
+    const std::string problem = dib_layout(dib, layout);
+    if (!problem.empty())
+        fail(file, 0, problem);
+    if (layout.bits > 8)
+        return false;
+    out.width = layout.width;
+    out.height = std::abs(layout.height);
+    out.palette.clear();
+    for (size_t i = 0; i < layout.colours; ++i) {
+        const size_t at = layout.header_size + i * layout.entry_size;
+        out.palette.push_back(static_cast<uint32_t>(dib[at + 2]) << 16 | dib[at + 1] << 8 |
+                              dib[at]);
+    }
+    out.indices.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < out.height; ++y) {
+        const int row = layout.height > 0 ? out.height - 1 - y : y;
+        const auto line = dib.subspan(layout.bits_offset + static_cast<size_t>(row) * layout.stride,
+                                      layout.stride);
+        for (int x = 0; x < out.width; ++x) {
+            const size_t bit = static_cast<size_t>(x) * layout.bits;
+            out.indices[static_cast<size_t>(y) * out.width + x] = static_cast<uint8_t>(
+                (line[bit / 8] >> (8 - layout.bits - bit % 8)) & ((1u << layout.bits) - 1));
+        }
+    }
+    return true;
+}
+
+Bytes encode_indexed_bmp(const IndexedImage &image) {
+    const unsigned bits = image.palette.size() <= 16 ? 4 : 8;
+    const size_t table = size_t{1} << bits;
+    const size_t stride = (static_cast<size_t>(image.width) * bits + 31) / 32 * 4;
+    const size_t offset = 14 + 40 + table * 4;
+    ByteWriter out;
+    out.append("BM");
+    out.u32(static_cast<uint32_t>(offset + stride * image.height));
+    out.u32(0);
+    out.u32(static_cast<uint32_t>(offset));
+    out.u32(40);
+    out.u32(static_cast<uint32_t>(image.width));
+    out.u32(static_cast<uint32_t>(image.height));
+    out.u16(1);
+    out.u16(bits);
+    out.u32(0);
+    out.u32(static_cast<uint32_t>(stride * image.height));
+    out.u32(2835);
+    out.u32(2835);
+    out.u32(static_cast<uint32_t>(table));
+    out.u32(0);
+    for (size_t i = 0; i < table; ++i) {
+        const uint32_t c = i < image.palette.size() ? image.palette[i] : 0;
+        out.u8(c & 0xFF);
+        out.u8((c >> 8) & 0xFF);
+        out.u8((c >> 16) & 0xFF);
+        out.u8(0);
+    }
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(stride, 0);
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t v = image.indices[static_cast<size_t>(y) * image.width + x];
+            if (bits == 8)
+                row[x] = v;
+            else
+                row[x / 2] = static_cast<uint8_t>(row[x / 2] | v << (x % 2 == 0 ? 4 : 0));
+        }
+        out.append(row);
+    }
+    return out.bytes();
+}
+
+Bytes pack_rows(const std::vector<uint8_t> &values, int width, int height) {
+    const size_t row_bytes = (static_cast<size_t>(width) + 3) / 4;
+    Bytes out(row_bytes * height, 0);
+    for (int y = 0; y < height; ++y) {
+        uint8_t *row = out.data() + static_cast<size_t>(height - 1 - y) * row_bytes;
+        for (int x = 0; x < width; ++x) {
+            const unsigned v = values[static_cast<size_t>(y) * width + x] & 3u;
+            row[x / 4] = static_cast<uint8_t>(row[x / 4] | v << (6 - 2 * (x % 4)));
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> unpack_rows(std::span<const uint8_t> packed, int width, int height) {
+    const size_t row_bytes = (static_cast<size_t>(width) + 3) / 4;
+    std::vector<uint8_t> values(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t *row = packed.data() + static_cast<size_t>(height - 1 - y) * row_bytes;
+        for (int x = 0; x < width; ++x)
+            values[static_cast<size_t>(y) * width + x] =
+                static_cast<uint8_t>((row[x / 4] >> (6 - 2 * (x % 4))) & 3u);
+    }
+    return values;
+}
+
 namespace {
 
 void png_write_bytes(png_structp png, png_bytep data, png_size_t length) {

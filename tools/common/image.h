@@ -36,6 +36,24 @@ Image read_image(const std::string &path);
 Image decode_bmp(const std::string &file, std::span<const uint8_t> bytes);
 Image decode_png(const std::string &file, std::span<const uint8_t> bytes);
 
+// A paletted image: colour-table indices, rows top to bottom, and the colour table.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;
+    std::vector<uint32_t> palette;
+};
+// The indices and colour table of a BMP file of 1, 4 or 8 bits per pixel; false for any other
+// image (24-bit BMP, PNG), which the caller then reads by colour.
+bool read_indexed(const std::string &file, std::span<const uint8_t> bytes, IndexedImage &out);
+Bytes encode_indexed_bmp(const IndexedImage &image);
+
+// Packed rows of 2-bit values, 4 pixels a byte, leftmost pixel in the top bits, rows bottom
+// first, (width + 3) / 4 bytes a row: the glyph sheet's and the key images' pixel format.
+// values are top to bottom, one per pixel.
+Bytes pack_rows(const std::vector<uint8_t> &values, int width, int height);
+std::vector<uint8_t> unpack_rows(std::span<const uint8_t> packed, int width, int height);
+
 // Encodes a BMP file with a 40-byte header: 4 bits per pixel when the image has at most 16
 // colours, 8 when at most 256, else 24; the colour table lists the colours in order of first
 // appearance unless `palette` gives it.
