@@ -9,7 +9,9 @@ using namespace qxtool;
 namespace {
 
 const char *const kUsage = R"(usage:
-  qxpic asm SOURCE.txt -o PICTURE.DAT     assemble a picture script
+  qxpic asm SOURCE.txt [-I DIR] -o PICTURE.DAT
+                                          assemble a picture script; embedded bitmaps are
+                                          read beside SOURCE.txt, then in DIR
   qxpic dis PICTURE.DAT -o SOURCE.txt     disassemble; embedded bitmaps are written beside
                                           SOURCE.txt as SOURCE-bmpN.bmp
   qxpic check PICTURE.DAT ...             check scripts against the format
@@ -39,18 +41,22 @@ void run(std::vector<std::string> args) {
             disassemble_picture(path, read_file(path), "");
         return;
     }
+    const std::string include = take_option(args, "-I");
     const std::string out = take_option(args, "-o");
     if (args.size() != 1 || out.empty())
         fail("", 0, command + " needs one input and -o OUTPUT (see qxpic --help)");
     const std::string &input = args[0];
     if (command == "asm") {
-        const std::filesystem::path folder = std::filesystem::path(input).parent_path();
+        std::vector<std::filesystem::path> folders{std::filesystem::path(input).parent_path()};
+        if (!include.empty())
+            folders.emplace_back(include);
         const FileLoader loader = [&](const std::string &name, const std::string &file, int line) {
-            try {
-                return read_file((folder / name).string());
-            } catch (const InputError &error) {
-                fail(file, line, error.describe());
+            for (const auto &folder : folders) {
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(folder / name, ec))
+                    return read_file((folder / name).string());
             }
+            fail(file, line, "bitmap file '" + name + "' is not there");
         };
         write_file(out, assemble_picture(input, read_text(input), loader));
     } else if (command == "dis") {

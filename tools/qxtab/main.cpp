@@ -14,9 +14,10 @@ const char *const kUsage = R"(usage:
                                               text of a root table (names from ROOTS, else r1, r2 ...)
   qxtab hints ROOTS HINTS -o QXDRL.TAB        hint table from a hints file
   qxtab dump-hints QXDRL.TAB [--names ROOTS] -o OUT
-  qxtab import ROOTS CODES [--hard NAME] --chars OUT --hints OUT
+  qxtab import ROOTS CODES [--hard NAME] [--practice N --practice-out TEXT] --chars OUT --hints OUT
                                               characters and hints files from key sequences
-                                              ("character keys" a line; keys are key characters)
+                                              ("character keys" a line; keys are key characters);
+                                              a practice text of the N simplest frequent characters
 
 Roots file: one root a line, numbered from 1: name, key name (two bytes), key character.
 Characters file: "slots N", "count C" (optional), then a character and its roots by name.
@@ -79,15 +80,22 @@ void run(std::vector<std::string> args) {
         write_text(out, format_hints(table, names_for(names, names.empty() ? 255 : 0)));
     } else if (command == "import") {
         const std::string hard = take_option(args, "--hard");
+        const std::string practice = take_option(args, "--practice");
+        const std::string practice_out = take_option(args, "--practice-out");
         const std::string chars_out = take_option(args, "--chars");
         const std::string hints_out = take_option(args, "--hints");
         expect_args(args, 2);
         if (chars_out.empty() || hints_out.empty())
             fail("", 0, "import needs --chars and --hints");
         const RootSet roots = parse_roots(args[0], read_text(args[0]));
-        const CodeImport result = import_codes(args[1], read_text(args[1]), roots, hard);
+        if (practice.empty() != practice_out.empty())
+            fail("", 0, "--practice N and --practice-out FILE go together");
+        const auto count = practice.empty() ? 0u : static_cast<unsigned>(parse_number("", 0, practice, 1, 13094));
+        const CodeImport result = import_codes(args[1], read_text(args[1]), roots, hard, count);
         write_text(chars_out, result.characters);
         write_text(hints_out, result.hints);
+        if (count > 0)
+            write_text(practice_out, result.practice);
         std::cout << "qxtab: " << result.imported << " characters imported, " << result.skipped
                   << " lines skipped\n";
     } else {

@@ -383,7 +383,8 @@ HintTable read_hint_table(const std::string &file, const Bytes &bytes) {
 }
 
 CodeImport import_codes(const std::string &file, const std::string &text, const RootSet &roots,
-                        const std::string &hard_root) {
+                        const std::string &hard_root, unsigned practice) {
+    std::vector<std::pair<std::string, std::string>> simple; // (code, character) of the frequent block
     std::map<char, unsigned> by_key;
     for (unsigned r = 1; r <= roots.roots.size(); ++r) {
         const char key = static_cast<char>(
@@ -435,6 +436,11 @@ CodeImport import_codes(const std::string &file, const std::string &text, const 
             continue; // a later, alternative code of the same character
         ++result.imported;
         const std::string ch = char_token(lead, trail);
+        if (number <= 5401 && ch.size() > 1 && ch[0] != '"') {
+            std::string key(1, static_cast<char>('0' + code.size()));
+            key += line.tokens[1].text;
+            simple.emplace_back(key, ch);
+        }
         characters << ch;
         for (const unsigned root : code)
             characters << " " << quote_token(roots.roots[root - 1].name);
@@ -473,6 +479,16 @@ CodeImport import_codes(const std::string &file, const std::string &text, const 
     }
     result.characters = characters.str();
     result.hints = hints.str();
+    if (practice > 0) {
+        if (simple.size() < practice)
+            fail(file, 0, "only " + std::to_string(simple.size()) + " characters for a practice text of " + std::to_string(practice));
+        std::stable_sort(simple.begin(), simple.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (unsigned i = 0; i < practice; ++i) {
+            result.practice += simple[i].second;
+            if (i % 20 == 19 || i + 1 == practice)
+                result.practice += "\n";
+        }
+    }
     return result;
 }
 

@@ -72,13 +72,16 @@ std::string key_name(unsigned number);
 // full length as digit (0x10 + length in the frequent block, 0x20 + length in the less frequent
 // one); codes holding a root named in `hard` the same two roots with no digit (0x30); the
 // extension codes F9D6-F9FE (0x50).
+// With practice > 0, also a practice text (UTF-8, 20 characters a line) of that many characters
+// of the frequently used block, simplest codes first: by code length, then by code.
 struct CodeImport {
     std::string characters;
     std::string hints;
+    std::string practice;
     unsigned imported = 0;
     unsigned skipped = 0; // no Big5 form, outside the numbered blocks, or unknown keys
 };
 CodeImport import_codes(const std::string &file, const std::string &text, const RootSet &roots,
-                        const std::string &hard_root);
+                        const std::string &hard_root, unsigned practice = 0);
 
 } // namespace qxtool
