@@ -43,8 +43,7 @@ struct Key {
     int row;    // 0 digits, 1 upper, 2 home, 3 lower
 };
 
-std::vector<Key> layout()
-{
+std::vector<Key> layout() {
     const char *rows[4] = {"1234567890", "QWERTYUIOP[", "ASDFGHJKL;'", "ZXCVBNM,./"};
     std::vector<Key> keys;
     for (int r = 0; r < 4; ++r) {
@@ -52,7 +51,10 @@ std::vector<Key> layout()
             const bool block = r > 0 && c < 10;
             const bool home = r == 2 && (c == 3 || c == 6);
             keys.push_back({kRowX[r] + c * kPitch, kRowY[r], kKeyW, kKeyH, rows[r][c],
-                            home ? "home" : block ? "block" : "outer", c < 10 ? c : 9, r});
+                            home    ? "home"
+                            : block ? "block"
+                                    : "outer",
+                            c < 10 ? c : 9, r});
         }
     }
     keys.push_back({kRowX[3] + 3 * kPitch, kSpaceY, 5 * kPitch - 4, 24, ' ', "space", -1, 4});
@@ -60,8 +62,7 @@ std::vector<Key> layout()
 }
 
 // A key face: outline, face, a bevel along the bottom and right edges; home keys carry a bump.
-Image key_face(int w, int h, uint32_t face, bool bump)
-{
+Image key_face(int w, int h, uint32_t face, bool bump) {
     Image image(w, h, face);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -85,8 +86,7 @@ struct Point {
     double x, y;
 };
 
-double segment_distance(Point p, Point a, Point b)
-{
+double segment_distance(Point p, Point a, Point b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = dx * dx + dy * dy;
     double t = length == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length;
@@ -105,8 +105,7 @@ struct HandShape {
     Point palm_centre;
     double palm_rx, palm_ry;
 
-    bool inside(Point p) const
-    {
+    bool inside(Point p) const {
         const double ex = (p.x - palm_centre.x) / palm_rx, ey = (p.y - palm_centre.y) / palm_ry;
         if (ex * ex + ey * ey <= 1)
             return true;
@@ -117,11 +116,12 @@ struct HandShape {
     }
 };
 
-Point key_centre(const Key &key) { return {key.x + key.w / 2.0, key.y + key.h / 2.0}; }
+Point key_centre(const Key &key) {
+    return {key.x + key.w / 2.0, key.y + key.h / 2.0};
+}
 
 // The hand at rest over its four home keys; `left` picks the hand.
-HandShape resting_hand(const std::vector<Key> &keys, bool left)
-{
+HandShape resting_hand(const std::vector<Key> &keys, bool left) {
     auto home = [&](int column) {
         for (const Key &k : keys)
             if (k.row == 2 && k.column == column && k.label != '\'')
@@ -137,7 +137,8 @@ HandShape resting_hand(const std::vector<Key> &keys, bool left)
     const double knuckle_x0 = index_tip.x - 3 * spread + (left ? 14 : -14);
     for (int f = 0; f < 4; ++f) {
         const Point tip = home(columns[f]);
-        hand.fingers[static_cast<size_t>(f)] = {{knuckle_x0 + f * spread, knuckle_y - (f == 0 ? -6 : 0)}, {tip.x, tip.y - 4}, radii[f]};
+        hand.fingers[static_cast<size_t>(f)] = {
+            {knuckle_x0 + f * spread, knuckle_y - (f == 0 ? -6 : 0)}, {tip.x, tip.y - 4}, radii[f]};
     }
     const double palm_x = knuckle_x0 + 1.5 * spread;
     hand.palm_centre = {palm_x, 170};
@@ -149,8 +150,7 @@ HandShape resting_hand(const std::vector<Key> &keys, bool left)
 }
 
 // Which finger types a key: 0 pinky, 1 ring, 2 middle, 3 index, 4 thumb; and with which hand.
-int finger_of(const Key &key, bool &left)
-{
+int finger_of(const Key &key, bool &left) {
     if (key.column < 0) {
         left = false;
         return 4;
@@ -161,15 +161,15 @@ int finger_of(const Key &key, bool &left)
 }
 
 // The hand outline as a picture: its bounding box, and 2-pixel outlines in black on white.
-Image outline(const HandShape &hand, int &left, int &top)
-{
+Image outline(const HandShape &hand, int &left, int &top) {
     std::vector<std::vector<bool>> mask(kHeight, std::vector<bool>(kWidth, false));
     int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             if (hand.inside({x + 0.5, y + 0.5})) {
                 mask[static_cast<size_t>(y)][static_cast<size_t>(x)] = true;
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                y1 = std::max(y1, y);
             }
         }
     }
@@ -177,7 +177,8 @@ Image outline(const HandShape &hand, int &left, int &top)
     top = y0;
     Image picture(x1 - x0 + 1, y1 - y0 + 1, 0xFFFFFF);
     auto in = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < kWidth && y < kHeight && mask[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        return x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+               mask[static_cast<size_t>(y)][static_cast<size_t>(x)];
     };
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -195,8 +196,7 @@ Image outline(const HandShape &hand, int &left, int &top)
 }
 
 // Unifont glyph rows of one code point: 16 rows of 16 bits (8-pixel glyphs centred).
-std::array<uint16_t, 16> unifont_glyph(const std::string &hex, char32_t cp)
-{
+std::array<uint16_t, 16> unifont_glyph(const std::string &hex, char32_t cp) {
     char key[16];
     std::snprintf(key, sizeof key, "\n%04X:", static_cast<unsigned>(cp));
     const size_t at = hex.find(key);
@@ -208,15 +208,15 @@ std::array<uint16_t, 16> unifont_glyph(const std::string &hex, char32_t cp)
     std::array<uint16_t, 16> rows{};
     const size_t digits = bits.size() / 16;
     for (size_t y = 0; y < 16; ++y) {
-        const auto v = static_cast<uint16_t>(std::stoul(bits.substr(y * digits, digits), nullptr, 16));
+        const auto v =
+            static_cast<uint16_t>(std::stoul(bits.substr(y * digits, digits), nullptr, 16));
         rows[y] = digits == 4 ? v : static_cast<uint16_t>(v << 4);
     }
     return rows;
 }
 
 // The logo: two key caps bearing 穹 and 鍵, each glyph drawn at twice its size.
-Image logo(const std::string &hex)
-{
+Image logo(const std::string &hex) {
     const char32_t glyphs[2] = {0x7A79, 0x9375};
     Image image(92, 44, 0xC0C0C0);
     for (int k = 0; k < 2; ++k) {
@@ -235,8 +235,7 @@ Image logo(const std::string &hex)
 }
 
 // The banner under the title: a band shading from navy to teal, 640 x 6, in 24-bit colour.
-Image banner()
-{
+Image banner() {
     Image image(640, 6);
     for (int x = 0; x < 640; ++x) {
         const auto g = static_cast<uint32_t>(128 * x / 639);
@@ -248,8 +247,7 @@ Image banner()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: draw_pack FOLDER UNIFONT.hex\n");
         return 1;
@@ -266,16 +264,18 @@ int main(int argc, char **argv)
         write_image(folder + "/key-home.png", key_face(kKeyW, kKeyH, kColours[1], true));
         write_image(folder + "/key-outer.png", key_face(kKeyW, kKeyH, kColours[3], false));
         write_image(folder + "/key-space.png", key_face(5 * kPitch - 4, 24, kColours[3], false));
-        std::string text = "# the default keyboard: digits, the 30-key block and its neighbours, the space bar\n";
+        std::string text =
+            "# the default keyboard: digits, the 30-key block and its neighbours, the space bar\n";
         char line[160];
-        std::snprintf(line, sizeof line, "size %d %d\ncolours %06x %06x %06x %06x\n", kWidth, kHeight, kColours[0],
-                      kColours[1], kColours[2], kColours[3]);
+        std::snprintf(line, sizeof line, "size %d %d\ncolours %06x %06x %06x %06x\n", kWidth,
+                      kHeight, kColours[0], kColours[1], kColours[2], kColours[3]);
         text += line;
         for (const char *name : {"block", "home", "outer", "space"})
             text += std::string("image ") + name + " key-" + name + ".png\n";
         for (const Key &k : keys) {
             std::snprintf(line, sizeof line, "key %d %d %d %d %s %s\n", k.x, k.y, k.w, k.h,
-                          k.label == ' ' ? "\" \"" : std::string(1, k.label).c_str(), k.image.c_str());
+                          k.label == ' ' ? "\" \"" : std::string(1, k.label).c_str(),
+                          k.image.c_str());
             text += line;
         }
         write_text(folder + "/layout.txt", text);
@@ -287,19 +287,22 @@ int main(int argc, char **argv)
             const int finger = finger_of(keys[i], left);
             HandShape hand = resting_hand(keys, left);
             const Point target = key_centre(keys[i]);
-            hand.fingers[static_cast<size_t>(finger)].tip = {target.x, target.y - (finger == 4 ? 0 : 4)};
+            hand.fingers[static_cast<size_t>(finger)].tip = {target.x,
+                                                             target.y - (finger == 4 ? 0 : 4)};
             int x = 0;
             int y = 0;
             const std::string name = "reach" + std::to_string(i) + ".png";
             write_image(folder + "/" + name, outline(hand, x, y));
-            hands += "reach " + std::to_string(i) + " " + std::to_string(x) + " " + std::to_string(y) + " " + name + "\n";
+            hands += "reach " + std::to_string(i) + " " + std::to_string(x) + " " +
+                     std::to_string(y) + " " + name + "\n";
         }
         for (const bool left : {true, false}) {
             int x = 0;
             int y = 0;
             const std::string name = left ? "rest-left.png" : "rest-right.png";
             write_image(folder + "/" + name, outline(resting_hand(keys, left), x, y));
-            hands += std::string("rest ") + (left ? "left " : "right ") + std::to_string(x) + " " + std::to_string(y) + " " + name + "\n";
+            hands += std::string("rest ") + (left ? "left " : "right ") + std::to_string(x) + " " +
+                     std::to_string(y) + " " + name + "\n";
         }
         write_text(folder + "/hands.txt", hands);
     } catch (const InputError &error) {

@@ -90,7 +90,8 @@ void run(std::vector<std::string> args) {
         const RootSet roots = parse_roots(args[0], read_text(args[0]));
         if (practice.empty() != practice_out.empty())
             fail("", 0, "--practice N and --practice-out FILE go together");
-        const auto count = practice.empty() ? 0u : static_cast<unsigned>(parse_number("", 0, practice, 1, 13094));
+        const auto count =
+            practice.empty() ? 0u : static_cast<unsigned>(parse_number("", 0, practice, 1, 13094));
         const CodeImport result = import_codes(args[1], read_text(args[1]), roots, hard, count);
         write_text(chars_out, result.characters);
         write_text(hints_out, result.hints);

@@ -384,7 +384,8 @@ HintTable read_hint_table(const std::string &file, const Bytes &bytes) {
 
 CodeImport import_codes(const std::string &file, const std::string &text, const RootSet &roots,
                         const std::string &hard_root, unsigned practice) {
-    std::vector<std::pair<std::string, std::string>> simple; // (code, character) of the frequent block
+    std::vector<std::pair<std::string, std::string>>
+        simple; // (code, character) of the frequent block
     std::map<char, unsigned> by_key;
     for (unsigned r = 1; r <= roots.roots.size(); ++r) {
         const char key = static_cast<char>(
@@ -481,8 +482,11 @@ CodeImport import_codes(const std::string &file, const std::string &text, const 
     result.hints = hints.str();
     if (practice > 0) {
         if (simple.size() < practice)
-            fail(file, 0, "only " + std::to_string(simple.size()) + " characters for a practice text of " + std::to_string(practice));
-        std::stable_sort(simple.begin(), simple.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            fail(file, 0,
+                 "only " + std::to_string(simple.size()) + " characters for a practice text of " +
+                     std::to_string(practice));
+        std::stable_sort(simple.begin(), simple.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
         for (unsigned i = 0; i < practice; ++i) {
             result.practice += simple[i].second;
             if (i % 20 == 19 || i + 1 == practice)

@@ -13,8 +13,7 @@ const char *const kUsage = R"(usage:
                                               little-endian ('#' starts a comment)
 )";
 
-void run(std::vector<std::string> args)
-{
+void run(std::vector<std::string> args) {
     const std::string command = args[0];
     args.erase(args.begin());
     const bool crlf = take_flag(args, "--crlf");
@@ -33,7 +32,7 @@ void run(std::vector<std::string> args)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return run_tool("qxtext", kUsage, argc, argv, [](const std::vector<std::string> &args) { run(args); });
+int main(int argc, char **argv) {
+    return run_tool("qxtext", kUsage, argc, argv,
+                    [](const std::vector<std::string> &args) { run(args); });
 }

@@ -8,8 +8,7 @@
 
 namespace qxtool {
 
-std::string big5_text(const std::string &file, const std::string &utf8, bool crlf)
-{
+std::string big5_text(const std::string &file, const std::string &utf8, bool crlf) {
     std::string out;
     size_t start = 0;
     int number = 0;
@@ -32,8 +31,7 @@ std::string big5_text(const std::string &file, const std::string &utf8, bool crl
     return out;
 }
 
-std::string utf8_text(const std::string &file, const std::string &big5)
-{
+std::string utf8_text(const std::string &file, const std::string &big5) {
     std::string out;
     int line = 1;
     for (size_t i = 0; i < big5.size(); ++i) {
@@ -46,11 +44,13 @@ std::string utf8_text(const std::string &file, const std::string &big5)
             out += static_cast<char>(b);
             continue;
         }
-        if (b < 0x81 || b == 0xFF || i + 1 >= big5.size() || !is_trail(static_cast<unsigned char>(big5[i + 1])))
+        if (b < 0x81 || b == 0xFF || i + 1 >= big5.size() ||
+            !is_trail(static_cast<unsigned char>(big5[i + 1])))
             fail(file, line, "a byte that begins no Big5 character");
         const std::string pair = big5.substr(i, 2);
         const std::string utf8 = qx::kernel::cp950_to_utf8(pair);
-        if (utf8.find("\xEF\xBF\xBD") != std::string::npos || qx::kernel::utf8_to_cp950(utf8) != pair)
+        if (utf8.find("\xEF\xBF\xBD") != std::string::npos ||
+            qx::kernel::utf8_to_cp950(utf8) != pair)
             fail(file, line, "a Big5 pair without a UTF-8 form that converts back");
         out += utf8;
         ++i;
@@ -58,12 +58,13 @@ std::string utf8_text(const std::string &file, const std::string &big5)
     return out;
 }
 
-Bytes words_file(const std::string &file, const std::string &text)
-{
+Bytes words_file(const std::string &file, const std::string &text) {
     ByteWriter out;
     for (const Line &line : parse_lines(file, text))
         for (const Token &token : line.tokens)
-            out.u16(static_cast<unsigned>(parse_number(file, line.number, token.text, -32768, 65535)) & 0xFFFF);
+            out.u16(
+                static_cast<unsigned>(parse_number(file, line.number, token.text, -32768, 65535)) &
+                0xFFFF);
     return out.bytes();
 }
 
