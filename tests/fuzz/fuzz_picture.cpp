@@ -5,19 +5,23 @@
 #include "image.h"
 #include "picture_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qxfuzz::Input in = qxfuzz::split(data, size);
     static const qxtool::Bytes bitmap = qxtool::encode_bmp(qxtool::Image(2, 2, 0x123456));
-    const qxtool::FileLoader loader = [](const std::string &, const std::string &, int) { return bitmap; };
+    const qxtool::FileLoader loader = [](const std::string &, const std::string &, int) {
+        return bitmap;
+    };
     try {
         if (in.selector % 2 == 0) {
-            const qxtool::PictureDisassembly dis = qxtool::disassemble_picture("fuzz.dat", in.bytes, "f-");
+            const qxtool::PictureDisassembly dis =
+                qxtool::disassemble_picture("fuzz.dat", in.bytes, "f-");
             qxfuzz::require(!dis.text.empty(), "a disassembly has text");
         } else {
             const qxtool::Bytes bytes = qxtool::assemble_picture("fuzz.txt", in.text, loader);
-            const qxtool::PictureDisassembly dis = qxtool::disassemble_picture("fuzz.dat", bytes, "f-");
-            const qxtool::FileLoader from_dis = [&](const std::string &name, const std::string &, int) {
+            const qxtool::PictureDisassembly dis =
+                qxtool::disassemble_picture("fuzz.dat", bytes, "f-");
+            const qxtool::FileLoader from_dis = [&](const std::string &name, const std::string &,
+                                                    int) {
                 for (const auto &[file, data_] : dis.bitmaps)
                     if (file == name)
                         return data_;

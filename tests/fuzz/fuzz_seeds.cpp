@@ -8,8 +8,7 @@
 #include <iterator>
 #include <string>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: fuzz_seeds FOLDER SELECTOR:FILE...\n");
         return 1;

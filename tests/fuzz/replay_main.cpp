@@ -16,20 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 namespace {
 
 // xorshift64: a fixed sequence, so a failure repeats.
-uint64_t next(uint64_t &state)
-{
+uint64_t next(uint64_t &state) {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
     return state;
 }
 
-void run(const std::vector<uint8_t> &input) { LLVMFuzzerTestOneInput(input.data(), input.size()); }
+void run(const std::vector<uint8_t> &input) {
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+}
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s ROUNDS SELECTOR:FILE...\n", argv[0]);
         return 1;
@@ -49,7 +49,8 @@ int main(int argc, char **argv)
             return 1;
         }
         std::vector<uint8_t> seed{static_cast<uint8_t>(selector)};
-        seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        seed.insert(seed.end(), std::istreambuf_iterator<char>(in),
+                    std::istreambuf_iterator<char>());
         seeds.push_back(std::move(seed));
     }
     uint64_t state = 0x9E3779B97F4A7C15ull;
@@ -66,7 +67,8 @@ int main(int argc, char **argv)
                 else if (choice == 1 && !input.empty())
                     input[at] ^= static_cast<uint8_t>(1u << (next(state) % 8));
                 else if (choice == 2)
-                    input.insert(input.begin() + static_cast<long>(at), static_cast<uint8_t>(next(state)));
+                    input.insert(input.begin() + static_cast<long>(at),
+                                 static_cast<uint8_t>(next(state)));
                 else if (choice == 3 && !input.empty())
                     input.erase(input.begin() + static_cast<long>(at));
                 else if (choice == 4 && input.size() > 1)
@@ -76,7 +78,8 @@ int main(int argc, char **argv)
                     if (!other.empty()) {
                         const size_t from = next(state) % other.size();
                         input.resize(at);
-                        input.insert(input.end(), other.begin() + static_cast<long>(from), other.end());
+                        input.insert(input.end(), other.begin() + static_cast<long>(from),
+                                     other.end());
                     }
                 }
             }
