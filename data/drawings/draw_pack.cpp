@@ -234,13 +234,14 @@ Image logo(const std::string &hex) {
     return image;
 }
 
-// The banner under the title: a band shading from navy to teal, 640 x 6, in 24-bit colour.
+// The banner under the title: a band shading from navy to teal, 626 x 6, between the frame's
+// inner borders.
 Image banner() {
-    Image image(640, 6);
-    for (int x = 0; x < 640; ++x) {
-        const auto g = static_cast<uint32_t>(128 * x / 639);
+    Image image(626, 6);
+    for (int x = 0; x < 626; ++x) {
+        const auto g = static_cast<uint32_t>(128 * x / 625);
         for (int y = 0; y < 6; ++y)
-            image.at(x, y) = g << 8 | static_cast<uint32_t>(128 + 127 * y / 5 * (639 - x) / 639);
+            image.at(x, y) = g << 8 | static_cast<uint32_t>(128 + 127 * y / 5 * (625 - x) / 625);
     }
     return image;
 }

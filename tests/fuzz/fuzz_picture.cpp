@@ -3,6 +3,7 @@
 
 #include "fuzz_support.h"
 #include "image.h"
+#include "picture_preview.h"
 #include "picture_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -12,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return bitmap;
     };
     try {
-        if (in.selector % 2 == 0) {
+        if (in.selector % 4 == 2) {
+            const qxtool::NamedFileLoader files = [](const std::string &) { return bitmap; };
+            qxtool::preview_picture("fuzz.dat", in.bytes, files, "", 64, 48);
+        } else if (in.selector % 2 == 0) {
             const qxtool::PictureDisassembly dis =
                 qxtool::disassemble_picture("fuzz.dat", in.bytes, "f-");
             qxfuzz::require(!dis.text.empty(), "a disassembly has text");

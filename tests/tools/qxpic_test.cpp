@@ -2,6 +2,7 @@
 // and the errors of both directions.
 
 #include "image.h"
+#include "picture_preview.h"
 #include "picture_text.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,47 @@ TEST(PictureDisassembler, KeepsBig5TextAndHeaderByteExact) {
     const PictureDisassembly dis = disassemble_picture("p.dat", bytes, "");
     EXPECT_NE(dis.text.find("text -1 2 \"快A\\xfa\\x41\""), std::string::npos) << dis.text;
     EXPECT_NE(dis.text.find("textcolor 0x07"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using qxtool::Image;
+
+Image preview(
+    const std::string &body,
+    const qxtool::NamedFileLoader &load = [](const std::string &) { return Bytes{}; }) {
+    return qxtool::preview_picture("p.dat", assemble(body), load, "", 40, 30);
+}
+
+TEST(PicturePreview, DrawsShapesWithTheirWindowsEdges) {
+    const Image image =
+        preview("pen X\nbrush R\nrect 2 3 6 8\npen B solid 1\npixel 20 20\nline 10 1 14 1\n");
+    EXPECT_EQ(image.at(2, 3), 0xFF0000u);
+    EXPECT_EQ(image.at(5, 7), 0xFF0000u);
+    EXPECT_EQ(image.at(6, 7), 0u); // the right and bottom edges are excluded
+    EXPECT_EQ(image.at(5, 8), 0u);
+    EXPECT_EQ(image.at(20, 20), 0x0000FFu);
+    EXPECT_EQ(image.at(13, 1), 0x0000FFu);
+    EXPECT_EQ(image.at(14, 1), 0u); // a line leaves out its last pixel
+}
+
+TEST(PicturePreview, NestedRunsStartFromDefaultsAndFilesAreDrawnInPlace) {
+    const qxtool::NamedFileLoader load = [](const std::string &name) {
+        return name == "b.bmp" ? tiny_bmp() : Bytes{};
+    };
+    // The sub-picture runs at origin (10, 5) with the default white brush and black pen; after it
+    // the outer red brush is current again.
+    const Image image =
+        preview("pen X\nbrush R\nsub 10 5 s\nrect 0 0 2 2\nbmpfile 30 20 \"b.bmp\"\nresources\n"
+                " picture s\n  rect 0 0 4 4\n end\nend\n",
+                load);
+    EXPECT_EQ(image.at(10, 5), 0x000000u); // the default pen's outline
+    EXPECT_EQ(image.at(11, 6), 0xFFFFFFu); // the default brush inside
+    EXPECT_EQ(image.at(0, 0), 0xFF0000u);
+    EXPECT_EQ(image.at(30, 20), 0xFF0000u); // tiny.bmp: red, its lower middle pixel blue
+    EXPECT_EQ(image.at(31, 21), 0x0000FFu);
 }
 
 } // namespace

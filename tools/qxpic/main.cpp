@@ -1,6 +1,9 @@
 // qxpic - picture scripts (DAT, DRW) from text and back.
 
+#include "picture_preview.h"
 #include "picture_text.h"
+
+#include <cstdio>
 
 #include <filesystem>
 
@@ -15,6 +18,11 @@ const char *const kUsage = R"(usage:
   qxpic dis PICTURE.DAT -o SOURCE.txt     disassemble; embedded bitmaps are written beside
                                           SOURCE.txt as SOURCE-bmpN.bmp
   qxpic check PICTURE.DAT ...             check scripts against the format
+  qxpic preview PICTURE.DAT [--font unifont.hex] [--size WxH] -o IMAGE.png
+                                          an author's preview (default 640x442): shapes,
+                                          colours, bitmaps and nested pictures as drawn; text in
+                                          Unifont's glyphs scaled to the font height (not the
+                                          real faces); root characters as frames
 
 Text form, one instruction a line ('#' starts a comment), Big5 text written in UTF-8:
   header N                 picture             end
@@ -42,6 +50,8 @@ void run(std::vector<std::string> args) {
         return;
     }
     const std::string include = take_option(args, "-I");
+    const std::string font = take_option(args, "--font");
+    const std::string size = take_option(args, "--size");
     const std::string out = take_option(args, "-o");
     if (args.size() != 1 || out.empty())
         fail("", 0, command + " needs one input and -o OUTPUT (see qxpic --help)");
@@ -59,6 +69,23 @@ void run(std::vector<std::string> args) {
             fail(file, line, "bitmap file '" + name + "' is not there");
         };
         write_file(out, assemble_picture(input, read_text(input), loader));
+    } else if (command == "preview") {
+        int width = 640;
+        int height = 442;
+        if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 ||
+                              width < 1 || height < 1 || width > 4096 || height > 4096))
+            fail("", 0, "--size needs WxH, for example 640x442");
+        const std::filesystem::path folder = std::filesystem::path(input).parent_path();
+        const NamedFileLoader loader = [&](const std::string &name) {
+            std::error_code ec;
+            const std::filesystem::path exact = folder / name;
+            if (std::filesystem::is_regular_file(exact, ec))
+                return read_file(exact.string());
+            return Bytes{};
+        };
+        write_image(out,
+                    preview_picture(input, read_file(input), loader,
+                                    font.empty() ? std::string() : read_text(font), width, height));
     } else if (command == "dis") {
         const std::filesystem::path target(out);
         const std::string prefix = target.stem().string() + "-";
