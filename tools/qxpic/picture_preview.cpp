@@ -17,6 +17,8 @@ constexpr int kMaxNesting = 8;
 // Sub-pictures may name themselves through their tables; a preview stops after this many
 // instructions rather than run for ever.
 constexpr long kInstructionBudget = 200000;
+// Pixels touched (drawn or tested) before a preview gives up: about a hundred full screens.
+constexpr long kWorkBudget = 30000000;
 constexpr double kPi = 3.14159265358979323846;
 
 uint32_t letter_colour(unsigned letter, bool &none) {
@@ -82,9 +84,13 @@ class Preview {
     }
 
     Image take() { return std::move(canvas_); }
+    bool complete() const { return executed_ <= kInstructionBudget && work_ <= kWorkBudget; }
 
   private:
+    bool spent() const { return work_ > kWorkBudget; }
+
     void plot(int x, int y, uint32_t colour) {
+        ++work_;
         if (x >= 0 && y >= 0 && x < canvas_.width && y < canvas_.height)
             canvas_.at(x, y) = colour;
     }
@@ -103,7 +109,7 @@ class Preview {
         const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
         const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
         int err = dx + dy;
-        while (x1 != x2 || y1 != y2) {
+        while ((x1 != x2 || y1 != y2) && !spent()) {
             dot(x1, y1, s);
             const int e2 = 2 * err;
             if (e2 >= dy) {
@@ -129,8 +135,9 @@ class Preview {
         const int margin = std::max(1, s.pen_width) + 1;
         x1 = std::max(x1, -margin), y1 = std::max(y1, -margin);
         x2 = std::min(x2, canvas_.width + margin), y2 = std::min(y2, canvas_.height + margin);
-        for (int y = y1; y < y2; ++y) {
+        for (int y = y1; y < y2 && !spent(); ++y) {
             for (int x = x1; x < x2; ++x) {
+                ++work_;
                 if (!inside(x, y))
                     continue;
                 const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
@@ -316,7 +323,7 @@ class Preview {
                 in.u16(start + static_cast<uint16_t>(static_cast<int16_t>(t + 2 * index))));
             return start + static_cast<uint16_t>(static_cast<int16_t>(t + entry));
         };
-        while (++executed_ <= kInstructionBudget) {
+        while (++executed_ <= kInstructionBudget && !spent()) {
             const unsigned code = in.u8(pos);
             bool none = false;
             switch (code) {
@@ -453,15 +460,18 @@ class Preview {
     Image canvas_;
     uint32_t text_colour_ = 0;
     long executed_ = 0;
+    long work_ = 0;
     std::map<char32_t, std::pair<std::array<uint16_t, 16>, bool>> glyphs_;
 };
 
 } // namespace
 
 Image preview_picture(const std::string &file, const Bytes &script, const NamedFileLoader &load,
-                      const std::string &unifont_hex, int width, int height) {
+                      const std::string &unifont_hex, int width, int height, bool *complete) {
     Preview preview(load, unifont_hex.empty() ? std::string() : "\n" + unifont_hex, width, height);
     preview.run_file(file, script, 0, 0, 0);
+    if (complete != nullptr)
+        *complete = preview.complete();
     return preview.take();
 }
 
