@@ -2,20 +2,13 @@
 
 #include "glyph_sheet.h"
 
+#include "tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 using namespace qxtool;
 
 namespace {
-
-std::string error_of(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const InputError &error) {
-        return error.describe();
-    }
-    return "no error";
-}
 
 GlyphSheet small_sheet() {
     GlyphSheet sheet;

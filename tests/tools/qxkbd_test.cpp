@@ -2,6 +2,8 @@
 
 #include "keyboard_text.h"
 
+#include "tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,15 +11,6 @@
 using namespace qxtool;
 
 namespace {
-
-std::string error_of(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const InputError &error) {
-        return error.describe();
-    }
-    return "no error";
-}
 
 const std::array<uint32_t, 4> kColours{0xFFFFFF, 0x000000, 0x808080, 0xC0C0C0};
 

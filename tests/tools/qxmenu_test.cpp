@@ -2,20 +2,13 @@
 
 #include "menu_text.h"
 
+#include "tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 using namespace qxtool;
 
 namespace {
-
-std::string error_of(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const InputError &error) {
-        return error.describe();
-    }
-    return "no error";
-}
 
 const char *const kMenu = "list 10 300 630 430\ntitle 10 270 630 295\n"
                           "entry 1 2 3 4\n  title T\n  item A a.exe\n  item \"B b\" \"b.exe /x\"\n"

@@ -5,6 +5,8 @@
 #include "picture_preview.h"
 #include "picture_text.h"
 
+#include "tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 using namespace qxtool;
@@ -22,15 +24,6 @@ const FileLoader kLoader = [](const std::string &name, const std::string &file, 
         return tiny_bmp();
     fail(file, line, "no file " + name);
 };
-
-std::string error_of(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const InputError &error) {
-        return error.describe();
-    }
-    return "no error";
-}
 
 Bytes assemble(const std::string &body) {
     return assemble_picture("p.txt", "picture\n" + body + "end\n", kLoader);

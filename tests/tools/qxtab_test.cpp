@@ -3,6 +3,8 @@
 
 #include "root_tables.h"
 
+#include "tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 using namespace qxtool;
@@ -10,15 +12,6 @@ using namespace qxtool;
 namespace {
 
 const char *const kRoots = "日 1- A\n月 5v B\n木 3- D\n\"口\" 4^ R\n";
-
-std::string error_of(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const InputError &error) {
-        return error.describe();
-    }
-    return "no error";
-}
 
 TEST(RootTable, LaysOutHeaderKeysAndEntries) {
     const RootSet roots = parse_roots("roots", kRoots);

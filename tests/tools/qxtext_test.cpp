@@ -2,20 +2,13 @@
 
 #include "text_files.h"
 
+#include "tool_test_support.h"
+
 #include <gtest/gtest.h>
 
 using namespace qxtool;
 
 namespace {
-
-std::string error_of(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const InputError &error) {
-        return error.describe();
-    }
-    return "no error";
-}
 
 TEST(TextFiles, Big5WithCrLfAndBack) {
     const std::string big5 = big5_text("t.txt", "一乙\n快 A\r\n", true);

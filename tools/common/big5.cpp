@@ -42,16 +42,6 @@ void no2ch(unsigned number, unsigned &lead, unsigned &trail) {
 
 namespace {
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // True when the two-byte character converts to UTF-8 and back to the same two bytes, and is not
 // a private-use code point (user-defined characters are written as escapes, which read better
 // than invisible characters).
@@ -109,8 +99,8 @@ std::string big5_from_raw(const std::string &file, int line, std::string_view ra
             fail(file, line, "a lone backslash");
         const char e = raw[++i];
         if (e == 'x') {
-            const int hi = i + 1 < raw.size() ? hex_value(raw[i + 1]) : -1;
-            const int lo = i + 2 < raw.size() ? hex_value(raw[i + 2]) : -1;
+            const int hi = i + 1 < raw.size() ? hex_digit(raw[i + 1]) : -1;
+            const int lo = i + 2 < raw.size() ? hex_digit(raw[i + 2]) : -1;
             if (hi < 0 || lo < 0)
                 fail(file, line, "\\x needs two hex digits");
             flush();

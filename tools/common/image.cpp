@@ -166,27 +166,38 @@ bool read_indexed(const std::string &file, std::span<const uint8_t> bytes, Index
     return true;
 }
 
-Bytes encode_indexed_bmp(const IndexedImage &image) {
-    const unsigned bits = image.palette.size() <= 16 ? 4 : 8;
-    const size_t table = size_t{1} << bits;
-    const size_t stride = (static_cast<size_t>(image.width) * bits + 31) / 32 * 4;
+namespace {
+
+// The BMP file header and the 40-byte info header of an uncompressed image whose colour table
+// has `table` entries.
+void bmp_headers(ByteWriter &out, int width, int height, unsigned bits, size_t table) {
+    const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
     const size_t offset = 14 + 40 + table * 4;
-    ByteWriter out;
     out.append("BM");
-    out.u32(static_cast<uint32_t>(offset + stride * image.height));
+    out.u32(static_cast<uint32_t>(offset + stride * height));
     out.u32(0);
     out.u32(static_cast<uint32_t>(offset));
     out.u32(40);
-    out.u32(static_cast<uint32_t>(image.width));
-    out.u32(static_cast<uint32_t>(image.height));
+    out.u32(static_cast<uint32_t>(width));
+    out.u32(static_cast<uint32_t>(height));
     out.u16(1);
     out.u16(bits);
     out.u32(0);
-    out.u32(static_cast<uint32_t>(stride * image.height));
+    out.u32(static_cast<uint32_t>(stride * height));
     out.u32(2835);
     out.u32(2835);
     out.u32(static_cast<uint32_t>(table));
     out.u32(0);
+}
+
+} // namespace
+
+Bytes encode_indexed_bmp(const IndexedImage &image) {
+    const unsigned bits = image.palette.size() <= 16 ? 4 : 8;
+    const size_t table = size_t{1} << bits;
+    const size_t stride = (static_cast<size_t>(image.width) * bits + 31) / 32 * 4;
+    ByteWriter out;
+    bmp_headers(out, image.width, image.height, bits, table);
     for (size_t i = 0; i < table; ++i) {
         const uint32_t c = i < image.palette.size() ? image.palette[i] : 0;
         out.u8(c & 0xFF);
@@ -273,64 +284,40 @@ Image read_image(const std::string &path) {
 }
 
 Bytes encode_bmp(const Image &image, const std::vector<uint32_t> &palette) {
-    std::vector<uint32_t> colours = palette;
-    std::map<uint32_t, unsigned> index;
-    for (size_t i = 0; i < colours.size(); ++i)
-        index.emplace(colours[i], static_cast<unsigned>(i));
+    IndexedImage indexed;
+    indexed.width = image.width;
+    indexed.height = image.height;
+    indexed.palette = palette;
+    std::map<uint32_t, uint8_t> index;
+    for (size_t i = 0; i < palette.size(); ++i)
+        index.emplace(palette[i], static_cast<uint8_t>(i));
     bool fits = true;
     for (const uint32_t pixel : image.pixels) {
-        if (index.count(pixel) != 0)
-            continue;
-        if (!palette.empty() || colours.size() == 256) {
-            fits = false;
-            break;
+        auto found = index.find(pixel);
+        if (found == index.end()) {
+            if (!palette.empty())
+                fail("", 0, "the image has a colour outside the given palette");
+            if (indexed.palette.size() == 256) {
+                fits = false;
+                break;
+            }
+            found = index.emplace(pixel, static_cast<uint8_t>(indexed.palette.size())).first;
+            indexed.palette.push_back(pixel);
         }
-        index.emplace(pixel, static_cast<unsigned>(colours.size()));
-        colours.push_back(pixel);
+        indexed.indices.push_back(found->second);
     }
-    if (!palette.empty() && !fits)
-        fail("", 0, "the image has a colour outside the given palette");
-    const unsigned bits = !fits ? 24 : colours.size() <= 16 ? 4 : 8;
-    const size_t table = bits == 24 ? 0 : (size_t{1} << bits);
-    const size_t stride = (static_cast<size_t>(image.width) * bits + 31) / 32 * 4;
-    const size_t offset = 14 + 40 + table * 4;
-    const size_t size = offset + stride * image.height;
+    if (fits)
+        return encode_indexed_bmp(indexed);
+    const size_t stride = (static_cast<size_t>(image.width) * 3 + 3) / 4 * 4;
     ByteWriter out;
-    out.append("BM");
-    out.u32(static_cast<uint32_t>(size));
-    out.u32(0);
-    out.u32(static_cast<uint32_t>(offset));
-    out.u32(40);
-    out.u32(static_cast<uint32_t>(image.width));
-    out.u32(static_cast<uint32_t>(image.height));
-    out.u16(1);
-    out.u16(bits);
-    out.u32(0);
-    out.u32(static_cast<uint32_t>(stride * image.height));
-    out.u32(2835);
-    out.u32(2835);
-    out.u32(bits == 24 ? 0 : static_cast<uint32_t>(table));
-    out.u32(0);
-    for (size_t i = 0; i < table; ++i) {
-        const uint32_t c = i < colours.size() ? colours[i] : 0;
-        out.u8(c & 0xFF);
-        out.u8((c >> 8) & 0xFF);
-        out.u8((c >> 16) & 0xFF);
-        out.u8(0);
-    }
+    bmp_headers(out, image.width, image.height, 24, 0);
     for (int y = image.height - 1; y >= 0; --y) {
         std::vector<uint8_t> row(stride, 0);
         for (int x = 0; x < image.width; ++x) {
             const uint32_t c = image.at(x, y);
-            if (bits == 24) {
-                row[3 * x] = c & 0xFF;
-                row[3 * x + 1] = (c >> 8) & 0xFF;
-                row[3 * x + 2] = (c >> 16) & 0xFF;
-            } else if (bits == 8) {
-                row[x] = static_cast<uint8_t>(index[c]);
-            } else {
-                row[x / 2] = static_cast<uint8_t>(row[x / 2] | index[c] << (x % 2 == 0 ? 4 : 0));
-            }
+            row[3 * x] = c & 0xFF;
+            row[3 * x + 1] = (c >> 8) & 0xFF;
+            row[3 * x + 2] = (c >> 16) & 0xFF;
         }
         out.append(row);
     }

@@ -68,8 +68,6 @@ void write_text(const std::string &path, std::string_view text) {
     write_file(path, std::span(reinterpret_cast<const uint8_t *>(text.data()), text.size()));
 }
 
-namespace {
-
 int hex_digit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -79,8 +77,6 @@ int hex_digit(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::vector<Line> parse_lines(const std::string &file, std::string_view text) {
     std::vector<Line> lines;

@@ -58,6 +58,9 @@ std::vector<Line> parse_lines(const std::string &file, std::string_view text);
 // '#', backslash or control byte and is not empty, quoted with escapes otherwise.
 std::string quote_token(std::string_view text);
 
+// The value of a hex digit, -1 for any other character.
+int hex_digit(char c);
+
 // Number tokens: decimal or 0x-prefixed hex, within [low, high]; an InputError otherwise.
 long parse_number(const std::string &file, int line, std::string_view text, long low, long high);
 
