@@ -24,7 +24,7 @@ using namespace qxtool;
 namespace {
 
 constexpr int kWidth = 440;
-constexpr int kHeight = 196;
+constexpr int kHeight = 170;
 constexpr int kPitch = 34;
 constexpr int kKeyW = 30;
 constexpr int kKeyH = 28;
@@ -131,21 +131,21 @@ HandShape resting_hand(const std::vector<Key> &keys, bool left) {
     HandShape hand{};
     const int columns[4] = {left ? 0 : 9, left ? 1 : 8, left ? 2 : 7, left ? 3 : 6};
     const double radii[4] = {6, 6.5, 7, 7};
-    const double knuckle_y = 150;
+    const double knuckle_y = 128;
     const double spread = left ? 24 : -24;
     const Point index_tip = home(columns[3]);
     const double knuckle_x0 = index_tip.x - 3 * spread + (left ? 14 : -14);
     for (int f = 0; f < 4; ++f) {
         const Point tip = home(columns[f]);
         hand.fingers[static_cast<size_t>(f)] = {
-            {knuckle_x0 + f * spread, knuckle_y - (f == 0 ? -6 : 0)}, {tip.x, tip.y - 4}, radii[f]};
+            {knuckle_x0 + f * spread, knuckle_y - (f == 0 ? -4 : 0)}, {tip.x, tip.y}, radii[f]};
     }
     const double palm_x = knuckle_x0 + 1.5 * spread;
-    hand.palm_centre = {palm_x, 170};
+    hand.palm_centre = {palm_x, 141};
     hand.palm_rx = 50;
-    hand.palm_ry = 21;
-    const Point thumb_tip{palm_x + (left ? 58 : -58), kSpaceY + 10.0};
-    hand.fingers[4] = {{palm_x + (left ? 30 : -30), 165}, thumb_tip, 7.5};
+    hand.palm_ry = 10;
+    const Point thumb_tip{palm_x + (left ? 58 : -58), kSpaceY + 3.0};
+    hand.fingers[4] = {{palm_x + (left ? 30 : -30), 140}, thumb_tip, 7.5};
     return hand;
 }
 
@@ -288,8 +288,7 @@ int main(int argc, char **argv) {
             const int finger = finger_of(keys[i], left);
             HandShape hand = resting_hand(keys, left);
             const Point target = key_centre(keys[i]);
-            hand.fingers[static_cast<size_t>(finger)].tip = {target.x,
-                                                             target.y - (finger == 4 ? 0 : 4)};
+            hand.fingers[static_cast<size_t>(finger)].tip = {target.x, target.y};
             int x = 0;
             int y = 0;
             const std::string name = "reach" + std::to_string(i) + ".png";

@@ -184,6 +184,8 @@ class Checker {
                 error("Hand.dat", "has entries for " + std::to_string(hands->keys) +
                                       " keys, the keyboard has " +
                                       std::to_string(keyboard->keys.size()));
+            if (hands && keyboard && hands->keys == keyboard->keys.size())
+                check_key_areas(*keyboard, *hands);
         } else {
             warn("Hand.dat", "is missing: the keyboard shows no hands");
         }
@@ -225,6 +227,38 @@ class Checker {
                               std::to_string(table->roots.size()) + " of the last root");
             }
             roots_ = table->roots.size();
+        }
+    }
+
+    // The area a key pair shows (the key, its reaching hand and that hand at rest) must fit the
+    // 301 x 151 bitmaps of the pair, or its right and bottom are cut off.
+    void check_key_areas(const Keyboard &keyboard, const Hands &hands) {
+        const size_t k = keyboard.keys.size();
+        const HandEntry &left_rest = hands.entries[k];
+        const HandEntry &right_rest = hands.entries[k + 1];
+        if (left_rest.picture.width == 0 || right_rest.picture.width == 0)
+            return;
+        for (size_t i = 0; i < k; ++i) {
+            const HandEntry &reach = hands.entries[i];
+            if (reach.picture.width == 0)
+                continue;
+            const KeyRecord &key = keyboard.keys[i];
+            const HandEntry &rest =
+                reach.x < static_cast<int>(keyboard.width) / 3 ? left_rest : right_rest;
+            const int gx = key.x + key.w / 2 - 2;
+            const int gy = key.y + key.h / 2 - 2;
+            const int left = std::min({gx, key.x, reach.x, rest.x});
+            const int top = std::min({gy, key.y - 2, reach.y, rest.y});
+            const int right = std::max(
+                {key.x + key.w, gx, reach.x + reach.picture.width, rest.x + rest.picture.width});
+            const int bottom = std::max(
+                {key.y + key.h, gy, reach.y + reach.picture.height, rest.y + rest.picture.height});
+            if (right - left > 301 || bottom - top > 151)
+                warn("Hand.dat", "key " + std::to_string(i) + " ('" +
+                                     std::string(1, static_cast<char>(key.label)) +
+                                     "'): its hands need " + std::to_string(right - left) + " x " +
+                                     std::to_string(bottom - top) +
+                                     " pixels; a key pair holds 301 x 151 and cuts the rest off");
         }
     }
 
