@@ -61,6 +61,10 @@ foreach(text Comment W2000.TXT TANGSHI.TXT LUNYU.TXT)
   same(${PACK}/${text} ${w}/${text})
 endforeach()
 
+run(${TOOLS}/qxtext numbers ${PACK}/DRILL.POS -o ${w}/positions.txt)
+run(${TOOLS}/qxtext words ${w}/positions.txt -o ${w}/DRILL.POS)
+same(${PACK}/DRILL.POS ${w}/DRILL.POS)
+
 # setup.dat's TOTALSIZE is the size of the whole folder, setup.dat included.
 file(STRINGS ${PACK}/setup.dat total_line REGEX "^TOTALSIZE=")
 string(REGEX REPLACE "^TOTALSIZE=([0-9]+).*" "\\1" total "${total_line}")

@@ -69,3 +69,20 @@ Bytes words_file(const std::string &file, const std::string &text) {
 }
 
 } // namespace qxtool
+
+namespace qxtool {
+
+std::string words_text(const std::string &file, const Bytes &bytes, size_t per_line) {
+    if (bytes.size() % 2 != 0)
+        fail(file, 0,
+             "holds " + std::to_string(bytes.size()) +
+                 " bytes, not a whole number of 16-bit words");
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        out += std::to_string(bytes[i] | bytes[i + 1] << 8);
+        out += (i / 2 + 1) % per_line == 0 || i + 2 == bytes.size() ? "\n" : " ";
+    }
+    return out;
+}
+
+} // namespace qxtool

@@ -16,5 +16,7 @@ std::string big5_text(const std::string &file, const std::string &utf8, bool crl
 std::string utf8_text(const std::string &file, const std::string &big5);
 // Whitespace-separated numbers (decimal or 0x hex, -32768 to 65535) as little-endian 16-bit words.
 Bytes words_file(const std::string &file, const std::string &text);
+// And back: the words as unsigned numbers, `per_line` a line; an odd length is an error.
+std::string words_text(const std::string &file, const Bytes &bytes, size_t per_line);
 
 } // namespace qxtool
