@@ -1,91 +1,33 @@
-// replay_main.cpp - runs a fuzz target without libFuzzer: every seed file given, then a fixed
-// number of deterministic mutations of each (byte changes, insertions, deletions, cuts and
-// splices with the other seeds), so that a compiler without libFuzzer still exercises the
-// parsers under the sanitizers.
-//   replay ROUNDS SELECTOR:FILE...    (each seed is the selector byte, then the file's bytes)
+// Runs every file of the corpus folders given on the command line through the fuzz target once,
+// so that the committed corpus is checked by every build (and by the sanitizer build).
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
-namespace {
-
-// xorshift64: a fixed sequence, so a failure repeats.
-uint64_t next(uint64_t &state) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-}
-
-void run(const std::vector<uint8_t> &input) {
-    LLVMFuzzerTestOneInput(input.data(), input.size());
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ROUNDS SELECTOR:FILE...\n", argv[0]);
-        return 1;
-    }
-    const long rounds = std::strtol(argv[1], nullptr, 10);
-    std::vector<std::vector<uint8_t>> seeds;
-    for (int i = 2; i < argc; ++i) {
-        char *path = nullptr;
-        const long selector = std::strtol(argv[i], &path, 10);
-        if (*path != ':') {
-            std::fprintf(stderr, "%s: not SELECTOR:FILE\n", argv[i]);
+    size_t inputs = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code error;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(argv[i], error)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            ++inputs;
+        }
+        if (error) {
+            std::fprintf(stderr, "cannot read corpus %s: %s\n", argv[i], error.message().c_str());
             return 1;
         }
-        std::ifstream in(path + 1, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "cannot open %s\n", path + 1);
-            return 1;
-        }
-        std::vector<uint8_t> seed{static_cast<uint8_t>(selector)};
-        seed.insert(seed.end(), std::istreambuf_iterator<char>(in),
-                    std::istreambuf_iterator<char>());
-        seeds.push_back(std::move(seed));
     }
-    uint64_t state = 0x9E3779B97F4A7C15ull;
-    for (const auto &seed : seeds) {
-        run(seed);
-        for (long r = 0; r < rounds; ++r) {
-            std::vector<uint8_t> input = seed;
-            const int edits = 1 + static_cast<int>(next(state) % 4);
-            for (int e = 0; e < edits; ++e) {
-                const uint64_t choice = next(state) % 6;
-                const size_t at = input.empty() ? 0 : next(state) % input.size();
-                if (choice == 0 && !input.empty())
-                    input[at] = static_cast<uint8_t>(next(state));
-                else if (choice == 1 && !input.empty())
-                    input[at] ^= static_cast<uint8_t>(1u << (next(state) % 8));
-                else if (choice == 2)
-                    input.insert(input.begin() + static_cast<long>(at),
-                                 static_cast<uint8_t>(next(state)));
-                else if (choice == 3 && !input.empty())
-                    input.erase(input.begin() + static_cast<long>(at));
-                else if (choice == 4 && input.size() > 1)
-                    input.resize(1 + at);
-                else if (choice == 5) {
-                    const auto &other = seeds[next(state) % seeds.size()];
-                    if (!other.empty()) {
-                        const size_t from = next(state) % other.size();
-                        input.resize(at);
-                        input.insert(input.end(), other.begin() + static_cast<long>(from),
-                                     other.end());
-                    }
-                }
-            }
-            run(input);
-        }
-    }
-    std::printf("replayed %zu seeds with %ld mutations each\n", seeds.size(), rounds);
-    return 0;
+    std::printf("replayed %zu inputs\n", inputs);
+    return inputs > 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// fuzz_images.cpp - the readers of the glyph sheet, the keyboard, the hands and BMP/PNG images.
+// fuzz_qxglyf_qxkbd.cpp - the readers of the glyph sheet, the keyboard, the hands and BMP/PNG
+// images.
 
-#include "fuzz_support.h"
+#include "fuzz_tool_support.h"
 #include "glyph_sheet.h"
 #include "image.h"
 #include "keyboard_text.h"

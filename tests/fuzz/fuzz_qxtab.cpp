@@ -1,6 +1,6 @@
-// fuzz_tables.cpp - the root table and hint table, binary and text.
+// fuzz_qxtab.cpp - the root table and hint table, binary and text.
 
-#include "fuzz_support.h"
+#include "fuzz_tool_support.h"
 #include "root_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

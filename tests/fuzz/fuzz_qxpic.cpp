@@ -1,7 +1,7 @@
-// fuzz_picture.cpp - the picture-script assembler and disassembler: neither may crash, and what
+// fuzz_qxpic.cpp - the picture-script assembler and disassembler: neither may crash, and what
 // assembles disassembles and assembles again to the same bytes.
 
-#include "fuzz_support.h"
+#include "fuzz_tool_support.h"
 #include "image.h"
 #include "picture_preview.h"
 #include "picture_text.h"

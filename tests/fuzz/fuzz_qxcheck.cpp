@@ -1,7 +1,7 @@
-// fuzz_checks.cpp - qxcheck's own readers: Comment, practice texts, setup.dat and the drill's
+// fuzz_qxcheck.cpp - qxcheck's own readers: Comment, practice texts, setup.dat and the drill's
 // positions and boxes.
 
-#include "fuzz_support.h"
+#include "fuzz_tool_support.h"
 #include "package_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -1,4 +1,4 @@
-// fuzz_support.h - what the fuzz targets share: the input as bytes and text, and a check that
+// fuzz_tool_support.h - what the fuzz targets share: the input as bytes and text, and a check that
 // aborts with a message (a broken round trip is a fault, not an input error).
 #pragma once
 

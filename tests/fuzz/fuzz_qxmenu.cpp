@@ -1,6 +1,6 @@
-// fuzz_menu.cpp - the menu-file compiler and decompiler.
+// fuzz_qxmenu.cpp - the menu-file compiler and decompiler.
 
-#include "fuzz_support.h"
+#include "fuzz_tool_support.h"
 #include "menu_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
