@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     try {
         if (in.selector % 4 == 2) {
             const qxtool::NamedFileLoader files = [](const std::string &) { return bitmap; };
-            qxtool::preview_picture("fuzz.dat", in.bytes, files, "", 64, 48);
+            qxtool::preview_picture("fuzz.dat", in.bytes, files, "", qxtool::Image(64, 48),
+                                    nullptr);
         } else if (in.selector % 2 == 0) {
             const qxtool::PictureDisassembly dis =
                 qxtool::disassemble_picture("fuzz.dat", in.bytes, "f-");

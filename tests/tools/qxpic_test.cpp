@@ -176,7 +176,7 @@ using qxtool::Image;
 Image preview(
     const std::string &body,
     const qxtool::NamedFileLoader &load = [](const std::string &) { return Bytes{}; }) {
-    return qxtool::preview_picture("p.dat", assemble(body), load, "", 40, 30);
+    return qxtool::preview_picture("p.dat", assemble(body), load, "", Image(40, 30), nullptr);
 }
 
 TEST(PicturePreview, DrawsShapesWithTheirWindowsEdges) {

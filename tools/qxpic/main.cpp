@@ -18,11 +18,12 @@ const char *const kUsage = R"(usage:
   qxpic dis PICTURE.DAT -o SOURCE.txt     disassemble; embedded bitmaps are written beside
                                           SOURCE.txt as SOURCE-bmpN.bmp
   qxpic check PICTURE.DAT ...             check scripts against the format
-  qxpic preview PICTURE.DAT [--font unifont.hex] [--size WxH] -o IMAGE.png
+  qxpic preview PICTURE.DAT... [--font unifont.hex] [--size WxH] -o IMAGE.png
                                           an author's preview (default 640x442): shapes,
                                           colours, bitmaps and nested pictures as drawn; text in
                                           Unifont's glyphs scaled to the font height (not the
-                                          real faces); root characters as frames
+                                          real faces); root characters as frames; several
+                                          pictures are drawn one over the other
 
 Text form, one instruction a line ('#' starts a comment), Big5 text written in UTF-8:
   header N                 picture             end
@@ -53,7 +54,7 @@ void run(std::vector<std::string> args) {
     const std::string font = take_option(args, "--font");
     const std::string size = take_option(args, "--size");
     const std::string out = take_option(args, "-o");
-    if (args.size() != 1 || out.empty())
+    if ((args.size() != 1 && command != "preview") || args.empty() || out.empty())
         fail("", 0, command + " needs one input and -o OUTPUT (see qxpic --help)");
     const std::string &input = args[0];
     if (command == "asm") {
@@ -75,17 +76,28 @@ void run(std::vector<std::string> args) {
         if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 ||
                               width < 1 || height < 1 || width > 4096 || height > 4096))
             fail("", 0, "--size needs WxH, for example 640x442");
-        const std::filesystem::path folder = std::filesystem::path(input).parent_path();
-        const NamedFileLoader loader = [&](const std::string &name) {
-            std::error_code ec;
-            const std::filesystem::path exact = folder / name;
-            if (std::filesystem::is_regular_file(exact, ec))
-                return read_file(exact.string());
-            return Bytes{};
-        };
-        write_image(out,
-                    preview_picture(input, read_file(input), loader,
-                                    font.empty() ? std::string() : read_text(font), width, height));
+        const std::string hex = font.empty() ? std::string() : read_text(font);
+        Image canvas(width, height, 0);
+        for (const std::string &picture : args) {
+            const std::filesystem::path folder = std::filesystem::path(picture).parent_path();
+            const NamedFileLoader loader = [&](const std::string &name) {
+                std::error_code ec;
+                const std::filesystem::path exact = folder / name;
+                if (std::filesystem::is_regular_file(exact, ec))
+                    return read_file(exact.string());
+                return Bytes{};
+            };
+            bool complete = true;
+            canvas = preview_picture(picture, read_file(picture), loader, hex, std::move(canvas),
+                                     &complete);
+            if (!complete)
+                std::fprintf(
+                    stderr,
+                    "qxpic: %s: drawn only in part: it takes more work than a preview allows "
+                    "(does a sub-picture name itself?)\n",
+                    picture.c_str());
+        }
+        write_image(out, canvas);
     } else if (command == "dis") {
         const std::filesystem::path target(out);
         const std::string prefix = target.stem().string() + "-";

@@ -75,8 +75,8 @@ struct State {
 
 class Preview {
   public:
-    Preview(const NamedFileLoader &load, const std::string &hex, int width, int height)
-        : load_(load), hex_(hex), canvas_(width, height, 0) {}
+    Preview(const NamedFileLoader &load, const std::string &hex, Image canvas)
+        : load_(load), hex_(hex), canvas_(std::move(canvas)) {}
 
     void run_file(const std::string &file, const Bytes &script, int x0, int y0, int depth) {
         const ByteReader in(file, script);
@@ -467,8 +467,9 @@ class Preview {
 } // namespace
 
 Image preview_picture(const std::string &file, const Bytes &script, const NamedFileLoader &load,
-                      const std::string &unifont_hex, int width, int height, bool *complete) {
-    Preview preview(load, unifont_hex.empty() ? std::string() : "\n" + unifont_hex, width, height);
+                      const std::string &unifont_hex, Image canvas, bool *complete) {
+    Preview preview(load, unifont_hex.empty() ? std::string() : "\n" + unifont_hex,
+                    std::move(canvas));
     preview.run_file(file, script, 0, 0, 0);
     if (complete != nullptr)
         *complete = preview.complete();

@@ -16,12 +16,11 @@ namespace qxtool {
 // Reads a file that an instruction names (a picture file or a BMP file); empty when missing.
 using NamedFileLoader = std::function<Bytes(const std::string &name)>;
 
-// Draws the script onto a canvas of width x height, starting black as a fresh bitmap does.
-// unifont_hex is the text of unifont.hex (may be empty: text is then left out). A script that
-// would take unbounded work (pictures naming themselves, huge wide shapes) is drawn only so far;
-// `complete` then says false.
+// Draws the script onto the canvas (a fresh bitmap is black; a picture drawn before shows
+// under an overlay such as a wait picture). unifont_hex is the text of unifont.hex (may be
+// empty: text is then left out). A script that would take unbounded work (pictures naming
+// themselves, huge wide shapes) is drawn only so far; `complete` then says false.
 Image preview_picture(const std::string &file, const Bytes &script, const NamedFileLoader &load,
-                      const std::string &unifont_hex, int width, int height,
-                      bool *complete = nullptr);
+                      const std::string &unifont_hex, Image canvas, bool *complete = nullptr);
 
 } // namespace qxtool
