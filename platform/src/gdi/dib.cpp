@@ -75,10 +75,10 @@ namespace {
 // growing takes the source pixel under each destination pixel's centre; shrinking keeps the
 // source pixel nearest to i * src / dst, counted from the top for rows (halves round up) and
 // from the right for columns (halves round down). Mirrored when the sizes differ in sign.
-std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_len, bool mirror,
-                                bool columns) {
-    std::vector<int64_t> map(static_cast<size_t>(dst_len));
-    for (int64_t i = 0; i < dst_len; ++i) {
+std::vector<int64_t> sample_map(int64_t from, int64_t to, int64_t dst_len, int64_t src_start,
+                                int64_t src_len, bool mirror, bool columns) {
+    std::vector<int64_t> map(static_cast<size_t>(to - from));
+    for (int64_t i = from; i < to; ++i) {
         int64_t offset;
         if (dst_len >= src_len)
             offset = (2 * i + 1) * src_len / (2 * dst_len);
@@ -86,7 +86,7 @@ std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_
             offset = src_len - 1 - (2 * (dst_len - 1 - i) * src_len + dst_len - 1) / (2 * dst_len);
         else
             offset = (2 * i * src_len + dst_len) / (2 * dst_len);
-        map[static_cast<size_t>(i)] = src_start + (mirror ? src_len - 1 - offset : offset);
+        map[static_cast<size_t>(i - from)] = src_start + (mirror ? src_len - 1 - offset : offset);
     }
     return map;
 }
@@ -142,15 +142,17 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
     for (int i = 0; i < dib.color_count; ++i)
         palette[static_cast<size_t>(i)] = to_pixel(dib.colors[static_cast<size_t>(i)]);
 
-    // In a bottom-up DIB the source rectangle is measured from the bottom row.
-    const std::vector<int64_t> columns = sample_map(wd, xs, ws, mirror_x, true);
-    const std::vector<int64_t> rows = sample_map(hd, ys, hs, mirror_y, false);
+    // Only the destination pixels on the canvas are mapped, whatever the sizes claim.
+    const std::vector<int64_t> columns =
+        sample_map(x_from - xd, x_to - xd, wd, xs, ws, mirror_x, true);
+    const std::vector<int64_t> rows =
+        sample_map(y_from - yd, y_to - yd, hd, ys, hs, mirror_y, false);
     const RopRow row_op = gdi_rop_row(code);
     std::vector<uint32_t> line(static_cast<size_t>(x_to - x_from));
     std::vector<uint8_t> present(line.size());
     const int bpp = dib.bits_per_pixel;
     for (int64_t y = y_from; y < y_to; ++y) {
-        const int64_t src_row = rows[static_cast<size_t>(y - yd)];
+        const int64_t src_row = rows[static_cast<size_t>(y - y_from)];
         if (src_row < 0 || src_row >= dib.height)
             continue;
         const int64_t stored_row = dib.top_down ? src_row : dib.height - 1 - src_row;
@@ -162,7 +164,7 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
         bool any = false;
         for (int64_t x = x_from; x < x_to; ++x) {
             const size_t i = static_cast<size_t>(x - x_from);
-            const int64_t sx = columns[static_cast<size_t>(x - xd)];
+            const int64_t sx = columns[static_cast<size_t>(x - x_from)];
             present[i] = 0;
             if (sx < 0 || sx >= dib.width)
                 continue;
