@@ -45,6 +45,37 @@ struct FaceFile {
     }
 };
 
+// fontconfig's configuration, FreeType and the open faces, made on first use and released when
+// the process ends.
+struct FontSystem {
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FT_Library library = nullptr;
+    std::map<FaceFile, FT_Face> faces;
+
+    FontSystem() {
+        if (FT_Init_FreeType(&library) != 0)
+            library = nullptr;
+    }
+    ~FontSystem() {
+        for (auto &entry : faces) {
+            if (entry.second != nullptr)
+                FT_Done_Face(entry.second);
+        }
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+        if (config != nullptr)
+            FcConfigDestroy(config);
+        FcFini();
+    }
+    FontSystem(const FontSystem &) = delete;
+    FontSystem &operator=(const FontSystem &) = delete;
+};
+
+FontSystem &font_system() {
+    static FontSystem system;
+    return system;
+}
+
 // The pinned font set: QX_FONTS=unifont makes every face Unifont, so that pixels do not depend
 // on what else is installed.
 bool unifont_only() {
@@ -54,7 +85,7 @@ bool unifont_only() {
 
 // fontconfig's best face for a family; with exact, only a face of that very family.
 std::optional<FaceFile> fontconfig_match(const std::string &family, bool exact) {
-    static FcConfig *config = FcInitLoadConfigAndFonts();
+    FcConfig *config = font_system().config;
     if (config == nullptr)
         return std::nullopt;
     FcPattern *pattern = FcPatternCreate();
@@ -126,19 +157,11 @@ FaceFile resolve_face_name(const std::string &face) {
     return unifont_file();
 }
 
-FT_Library freetype() {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0)
-            return static_cast<FT_Library>(nullptr);
-        return lib;
-    }();
-    return library;
-}
+FT_Library freetype() { return font_system().library; }
 
 // Open faces, one per file and index, kept for the process.
 FT_Face open_face(const FaceFile &file) {
-    static std::map<FaceFile, FT_Face> faces;
+    auto &faces = font_system().faces;
     auto found = faces.find(file);
     if (found != faces.end())
         return found->second;

@@ -160,22 +160,26 @@ TEST(GdiDib, TruncatedBitsDrawOnlyWhatExists) {
 }
 
 TEST(GdiDib, UnusableHeadersAreRefused) {
-    BITMAPINFOHEADER h{};
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colors[256];
+    } info{};
+    BITMAPINFOHEADER &h = info.h;
     h.biSize = 40;
     h.biWidth = 4;
     h.biHeight = 4;
     h.biPlanes = 1;
     h.biBitCount = 16;
-    EXPECT_FALSE(qx::gdi::dib_parse(&h, DIB_RGB_COLORS));
+    EXPECT_FALSE(qx::gdi::dib_parse(&info, DIB_RGB_COLORS));
     h.biBitCount = 8;
     h.biCompression = 1; // run-length encoded
-    EXPECT_FALSE(qx::gdi::dib_parse(&h, DIB_RGB_COLORS));
+    EXPECT_FALSE(qx::gdi::dib_parse(&info, DIB_RGB_COLORS));
     h.biCompression = BI_RGB;
     h.biSize = 20;
-    EXPECT_FALSE(qx::gdi::dib_parse(&h, DIB_RGB_COLORS));
+    EXPECT_FALSE(qx::gdi::dib_parse(&info, DIB_RGB_COLORS));
     h.biSize = 40;
-    EXPECT_FALSE(qx::gdi::dib_parse(&h, DIB_PAL_COLORS));
-    EXPECT_TRUE(qx::gdi::dib_parse(&h, DIB_RGB_COLORS));
+    EXPECT_FALSE(qx::gdi::dib_parse(&info, DIB_PAL_COLORS));
+    EXPECT_TRUE(qx::gdi::dib_parse(&info, DIB_RGB_COLORS));
 }
 
 TEST(GdiBounds, ArgumentsFarOutsideTouchNothingOutside) {
