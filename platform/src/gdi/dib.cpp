@@ -91,6 +91,48 @@ std::vector<int64_t> sample_map(int64_t from, int64_t to, int64_t dst_len, int64
     return map;
 }
 
+// Pixels start .. start + n - 1 of a row of the DIB as destination pixels.
+template <class ToPixel>
+void decode_run(const uint8_t *row, int bpp, int64_t start, int64_t n,
+                const std::array<uint32_t, 256> &palette, ToPixel to_pixel, uint32_t *out) {
+    switch (bpp) {
+    case 1:
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t x = start + i;
+            out[i] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        }
+        break;
+    case 4: {
+        int64_t i = 0;
+        if ((start & 1) && n > 0) {
+            out[i] = palette[row[start >> 1] & 0x0F];
+            ++i;
+        }
+        // Two pixels a byte.
+        const uint8_t *bytes = row + ((start + i) >> 1);
+        for (; i + 1 < n; i += 2, ++bytes) {
+            out[i] = palette[*bytes >> 4];
+            out[i + 1] = palette[*bytes & 0x0F];
+        }
+        if (i < n)
+            out[i] = palette[*bytes >> 4];
+        break;
+    }
+    case 8:
+        for (int64_t i = 0; i < n; ++i)
+            out[i] = palette[row[start + i]];
+        break;
+    default: {
+        const int64_t step = bpp / 8;
+        for (int64_t i = 0; i < n; ++i) {
+            const uint8_t *p = row + (start + i) * step;
+            out[i] = to_pixel(make_color(p[2], p[1], p[0]));
+        }
+        break;
+    }
+    }
+}
+
 } // namespace
 
 int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_src, int y_src,
@@ -138,7 +180,9 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
             return rgb_pixel(c);
         return c == 0xFFFFFF ? mono_white : 0u;
     };
+    // Indices past the table's end show black, as on Windows.
     std::array<uint32_t, 256> palette{};
+    palette.fill(to_pixel(0));
     for (int i = 0; i < dib.color_count; ++i)
         palette[static_cast<size_t>(i)] = to_pixel(dib.colors[static_cast<size_t>(i)]);
 
@@ -161,6 +205,37 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
             continue;
         const uint8_t *row = bits.data() + row_offset;
         const size_t row_bytes = std::min(dib.stride, bits.size() - row_offset);
+        if (!mirror_x && wd == ws) {
+            // Unstretched columns: one run of consecutive source pixels, decoded at once.
+            const int64_t shift = xs - xd;
+            const int64_t whole = static_cast<int64_t>(row_bytes * 8 / static_cast<size_t>(bpp));
+            const int64_t first = std::max<int64_t>(x_from, -shift);
+            const int64_t last = std::min({x_to, int64_t{dib.width} - shift, whole - shift});
+            if (first >= last)
+                continue;
+            if (code == 0xCC && target.visible.size() == 1 && target.visible[0].left <= first &&
+                target.visible[0].right >= last && y >= target.visible[0].top &&
+                y < target.visible[0].bottom) {
+                // A plain copy onto a visible row: decode straight into the canvas.
+                decode_run(row, bpp, first + shift, last - first, palette, to_pixel,
+                           target.canvas.row(static_cast<int>(y)) + first);
+                continue;
+            }
+            decode_run(row, bpp, first + shift, last - first, palette, to_pixel,
+                       line.data() + (first - x_from));
+            for (const RECT &r : target.visible) {
+                if (y < r.top || y >= r.bottom)
+                    continue;
+                const int64_t from = std::max<int64_t>(first, r.left);
+                const int64_t to = std::min<int64_t>(last, r.right);
+                if (from < to)
+                    gdi_rop_row_pattern(row_op, target.canvas.row(static_cast<int>(y)) + from,
+                                        line.data() + (from - x_from), pattern,
+                                        static_cast<int>(from), static_cast<int>(y),
+                                        static_cast<int>(to - from));
+            }
+            continue;
+        }
         bool any = false;
         for (int64_t x = x_from; x < x_to; ++x) {
             const size_t i = static_cast<size_t>(x - x_from);

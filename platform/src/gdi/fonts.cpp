@@ -157,7 +157,9 @@ FaceFile resolve_face_name(const std::string &face) {
     return unifont_file();
 }
 
-FT_Library freetype() { return font_system().library; }
+FT_Library freetype() {
+    return font_system().library;
+}
 
 // Open faces, one per file and index, kept for the process.
 FT_Face open_face(const FaceFile &file) {
