@@ -5,6 +5,7 @@
 #include "gdi/regions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -476,6 +477,16 @@ BOOL draw_arc(Dc &dc, int left, int top, int right, int bottom, int xs, int ys, 
     return TRUE;
 }
 
+// Arc, Chord and Pie: the box, then the start and end points.
+BOOL arc_call(HDC dc, std::array<int, 8> a, ArcKind kind) {
+    Dc *context = gdi_dc(dc);
+    if (context == nullptr)
+        return FALSE;
+    if (!coordinates_ok({a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]}))
+        return TRUE;
+    return draw_arc(*context, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], kind);
+}
+
 } // namespace
 } // namespace qx::gdi
 
@@ -531,32 +542,17 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                 int yEnd) {
-    Dc *context = gdi_dc(dc);
-    if (context == nullptr)
-        return FALSE;
-    if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
-        return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::arc);
+    return arc_call(dc, {left, top, right, bottom, xStart, yStart, xEnd, yEnd}, ArcKind::arc);
 }
 
 BOOL WINAPI Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
                   int xEnd, int yEnd) {
-    Dc *context = gdi_dc(dc);
-    if (context == nullptr)
-        return FALSE;
-    if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
-        return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::chord);
+    return arc_call(dc, {left, top, right, bottom, xStart, yStart, xEnd, yEnd}, ArcKind::chord);
 }
 
 BOOL WINAPI Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                 int yEnd) {
-    Dc *context = gdi_dc(dc);
-    if (context == nullptr)
-        return FALSE;
-    if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
-        return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::pie);
+    return arc_call(dc, {left, top, right, bottom, xStart, yStart, xEnd, yEnd}, ArcKind::pie);
 }
 
 BOOL WINAPI Polygon(HDC dc, const POINT *points, int count) {
