@@ -432,6 +432,26 @@ static void case_line_clip(HDC dc, int i)
     DeleteObject(pen);
 }
 
+/* Pen styles a picture script may name that CreatePen does not define, and PS_NULL made by
+ * CreatePen rather than taken from the stock. */
+static void case_pen_unknown(HDC dc, int style)
+{
+    HPEN pen = CreatePen(style, 2, 0x000000FF);
+    HGDIOBJ old = pen ? SelectObject(dc, pen) : NULL;
+    HBRUSH brush = CreateSolidBrush(0x0000FF00);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    fill(dc, 0, 0, 3, 3, pen ? 0x00FF0000 : 0x00000000);
+    Rectangle(dc, 4, 4, 20, 14);
+    MoveToEx(dc, 2, 18, NULL);
+    LineTo(dc, 22, 18);
+    SelectObject(dc, old_brush);
+    DeleteObject(brush);
+    if (pen) {
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+
 /* A wide pen far outside the bitmap. */
 static void case_line_far_wide(HDC dc, int i)
 {
@@ -947,6 +967,7 @@ static const struct Family {
     {"line_ties", 0, 1, 40, 40, 0, case_line_ties},
     {"line_clip_%d", 0, 3, 40, 30, 0, case_line_clip},
     {"line_far_wide", 0, 1, 40, 30, 0, case_line_far_wide},
+    {"pen_style_%d", PS_NULL, 5, 24, 20, 0, case_pen_unknown},
     {"pixels", 0, 1, 16, 16, 0, case_pixels},
     {"dib_mirror_%d", 0, 2, 30, 20, 0, case_dib_mirror},
     {"dib_shrink_%d", 0, 2, 24, 10, 0, case_dib_shrink},

@@ -198,10 +198,9 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    // A style CreatePen does not define makes a solid pen, as on Windows.
+    if (style < PS_SOLID || style > PS_INSIDEFRAME)
+        style = PS_SOLID;
     if (style == PS_NULL)
         return static_cast<HPEN>(gdi_stock(NULL_PEN));
     return static_cast<HPEN>(
