@@ -189,30 +189,30 @@ std::vector<std::string> layout_lines(RealizedFont &font, std::string_view text,
         while (begin < chars.size()) {
             int used = 0;
             size_t end = begin;
-            size_t last_break = 0;   // characters from begin to take at the last chance
-            size_t resume_after = 0; // where the next line starts for that chance
-            bool have_break = false;
+            // The last place to break: the characters to take and where the next line starts.
+            std::optional<std::pair<size_t, size_t>> chance;
+            bool overflowing = false;
             while (end < chars.size()) {
                 const Character &c = chars[end];
-                const int advance = font.glyph(c.code_point).advance;
-                if (line[c.offset] == ' ') {
-                    have_break = true;
-                    last_break = end;
-                    resume_after = end + 1;
-                } else if (end > begin && c.length == 2 && chars[end - 1].length == 2) {
-                    have_break = true;
-                    last_break = end;
-                    resume_after = end;
+                const bool blank = line[c.offset] == ' ';
+                if (blank || (end > begin && c.length == 2 && chars[end - 1].length == 2)) {
+                    chance = std::make_pair(end, blank ? end + 1 : end);
+                    if (overflowing)
+                        break; // a word longer than the line ends at its first break
                 }
-                if (used + advance > width && end > begin && line[c.offset] != ' ')
-                    break;
+                const int advance = font.glyph(c.code_point).advance;
+                if (!blank && end > begin && used + advance > width) {
+                    if (chance && chance->first > begin)
+                        break;
+                    overflowing = true; // no break yet: the word runs past the edge
+                }
                 used += advance;
                 ++end;
             }
             size_t take = end, next = end;
-            if (end < chars.size() && have_break && last_break > begin) {
-                take = last_break;
-                next = resume_after;
+            if (end < chars.size() && chance && chance->first > begin) {
+                take = chance->first;
+                next = chance->second;
             }
             // Blanks at the end of a wrapped line are not shown.
             size_t shown = take;
@@ -286,8 +286,7 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     }
     const int total = height * static_cast<int>(shown.size());
     if (format & DT_CALCRECT) {
-        if (!(format & DT_WORDBREAK) || widest > rect->right - rect->left)
-            rect->right = rect->left + widest;
+        rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
     }

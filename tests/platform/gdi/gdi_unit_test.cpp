@@ -231,6 +231,31 @@ TEST(GdiText, ExtentOfBig5TextInThePinnedFont) {
     DeleteObject(font);
 }
 
+// Line counts as Windows lays them out: a word longer than the line is not broken, blanks at a
+// break are dropped, empty lines count, and DT_CALCRECT gives the widest line's width.
+TEST(GdiText, DrawTextLinesAsWindowsBreaksThem) {
+    setenv("QX_FONTS", "unifont", 1);
+    MemoryCanvas canvas(8, 8);
+    struct {
+        const char *text;
+        int lines;
+        LONG right;
+    } const cases[] = {
+        {"ab abcdefghijklmnopqrstuvwxyz cd", 3, 26 * 8},
+        {"aaaa bbbb cccc dddd", 2, 9 * 8},
+        {"a  b", 1, 4 * 8},
+        {"   lead", 1, 7 * 8},
+        {"x\r\ny\n\nz", 4, 8},
+        {"", 1, 0},
+    };
+    for (const auto &c : cases) {
+        RECT r{0, 0, 80, 0};
+        EXPECT_EQ(DrawTextA(canvas.dc, c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT), 16 * c.lines)
+            << c.text;
+        EXPECT_EQ(r.right, c.right) << c.text;
+    }
+}
+
 TEST(GdiText, AliasTableSendsChineseFacesToTheirFreeFaces) {
     unsetenv("QX_FONTS");
     LOGFONTA lf{};
