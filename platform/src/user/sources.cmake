@@ -33,3 +33,13 @@ if(EXISTS ${QXWIN_SRC}/gdi/sources.cmake)
 else()
   target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc_none.cpp)
 endif()
+
+# The SDL backend, when SDL2 is there to build it.
+find_package(SDL2 CONFIG QUIET)
+if(SDL2_FOUND)
+  target_sources(qxwin PRIVATE ${QXWIN_SRC}/backend/sdl/sdl_backend.cpp)
+  target_compile_definitions(qxwin PRIVATE QX_HAVE_SDL)
+  target_link_libraries(qxwin PRIVATE SDL2::SDL2)
+else()
+  message(STATUS "SDL2 not found: qxwin is built with the headless backend only")
+endif()
