@@ -525,6 +525,12 @@ WINUSERAPI BOOL WINAPI MessageBeep(UINT type);
 #define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 #define COLOR_DESKTOP COLOR_BACKGROUND
 
+WINUSERAPI DWORD WINAPI GetSysColor(int index);
+WINUSERAPI HBRUSH WINAPI GetSysColorBrush(int index);
+/* Fills a rectangle (right and bottom edges excluded) with a brush, or with system colour
+ * n given as the brush value n + 1. */
+WINUSERAPI int WINAPI FillRect(HDC dc, const RECT *rect, HBRUSH brush);
+
 /* ---- rectangles ---- */
 WINUSERAPI BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
 WINUSERAPI BOOL WINAPI SetRectEmpty(LPRECT rect);
