@@ -1,5 +1,6 @@
 // sdl_probe.cpp - a window for the SDL test under Xvfb: prints "char XX" for each WM_CHAR byte
-// and "key XX" for each WM_KEYDOWN, both in hexadecimal, and ends on the Escape character.
+// and "key XX" for each WM_KEYDOWN, both in hexadecimal, and ends on the Escape character. Built
+// with drawing, it paints its client area red and says "painted".
 
 #include <windows.h>
 
@@ -19,6 +20,20 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         std::printf("key %02x\n", static_cast<unsigned>(w & 0xFF));
         std::fflush(stdout);
         return 0;
+#ifdef QX_PROBE_PAINTS
+    case WM_PAINT: {
+        // The client area in pure red, for the screenshot.
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &ps.rcPaint, red);
+        DeleteObject(red);
+        EndPaint(h, &ps);
+        std::printf("painted\n");
+        std::fflush(stdout);
+        return 0;
+    }
+#endif
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
