@@ -207,7 +207,8 @@ BOOL WINAPI PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     if (number != 0 && !qx::ipc::runtime_folder().empty())
         if (const pid_t pid = qx::ipc::handle_owner(number); pid != 0 && pid != getpid())
             return qx::ipc::peer_post_message(pid, number, message, wParam, lParam);
-    return FALSE; // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
 }
 
 LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -234,8 +235,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == nullptr)
         return -1;
-    if (window != nullptr && window != hwnd_message_only && window_get(window) == nullptr)
-        return -1; // ERROR_INVALID_WINDOW_HANDLE
+    if (window != nullptr && window != hwnd_message_only && window_get(window) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
     for (;;) {
         queue_service();
         if (take(*msg, window, filterMin, filterMax, true))

@@ -249,13 +249,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
     const auto cls = class_find(className);
-    if (!cls)
-        return nullptr; // ERROR_CANNOT_FIND_WND_CLASS
-    const bool child = (style & WS_CHILD) != 0;
-    if (child && window_get(parent) == nullptr)
-        return nullptr; // ERROR_INVALID_WINDOW_HANDLE
-    if (!child && parent != nullptr && window_get(parent) == nullptr)
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
+    }
+    const bool child = (style & WS_CHILD) != 0;
+    if ((child || parent != nullptr) && window_get(parent) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
     const backend::Backend &host = backend::backend_current();
     State &s = state();
 
@@ -357,8 +359,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND handle) {
     Window *w = window_get(handle);
-    if (w == nullptr)
-        return FALSE; // not a window of this process: ERROR_ACCESS_DENIED on Windows
+    if (w == nullptr) {
+        // Another process's window cannot be destroyed from here, as on Windows.
+        SetLastError(IsWindow(handle) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
     if (w->destroying)
         return TRUE;
     HWND h = w->handle;
@@ -578,7 +583,8 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND handle, int index) {
             std::memcpy(&value, &w->extra[static_cast<size_t>(index)], sizeof value);
             return value;
         }
-        return 0; // ERROR_INVALID_INDEX
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
     }
 }
 
@@ -622,8 +628,10 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
 LONG WINAPI GetWindowLongA(HWND handle, int index) {
     if (index >= 0) {
         const Window *w = window_get(handle);
-        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size())
+        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
+            SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_INDEX);
             return 0;
+        }
         LONG value = 0;
         std::memcpy(&value, &w->extra[static_cast<size_t>(index)], sizeof value);
         return value;
@@ -634,8 +642,10 @@ LONG WINAPI GetWindowLongA(HWND handle, int index) {
 LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
     if (index >= 0) {
         Window *w = window_get(handle);
-        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size())
+        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
+            SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_INDEX);
             return 0;
+        }
         LONG previous = 0;
         std::memcpy(&previous, &w->extra[static_cast<size_t>(index)], sizeof previous);
         std::memcpy(&w->extra[static_cast<size_t>(index)], &value, sizeof value);

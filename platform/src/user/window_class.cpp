@@ -38,16 +38,20 @@ using namespace qx::user;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr ||
-        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbWndExtra > 40000)
+        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbWndExtra > 40000) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
     if (!is_int_resource(wc->lpszClassName) && wc->lpszClassName[0] == '\0')
         return 0;
     if (is_int_resource(wc->lpszClassName))
         return 0; // a class is registered by name
     State &s = state();
     const std::string key = class_key(wc->lpszClassName);
-    if (s.classes.count(key) != 0)
-        return 0; // ERROR_CLASS_ALREADY_EXISTS
+    if (s.classes.count(key) != 0) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
     auto cls = std::make_shared<WindowClass>();
     cls->name = wc->lpszClassName;
     cls->atom = s.next_atom++;
@@ -66,12 +70,16 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
 
 BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
     const auto cls = class_find(name);
-    if (!cls)
+    if (!cls) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
+    }
     State &s = state();
     for (const auto &[low, window] : s.windows)
-        if (window->window_class == cls)
-            return FALSE; // ERROR_CLASS_HAS_WINDOWS
+        if (window->window_class == cls) {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
     for (auto it = s.classes.begin(); it != s.classes.end(); ++it)
         if (it->second == cls) {
             s.classes.erase(it);
@@ -119,7 +127,8 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
         if (stock_icon(id))
             return reinterpret_cast<HICON>(stock_icon_base + id);
     }
-    return nullptr; // ERROR_RESOURCE_NAME_NOT_FOUND
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
@@ -128,6 +137,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
         if (stock_cursor(id))
             return reinterpret_cast<HCURSOR>(stock_cursor_base + id);
     }
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
 }
 
