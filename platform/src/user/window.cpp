@@ -10,6 +10,7 @@
 #include "kernel/codepage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace qx::user {
@@ -267,6 +268,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (number == 0)
         return nullptr;
     ipc::peer_start();
+    // Windows still there when the process exits give their numbers back.
+    static const bool release_at_exit = [] {
+        std::atexit([] {
+            for (const auto &[n, window] : state().windows)
+                ipc::handle_release(n);
+        });
+        return true;
+    }();
+    (void)release_at_exit;
 
     auto owned = std::make_unique<Window>();
     Window &w = *owned;

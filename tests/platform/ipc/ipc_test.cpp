@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -126,6 +128,31 @@ TEST(Ipc, HandBackShowsTheStarterAgainInBothNumberForms) {
         EXPECT_EQ(wait_exit(c.pid, std::chrono::seconds(20)), 0) << form;
         close(c.out);
     }
+}
+
+TEST(Ipc, AProgramThatEndsGivesItsNumbersBack) {
+    Child c = spawn_probe({"start", "low"});
+    ASSERT_EQ(wait_exit(c.pid, std::chrono::seconds(20)), 0);
+    close(c.out);
+    // The starter ended with its window still there: its entry went with it.
+    DIR *dir = opendir(folder().c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> left;
+    while (const dirent *e = readdir(dir))
+        if (e->d_name[0] == 'w' || e->d_name[0] == 'p') {
+            char path[512];
+            std::snprintf(path, sizeof path, "%s/%s", folder().c_str(), e->d_name);
+            char text[64] = {};
+            if (FILE *f = std::fopen(path, "r")) {
+                std::fgets(text, sizeof text, f);
+                std::fclose(f);
+            }
+            if (std::atol(text) == c.pid ||
+                std::string(e->d_name) == "p" + std::to_string(c.pid) + ".sock")
+                left.push_back(e->d_name);
+        }
+    closedir(dir);
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 TEST(Ipc, RuntimeFolderEntriesAndSocketArePrivate) {
