@@ -41,6 +41,9 @@ const std::string &runtime_root() {
     return root;
 }
 
+// Set before any window exists, whichever test runs first.
+const bool environment_ready = !runtime_root().empty();
+
 const std::string folder() {
     return runtime_root() + "/qxwin";
 }
