@@ -273,6 +273,7 @@ WINUSERAPI HDC WINAPI GetDC(HWND window);
 WINUSERAPI int WINAPI ReleaseDC(HWND window, HDC dc);
 
 /* ---- showing and placing windows ---- */
+#ifndef SW_HIDE /* winbase.h gives them too, for WinExec */
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
@@ -286,6 +287,7 @@ WINUSERAPI int WINAPI ReleaseDC(HWND window, HDC dc);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
+#endif
 
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)

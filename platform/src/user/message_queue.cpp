@@ -46,17 +46,6 @@ bool matches(const MSG &m, HWND filter, UINT min, UINT max) {
     return m.hwnd == w->handle || IsChild(w->handle, m.hwnd);
 }
 
-MSG make_msg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = h;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = message_time();
-    m.pt = state().cursor;
-    return m;
-}
-
 void run_tasks() {
     for (;;) {
         std::function<void()> task;
@@ -126,6 +115,17 @@ uint64_t now_ms() {
 }
 
 // Message times are tick counts, as GetTickCount gives them.
+MSG make_msg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = h;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = message_time();
+    m.pt = state().cursor;
+    return m;
+}
+
 DWORD message_time() {
     return GetTickCount();
 }

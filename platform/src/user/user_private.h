@@ -166,6 +166,8 @@ void queue_post_input(const MSG &msg, bool chars_arrive_separately = false);
 void queue_purge_window(HWND handle);
 uint64_t now_ms();
 DWORD message_time();
+// A message stamped with the time and the pointer position of now.
+MSG make_msg(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs queued work, collects host events, presents changed windows; no waiting.
 void queue_service();
 // True when nothing but timers and cross-process requests can make a message appear.
