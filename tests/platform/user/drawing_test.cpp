@@ -174,4 +174,11 @@ TEST_F(DrawingTest, ScreenshotsAreWrittenAsBmpAndPng) {
     std::remove(png.c_str());
     rmdir(folder);
     EXPECT_FALSE(QxTestScreenshot(h, "/nonexistent-folder/x.bmp"));
+    // On the screen the client area sits at its place; the desktop is around it.
+    DWORD rgb = 0;
+    ASSERT_TRUE(QxTestGetPixel(nullptr, 0, 0, &rgb));
+    EXPECT_EQ(rgb, red);
+    ASSERT_TRUE(QxTestGetPixel(nullptr, 64, 0, &rgb));
+    EXPECT_NE(rgb, red);
+    EXPECT_FALSE(QxTestGetPixel(nullptr, 800, 0, &rgb));
 }
