@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# sdl_e2e.sh PROBE - the SDL backend under Xvfb: the probe's window appears, text typed with
-# xdotool (Chinese included) reaches its window procedure as Big5 WM_CHAR bytes, lead byte
-# first, and Escape reaches it as a key. Exit 77 (skipped) when no X server can be started.
+# sdl_e2e.sh PROBE HANDBACK_STARTER - the SDL backend under Xvfb: the probe's window appears,
+# its painted client area is in an X screenshot, text typed with xdotool (Chinese included)
+# reaches its window procedure as Big5 WM_CHAR bytes, lead byte first, Escape reaches it as a
+# key; and the hand-back between two processes works with real windows. Exit 77 (skipped)
+# when no X server can be started.
 set -u
 probe=$1
+starter=$2
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -58,4 +61,10 @@ if [ "$got" != "$want" ]; then
   exit 1
 fi
 grep -q '^key 1b' "$work/out" || { echo "FAIL: no WM_KEYDOWN for Escape"; exit 1; }
+# A starter hides its SDL window, its started program shows it again and makes it topmost.
+if ! timeout 30 "$starter" start low >"$work/handback" 2>&1; then
+  echo "FAIL: the hand-back between SDL windows did not complete"
+  cat "$work/handback"
+  exit 1
+fi
 echo "1 passed, 0 failed"
