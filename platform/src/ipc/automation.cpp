@@ -53,6 +53,20 @@ HWND window_of(long long number) {
     return w != nullptr ? w->handle : nullptr;
 }
 
+// A client point of any window as a client point of its top-level window.
+void top_level_point(HWND &h, int &x, int &y) {
+    user::Window *w = user::window_get(h);
+    user::Window *top = user::window_top_level(w);
+    if (w == nullptr || top == nullptr || w == top)
+        return;
+    POINT p{x, y};
+    ClientToScreen(w->handle, &p);
+    ScreenToClient(top->handle, &p);
+    h = top->handle;
+    x = static_cast<int>(p.x);
+    y = static_cast<int>(p.y);
+}
+
 std::vector<std::string> list_windows() {
     std::vector<std::string> lines;
     for (HWND top : user::state().top_levels) {
@@ -161,13 +175,18 @@ void automation_handle(const std::string &line,
         return reply(ok(1));
     }
     if (verb == "move" && t.size() == 4) {
-        QxTestMouseMove(window_of(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+        HWND h = window_of(n[0]);
+        int x = static_cast<int>(n[1]);
+        int y = static_cast<int>(n[2]);
+        top_level_point(h, x, y);
+        QxTestMouseMove(h, x, y);
         return reply(ok(1));
     }
     if (verb == "click" && (t.size() == 4 || t.size() == 5)) {
-        const HWND h = window_of(n[0]);
-        const int x = static_cast<int>(n[1]);
-        const int y = static_cast<int>(n[2]);
+        HWND h = window_of(n[0]);
+        int x = static_cast<int>(n[1]);
+        int y = static_cast<int>(n[2]);
+        top_level_point(h, x, y);
         if (t.size() == 5 && t[4] == "right") {
             QxTestMouseMove(h, x, y);
             QxTestMouseButton(h, x, y, 1, TRUE);
