@@ -144,9 +144,17 @@ void hide(Window &w) {
     }
 }
 
+// A window that becomes visible is painted whole, and so is each visible child in it.
+void invalidate_tree(Window &w) {
+    paint_invalidate(w, nullptr, true);
+    for (HWND c : w.children)
+        if (Window *cw = window_get(c))
+            invalidate_tree(*cw);
+}
+
 void show(Window &w, bool raise) {
     w.style |= WS_VISIBLE;
-    paint_invalidate(w, nullptr, true);
+    invalidate_tree(w);
     if (w.parent == nullptr && backend::backend_current().window_show)
         backend::backend_current().window_show(w, raise);
 }
