@@ -1,6 +1,6 @@
 // automation.cpp - the request lines of the socket. Tokens are separated by single blanks;
 // text arguments are hexadecimal bytes, so any text travels unchanged.
-//   show N CMD | setpos N AFTER X Y CX CY FLAGS | post N MSG WPARAM LPARAM
+//   show N CMD | setpos N AFTER X Y CX CY FLAGS | post N MSG WPARAM LPARAM | styles N
 // and, with QX_AUTOMATION=1:
 //   key VK [down|up] | text HEX-UTF8 | big5 HEX | move N X Y | click N X Y [right]
 //   idle | windows | screenshot HEX-PATH [N] | log
@@ -140,6 +140,13 @@ void automation_handle(const std::string &line,
         return reply(ok(user::window_set_pos_local(
             *w, after, static_cast<int>(n[2]), static_cast<int>(n[3]), static_cast<int>(n[4]),
             static_cast<int>(n[5]), static_cast<UINT>(n[6]))));
+    }
+    if (verb == "styles" && t.size() == 2) {
+        user::Window *w = user::window_get(window_of(n[0]));
+        if (w == nullptr)
+            return reply(error("no such window"));
+        const DWORD style = w->style | (w->minimized ? WS_MINIMIZE : 0);
+        return reply({"ok " + std::to_string(style) + " " + std::to_string(w->ex_style)});
     }
     if (verb == "post" && t.size() == 5) {
         const HWND h = window_of(n[0]);
