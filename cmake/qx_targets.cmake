@@ -10,6 +10,12 @@ if(QX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every target for coverage; only the fuzz programs link libFuzzer.
+if(QX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Warnings and hidden symbols for one target; exports are marked in the headers.
 function(qx_target_defaults target)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QX_WARNINGS}>
@@ -20,14 +26,53 @@ endfunction()
 
 # Program and library code keeps its string literals in code page 950 (Big5), exactly the bytes
 # the package shows and stores.
+# clang reads and writes only UTF-8 literals, so the clang fuzz build keeps them in UTF-8: the
+# parsers it exercises do not depend on the bytes of the messages.
 function(qx_big5_strings target)
-  target_compile_options(${target} PRIVATE -fexec-charset=CP950)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -fexec-charset=CP950)
+  endif()
 endfunction()
 
-# A program of the package: WinMain code linked with qxwin's main.
+# qx_add_resources(target script.rc): compiles the script with qxrc into a .res file and a
+# C++ source that embeds it and registers it for the program's module; the source joins the
+# target. Rebuilt when the script, a file it includes or an icon it names changes.
+function(qx_add_resources target script)
+  get_target_property(target_type ${target} TYPE)
+  if(NOT target_type STREQUAL "EXECUTABLE")
+    # The generated source registers the resources for the program's module.
+    message(FATAL_ERROR "qx_add_resources: ${target} is not a program; only programs carry resources")
+  endif()
+  get_filename_component(script_path ${script} ABSOLUTE)
+  get_filename_component(script_name ${script} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name})
+  add_custom_command(
+    OUTPUT ${out}.res ${out}_res.cpp
+    COMMAND qxrc -o ${out}.res --cpp ${out}_res.cpp --depfile ${out}.d ${script_path}
+    DEPENDS qxrc ${script_path}
+    DEPFILE ${out}.d
+    COMMENT "Compiling resources ${script_name}.rc"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out}_res.cpp)
+endfunction()
+
+# A program of the package: WinMain code linked with qxwin's main; a .rc script among the
+# sources becomes its resources.
 function(qx_add_program target)
-  add_executable(${target} ${ARGN})
+  set(sources)
+  set(scripts)
+  foreach(source ${ARGN})
+    if(source MATCHES "\\.[rR][cC]$")
+      list(APPEND scripts ${source})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  add_executable(${target} ${sources})
   qx_target_defaults(${target})
   qx_big5_strings(${target})
   target_link_libraries(${target} PRIVATE qxwin_main qxwin)
+  foreach(script ${scripts})
+    qx_add_resources(${target} ${script})
+  endforeach()
 endfunction()

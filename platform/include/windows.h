@@ -7,5 +7,6 @@
 #include <windef.h>
 #include <winbase.h>
 #include <winuser.h>
+#include <winresource.h>
 
 #endif
