@@ -7,19 +7,19 @@
 namespace qx::gdi {
 namespace {
 
-int64_t floor_div(int64_t a, int64_t b)
-{
+int64_t floor_div(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
 }
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+int64_t ceil_div(int64_t a, int64_t b) {
+    return -floor_div(-a, b);
+}
 
 } // namespace
 
-PixelSet::PixelSet(RECT window) : window_(window)
-{
+PixelSet::PixelSet(RECT window) : window_(window) {
     if (window_.left >= window_.right || window_.top >= window_.bottom) {
         window_ = {0, 0, 0, 0};
         return;
@@ -29,8 +29,7 @@ PixelSet::PixelSet(RECT window) : window_(window)
                  0);
 }
 
-void PixelSet::add_span(int64_t y, int64_t x0, int64_t x1)
-{
+void PixelSet::add_span(int64_t y, int64_t x0, int64_t x1) {
     if (y < window_.top || y >= window_.bottom)
         return;
     x0 = std::max<int64_t>(x0, window_.left);
@@ -41,12 +40,7 @@ void PixelSet::add_span(int64_t y, int64_t x0, int64_t x1)
     std::fill(row + (x0 - window_.left), row + (x1 - window_.left), uint8_t{1});
 }
 
-void PixelSet::add_rect(int64_t left, int64_t top, int64_t right, int64_t bottom)
-{
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+void PixelSet::add_rect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     top = std::max<int64_t>(top, window_.top);
     bottom = std::min<int64_t>(bottom, window_.bottom);
     for (int64_t y = top; y < bottom; ++y)
@@ -56,8 +50,7 @@ void PixelSet::add_rect(int64_t left, int64_t top, int64_t right, int64_t bottom
 // Scan conversion as for region polygons: row y meets each non-horizontal edge whose top
 // endpoint lies at or above it and whose bottom endpoint lies below it; the crossing is rounded
 // up to the next whole x, and a span runs from one crossing up to (not including) the next.
-void PixelSet::add_polygon(std::span<const POINT> points, bool winding)
-{
+void PixelSet::add_polygon(std::span<const POINT> points, bool winding) {
     struct Edge {
         int64_t x_top, y_top, y_bottom, dx, dy;
         int direction;
@@ -104,8 +97,7 @@ void PixelSet::add_polygon(std::span<const POINT> points, bool winding)
     }
 }
 
-std::vector<POINT> ellipse_quadrant(int width, int height)
-{
+std::vector<POINT> ellipse_quadrant(int width, int height) {
     std::vector<POINT> points;
     const int64_t a = width - 1, b = height - 1;
     const int64_t asq = 8 * a * a, bsq = 8 * b * b;
@@ -132,20 +124,24 @@ std::vector<POINT> ellipse_quadrant(int width, int height)
 
 // Rows of the rounded region: for the corner ellipse, Zingl's method walks one quadrant and
 // records how far each row is indented; the rows between the corners are whole.
-void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
-                              int64_t eh)
-{
+RoundRows round_rect_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
+                          int64_t eh) {
+    RoundRows rows;
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
     --right;
     --bottom;
+    rows.top = top;
     ew = std::min(right - left, ew < 0 ? -ew : ew);
     eh = std::min(bottom - top, eh < 0 ? -eh : eh);
     if (ew < 2 || eh < 2) {
-        add_rect(left, top, right, bottom);
-        return;
+        for (int64_t y = top; y < bottom; ++y) {
+            rows.left.push_back(left);
+            rows.right.push_back(right);
+        }
+        return rows;
     }
     std::vector<int64_t> indent(static_cast<size_t>(eh) + 2, 0);
     const int64_t a = ew - 1, b = eh - 1;
@@ -169,21 +165,37 @@ void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t 
                 indent[static_cast<size_t>(y)] = x;
         }
     }
+    // Rows above the middle mirror those below it; the middle row stretches over the straight
+    // part of the sides.
     for (int64_t i = 0; i < eh; ++i) {
-        const int64_t row_indent = i < eh / 2 ? indent[static_cast<size_t>(b - i)]
-                                              : indent[static_cast<size_t>(i)];
-        int64_t row_top = i < eh / 2 ? top + i : bottom - eh + i;
-        int64_t row_bottom = row_top + 1;
-        if (i == eh / 2)
-            row_top = top + eh / 2;
-        for (int64_t yy = std::max<int64_t>(row_top, window_.top);
-             yy < std::min<int64_t>(row_bottom, window_.bottom); ++yy)
-            add_span(yy, left + row_indent, right - row_indent);
+        const int64_t row_indent =
+            i < eh / 2 ? indent[static_cast<size_t>(b - i)] : indent[static_cast<size_t>(i)];
+        const int64_t row_top =
+            i < eh / 2 ? top + i : (i == eh / 2 ? top + eh / 2 : bottom - eh + i);
+        const int64_t row_bottom = (i < eh / 2 ? top + i : bottom - eh + i) + 1;
+        for (int64_t yy = row_top; yy < row_bottom; ++yy) {
+            rows.left.push_back(left + row_indent);
+            rows.right.push_back(right - row_indent);
+        }
     }
+    return rows;
 }
 
-void PixelSet::subtract(const PixelSet &other)
-{
+void PixelSet::add_rows(const RoundRows &rows, int64_t dx, int64_t dy) {
+    const int64_t first = std::max<int64_t>(0, window_.top - (rows.top + dy));
+    const int64_t last =
+        std::min<int64_t>(static_cast<int64_t>(rows.left.size()), window_.bottom - (rows.top + dy));
+    for (int64_t i = first; i < last; ++i)
+        add_span(rows.top + dy + i, rows.left[static_cast<size_t>(i)] + dx,
+                 rows.right[static_cast<size_t>(i)] + dx);
+}
+
+void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
+                              int64_t eh) {
+    add_rows(round_rect_rows(left, top, right, bottom, ew, eh), 0, 0);
+}
+
+void PixelSet::subtract(const PixelSet &other) {
     if (empty() || other.empty())
         return;
     for (int y = std::max(window_.top, other.window_.top);
@@ -197,8 +209,7 @@ void PixelSet::subtract(const PixelSet &other)
     }
 }
 
-void PixelSet::paint(const Target &target, const Rop2Masks &masks) const
-{
+void PixelSet::paint(const Target &target, const Rop2Masks &masks) const {
     if (empty())
         return;
     for (int y = window_.top; y < window_.bottom; ++y) {
@@ -214,6 +225,27 @@ void PixelSet::paint(const Target &target, const Rop2Masks &masks) const
                 ++end;
             gdi_span(target, y, window_.left + x, window_.left + end, masks);
             x = end;
+        }
+    }
+}
+
+} // namespace qx::gdi
+
+namespace qx::gdi {
+
+void PixelSet::paint(const Target &target, const BrushPattern &pattern, int rop2) const {
+    if (pattern.solid) {
+        paint(target, gdi_rop2_masks(rop2, pattern.pixel));
+        return;
+    }
+    if (empty())
+        return;
+    for (int y = window_.top; y < window_.bottom; ++y) {
+        const uint8_t *row = bits_.data() + static_cast<size_t>(y - window_.top) * width_;
+        for (int x = 0; x < width_; ++x) {
+            if (row[x])
+                gdi_pixel(target, window_.left + x, y,
+                          gdi_rop2_masks(rop2, pattern.at(window_.left + x, y)));
         }
     }
 }

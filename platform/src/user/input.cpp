@@ -112,14 +112,7 @@ Window *mouse_target(HWND top, POINT &p) {
 }
 
 void post_input(HWND h, UINT message, WPARAM wParam, LPARAM lParam, bool separate = false) {
-    MSG m{};
-    m.hwnd = h;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = message_time();
-    m.pt = state().cursor;
-    queue_post_input(m, separate);
+    queue_post_input(make_msg(h, message, wParam, lParam), separate);
 }
 
 // Characters of the US layout for a key, by Shift state.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -38,6 +40,9 @@ const std::string &runtime_root() {
     }();
     return root;
 }
+
+// Set before any window exists, whichever test runs first.
+const bool environment_ready = !runtime_root().empty();
 
 const std::string folder() {
     return runtime_root() + "/qxwin";
@@ -128,6 +133,31 @@ TEST(Ipc, HandBackShowsTheStarterAgainInBothNumberForms) {
     }
 }
 
+TEST(Ipc, AProgramThatEndsGivesItsNumbersBack) {
+    Child c = spawn_probe({"start", "low"});
+    ASSERT_EQ(wait_exit(c.pid, std::chrono::seconds(20)), 0);
+    close(c.out);
+    // The starter ended with its window still there: its entry went with it.
+    DIR *dir = opendir(folder().c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> left;
+    while (const dirent *e = readdir(dir))
+        if (e->d_name[0] == 'w' || e->d_name[0] == 'p') {
+            char path[512];
+            std::snprintf(path, sizeof path, "%s/%s", folder().c_str(), e->d_name);
+            char text[64] = {};
+            if (FILE *f = std::fopen(path, "r")) {
+                std::fgets(text, sizeof text, f);
+                std::fclose(f);
+            }
+            if (std::atol(text) == c.pid ||
+                std::string(e->d_name) == "p" + std::to_string(c.pid) + ".sock")
+                left.push_back(e->d_name);
+        }
+    closedir(dir);
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
 TEST(Ipc, RuntimeFolderEntriesAndSocketArePrivate) {
     HWND h = make_window();
     ASSERT_NE(h, nullptr);
@@ -152,10 +182,16 @@ TEST(Ipc, AnotherProcessesWindowIsShownAndItsEntriesReclaimedWhenItDies) {
     ASSERT_FALSE(line.empty());
     HWND theirs = reinterpret_cast<HWND>(static_cast<intptr_t>(std::stol(line)));
     EXPECT_TRUE(IsWindow(theirs));
-    EXPECT_FALSE(IsWindowVisible(theirs)) << "visibility is read only for own windows";
+    EXPECT_TRUE(IsWindowVisible(theirs));
     EXPECT_TRUE(ShowWindow(theirs, SW_HIDE)) << "it was visible";
     EXPECT_FALSE(ShowWindow(theirs, SW_HIDE)) << "now hidden";
+    EXPECT_FALSE(IsWindowVisible(theirs));
+    EXPECT_EQ(GetWindowLongA(theirs, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_TRUE(SetWindowPos(theirs, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_NE(GetWindowLongA(theirs, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // The low 16 bits alone name the same window.
+    HWND low = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(theirs) & 0xFFFF);
+    EXPECT_TRUE(ShowWindow(low, SW_SHOW) == FALSE && IsWindowVisible(theirs));
 
     const std::string entry = folder() + "/w" + std::to_string(number_of(theirs));
     const std::string their_socket = folder() + "/p" + std::to_string(c.pid) + ".sock";
@@ -190,4 +226,72 @@ TEST(Ipc, NoOtherUserReachesTheSocket) {
     }
     EXPECT_EQ(wait_exit(pid, std::chrono::seconds(10)), 0);
     DestroyWindow(h);
+}
+
+namespace {
+
+// Runs qxdrive with arguments (shell-quoted by the caller); its output and exit status.
+std::pair<std::string, int> drive(const std::string &args) {
+    const std::string command = std::string(QXDRIVE) + " " + args + " 2>&1";
+    FILE *p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr)
+        out += buffer;
+    const int status = p != nullptr ? pclose(p) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+} // namespace
+
+TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
+    setenv("QX_AUTOMATION", "1", 1);
+    Child c = spawn_probe({"hold"});
+    unsetenv("QX_AUTOMATION");
+    const std::string handle = read_line(c.out);
+    ASSERT_FALSE(handle.empty());
+    const std::string pid = "--pid " + std::to_string(c.pid);
+
+    auto [list, listed] = drive(pid + " windows");
+    EXPECT_EQ(listed, 0) << list;
+    EXPECT_NE(list.find("window " + handle + " visible=1 topmost=0"), std::string::npos) << list;
+    EXPECT_NE(list.find("title=probe"), std::string::npos) << list;
+
+    // Keys and input-method text reach the window procedure; it writes them into its title.
+    EXPECT_EQ(drive(pid + " key A").second, 0);
+    EXPECT_EQ(drive(pid + " text '日牛'").second, 0);
+    EXPECT_EQ(drive(pid + " big5 a7d6").second, 0);
+    EXPECT_EQ(drive(pid + " idle").second, 0);
+    list = drive(pid + " windows").first;
+    EXPECT_NE(list.find("title=probea日牛快"), std::string::npos) << list;
+
+    // A character without a Big5 form beeps; the log tells.
+    EXPECT_EQ(drive(pid + " text '😀'").second, 0);
+    drive(pid + " idle");
+    const auto [log, logged] = drive(pid + " log");
+    EXPECT_EQ(logged, 0);
+    EXPECT_NE(log.find("event beep\t0"), std::string::npos) << log;
+
+    const std::string shot = runtime_root() + "/shot.bmp";
+    EXPECT_EQ(drive(pid + " screenshot " + shot).second, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(shot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 54 + 800 * 600 * 3) << "the 800 x 600 headless screen";
+
+    EXPECT_EQ(drive(pid + " key NOSUCHKEY").second, 2);
+    EXPECT_EQ(drive(pid + " frobnicate").second, 1);
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
+}
+
+TEST(Ipc, AutomationIsOffUnlessAsked) {
+    Child c = spawn_probe({"hold"});
+    ASSERT_FALSE(read_line(c.out).empty());
+    const auto [out, status] = drive("--pid " + std::to_string(c.pid) + " key A");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("automation is off"), std::string::npos) << out;
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
 }

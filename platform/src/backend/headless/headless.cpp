@@ -26,6 +26,7 @@ struct Headless {
     std::mutex lock;
     std::condition_variable woken;
     bool wake_pending = false;
+    bool recompose = true; // a window appeared, went or moved since the last frame
 };
 
 Headless &self() {
@@ -88,22 +89,51 @@ void compose_window(ScreenPicture &screen, const user::Window &w) {
 
 // Presenting redraws the screen from every visible window, bottom first, so overlaps and
 // hidden windows come out right.
-void headless_present(user::Window &) {
-    Headless &h = self();
-    ScreenPicture &screen = h.picture;
+void compose(ScreenPicture &screen) {
     std::fill(screen.pixels.begin(), screen.pixels.end(), desktop_colour);
     for (HWND top : user::state().top_levels)
         if (const user::Window *w = user::window_get(top))
             compose_window(screen, *w);
+}
+
+// True when no visible window above w covers any of its client area.
+bool uncovered(const user::Window &w) {
+    const auto &tops = user::state().top_levels;
+    auto it = std::find(tops.begin(), tops.end(), w.handle);
+    if (it == tops.end())
+        return false;
+    const POINT o = user::window_client_origin(w);
+    const RECT mine{o.x, o.y, o.x + w.pixels->width, o.y + w.pixels->height};
+    for (++it; it != tops.end(); ++it) {
+        const user::Window *above = user::window_get(*it);
+        if (above == nullptr || (above->style & WS_VISIBLE) == 0 || above->minimized)
+            continue;
+        if (!user::rect_empty(user::rect_intersect(mine, above->rect)))
+            return false;
+    }
+    return true;
+}
+
+// Presenting redraws the whole screen when windows came, went or moved; otherwise a window
+// that nothing covers is copied onto the screen alone.
+void headless_present(user::Window &w) {
+    Headless &h = self();
+    if (h.recompose || !uncovered(w)) {
+        compose(h.picture);
+        h.recompose = false;
+    } else {
+        compose_window(h.picture, w);
+    }
     ++h.frames;
 }
 
 void headless_show(user::Window &w, bool) {
-    // A window that goes away or comes back changes the screen at once.
+    self().recompose = true;
     w.pixels_dirty = true;
 }
 
 void headless_geometry(user::Window &w) {
+    self().recompose = true;
     w.pixels_dirty = true;
 }
 
@@ -136,14 +166,24 @@ void headless_wake() {
 ScreenPicture headless_screen() {
     return self().picture;
 }
+
+ScreenPicture screen_compose() {
+    const SIZE size = backend_current().screen_size();
+    ScreenPicture screen;
+    screen.width = size.cx;
+    screen.height = size.cy;
+    screen.pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    compose(screen);
+    return screen;
+}
 uint64_t headless_frames() {
     return self().frames;
 }
 
 const Backend headless_backend = {
-    "headless",    headless_open, nullptr,          headless_screen_size,
-    nullptr,       nullptr,       headless_show,    headless_geometry,
-    nullptr,       nullptr,       headless_present, headless_wait,
+    "headless",    headless_open,     nullptr,          headless_screen_size,
+    nullptr,       nullptr,           headless_show,    headless_geometry,
+    nullptr,       headless_geometry, headless_present, headless_wait,
     headless_wake,
     nullptr, // a beep is only logged
 };
