@@ -256,6 +256,33 @@ TEST(GdiText, DrawTextLinesAsWindowsBreaksThem) {
     }
 }
 
+// The drill's grid: a font of height h and width h / 2 advances by h for a double-byte
+// character and h / 2 for a single byte, in every face the package names (unpinned: with the
+// installed stand-ins, or Unifont without them).
+TEST(GdiText, GridFontsAdvanceByTheirSize) {
+    unsetenv("QX_FONTS");
+    MemoryCanvas canvas(8, 8);
+    for (const char *face : {"\xb2\xd3\xa9\xfa\xc5\xe9", "\xbc\xd0\xb7\xa2\xc5\xe9", "Fixedsys"}) {
+        for (LONG h : {12, 16, 20, 24}) {
+            LOGFONTA lf{};
+            GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
+            std::strcpy(lf.lfFaceName, face);
+            lf.lfHeight = h;
+            lf.lfWidth = h / 2;
+            HFONT font = CreateFontIndirectA(&lf);
+            HGDIOBJ old = SelectObject(canvas.dc, font);
+            SIZE wide{}, narrow{};
+            GetTextExtentPointA(canvas.dc, "\xa4\xa4", 2, &wide);
+            GetTextExtentPointA(canvas.dc, "x", 1, &narrow);
+            EXPECT_EQ(wide.cx, h) << face << " " << h;
+            EXPECT_EQ(wide.cy, h) << face << " " << h;
+            EXPECT_EQ(narrow.cx, h / 2) << face << " " << h;
+            SelectObject(canvas.dc, old);
+            DeleteObject(font);
+        }
+    }
+}
+
 TEST(GdiText, AliasTableSendsChineseFacesToTheirFreeFaces) {
     unsetenv("QX_FONTS");
     LOGFONTA lf{};
