@@ -210,7 +210,9 @@ TEST(GdiText, ExtentOfBig5TextInThePinnedFont) {
     LOGFONTA lf{};
     GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
     EXPECT_EQ(lf.lfHeight, 16);
-    EXPECT_EQ(lf.lfWidth, 8);
+    EXPECT_EQ(lf.lfWidth, 0);
+    EXPECT_EQ(lf.lfCharSet, CHINESEBIG5_CHARSET);
+    EXPECT_EQ(lf.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
     lf.lfHeight = 16;
     lf.lfWidth = 8;
     HFONT font = CreateFontIndirectA(&lf);
