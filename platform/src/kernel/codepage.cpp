@@ -85,7 +85,9 @@ void append_utf8(std::string &out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when malformed.
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when malformed. Overlong
+// forms, surrogates and values above U+10FFFF are malformed: an overlong '/' must never turn
+// into a path separator.
 size_t decode_utf8(std::string_view text, size_t i, char32_t &cp) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     size_t length = 0;
@@ -113,6 +115,9 @@ size_t decode_utf8(std::string_view text, size_t i, char32_t &cp) {
             return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
+    constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
     return length;
 }
 
@@ -177,12 +182,15 @@ std::string cp950_to_utf8(std::string_view big5) {
             ++i;
             continue;
         }
-        if (!cp950_is_lead(lead) || i + 1 >= big5.size()) {
+        const unsigned char trail =
+            i + 1 < big5.size() ? static_cast<unsigned char>(big5[i + 1]) : '\0';
+        // A lead byte without a trail byte in range stands alone; the byte after it is read
+        // again on its own, so an ASCII separator or quote is never swallowed.
+        if (!cp950_is_lead(lead) || trail_position(trail) < 0) {
             append_utf8(out, 0xFFFD);
             ++i;
             continue;
         }
-        const auto trail = static_cast<unsigned char>(big5[i + 1]);
         char32_t cp = 0;
         if (eudc_to_code_point(lead, trail, cp)) {
             append_utf8(out, cp);

@@ -12,6 +12,20 @@ constexpr bool cp950_is_lead(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
+// The length of the longest prefix of text, at most limit bytes, that ends on a character
+// boundary: a double-byte character is never cut in half.
+constexpr size_t cp950_prefix_length(std::string_view text, size_t limit) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t length =
+            cp950_is_lead(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        if (end + length > limit)
+            break;
+        end += length;
+    }
+    return end;
+}
+
 // Big5 to UTF-8. The user-defined areas map to the private-use code points Windows gives them;
 // a byte sequence with no mapping becomes U+FFFD.
 std::string cp950_to_utf8(std::string_view big5);

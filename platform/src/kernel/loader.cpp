@@ -3,6 +3,8 @@
 
 #include "kernel/loader.h"
 #include "kernel/codepage.h"
+#include "kernel/command_line.h"
+#include "kernel/exec.h"
 
 #include <qxwin_loader.h>
 
@@ -54,22 +56,13 @@ std::string library_path(DLLMAIN_PROC entry) {
     return path;
 }
 
-// The command line WinMain receives: the arguments after the program name, in Big5, joined by
-// spaces; an argument that holds a blank or is empty is quoted, so that it splits back the same.
+// The command line WinMain receives: the arguments after the program name, in Big5, joined so
+// that Windows' splitting rules give the same arguments back (the inverse of what WinExec did).
 std::string command_tail(int argc, char **argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            tail += ' ';
-        const std::string arg = utf8_to_cp950(argv[i]);
-        const bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-        if (quote)
-            tail += '"';
-        tail += arg;
-        if (quote)
-            tail += '"';
-    }
-    return tail;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(utf8_to_cp950(argv[i]));
+    return command_line_join(arguments);
 }
 
 std::string current_directory() {
@@ -131,8 +124,8 @@ int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain) {
         }
     }
     std::string tail = command_tail(argc, argv);
-    const int status =
-        winMain(loader_program_instance(), nullptr, tail.data(), 1 /* SW_SHOWNORMAL */);
+    const int status = winMain(loader_program_instance(), nullptr, tail.data(),
+                               exec_take_show_command(SW_SHOWNORMAL));
     detach_in_reverse(registered.size());
     return status;
 }

@@ -1,4 +1,11 @@
 target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/kernel/codepage.cpp
+  ${QXWIN_SRC}/kernel/command_line.cpp
+  ${QXWIN_SRC}/kernel/exec.cpp
+  ${QXWIN_SRC}/kernel/files.cpp
+  ${QXWIN_SRC}/kernel/host_paths.cpp
   ${QXWIN_SRC}/kernel/loader.cpp
+  ${QXWIN_SRC}/kernel/memory_blocks.cpp
+  ${QXWIN_SRC}/kernel/profile_strings.cpp
+  ${QXWIN_SRC}/kernel/tick_count.cpp
 )

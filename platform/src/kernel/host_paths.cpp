@@ -1,0 +1,192 @@
+// host_paths.cpp - Big5 path conversion and the ASCII-case-insensitive name lookup of a Windows
+// file system, one missing component at a time.
+
+#include "kernel/host_paths.h"
+#include "kernel/codepage.h"
+
+#include <windows.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qx::kernel {
+namespace {
+
+bool exists(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool is_directory(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// UTF-8 bytes of non-ASCII characters are all >= 0x80, so folding only A-Z never changes them.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return ascii_lower(x) == ascii_lower(y);
+           });
+}
+
+std::string join(const std::string &folder, std::string_view name) {
+    if (folder.empty())
+        return std::string(name);
+    if (folder.back() == '/')
+        return folder + std::string(name);
+    return folder + '/' + std::string(name);
+}
+
+// The entry of folder whose name matches name without regard to ASCII case.
+std::optional<std::string> match_in_folder(const std::string &folder, std::string_view name) {
+    const std::string where = folder.empty() ? "." : folder;
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(where.c_str()), ::closedir);
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const std::string_view candidate(entry->d_name);
+        if (candidate == "." || candidate == "..")
+            continue;
+        if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best))
+            best = std::string(candidate);
+    }
+    return best;
+}
+
+struct Split {
+    std::string root; // "/" for an absolute path, empty for a relative one
+    std::vector<std::string> parts;
+};
+
+Split split(std::string_view path) {
+    Split result;
+    if (!path.empty() && path.front() == '/')
+        result.root = "/";
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            result.parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+// Walks the folders of parts[0 .. count), matching each missing one; false when one is absent.
+bool resolve_folders(const Split &split_path, size_t count, std::string &folder) {
+    folder = split_path.root;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string &part = split_path.parts[i];
+        std::string next = join(folder, part);
+        if (part != "." && part != ".." && !exists(next)) {
+            const auto match = match_in_folder(folder, part);
+            if (!match)
+                return false;
+            next = join(folder, *match);
+        }
+        if (!is_directory(next))
+            return false;
+        folder = std::move(next);
+    }
+    return true;
+}
+
+ResolvedPath resolve(std::string_view host_path) {
+    const std::string whole(host_path);
+    if (exists(whole))
+        return {whole, PathStatus::found};
+    const Split parts = split(host_path);
+    if (parts.parts.empty())
+        return {whole, PathStatus::file_missing};
+    std::string folder;
+    if (!resolve_folders(parts, parts.parts.size() - 1, folder))
+        return {whole, PathStatus::path_missing};
+    // A trailing separator names a folder: it stays on the result, so the caller's system
+    // call sees it too.
+    const std::string trailing = whole.size() > 1 && whole.back() == '/' ? "/" : "";
+    const std::string &last = parts.parts.back();
+    const std::string exact = join(folder, last);
+    if (exists(exact))
+        return {exact + trailing, PathStatus::found};
+    if (last != "." && last != "..") {
+        if (const auto match = match_in_folder(folder, last))
+            return {join(folder, *match) + trailing, PathStatus::found};
+    }
+    return {exact + trailing, PathStatus::file_missing};
+}
+
+} // namespace
+
+std::string host_path_from_big5(std::string_view big5) {
+    std::string host = cp950_to_utf8(big5);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return host;
+}
+
+std::string host_path_to_big5(std::string_view host) {
+    return utf8_to_cp950(host);
+}
+
+ResolvedPath host_path_resolve(std::string_view host_path) {
+    return resolve(host_path);
+}
+
+DWORD host_path_error(PathStatus status) {
+    switch (status) {
+    case PathStatus::found:
+        return NO_ERROR;
+    case PathStatus::file_missing:
+        return ERROR_FILE_NOT_FOUND;
+    case PathStatus::path_missing:
+        return ERROR_PATH_NOT_FOUND;
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
+DWORD host_errno_to_win32(int error) {
+    switch (error) {
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+} // namespace qx::kernel
