@@ -115,7 +115,7 @@ int LoadRootTable(LPCSTR path) {
     const UINT read = bytes != nullptr ? _lread(file, bytes, static_cast<UINT>(length)) : 0;
     _lclose(file);
     const bool complete = read == static_cast<UINT>(length);
-    rootWidth = complete && length > 3 ? bytes[3] + 1U : 0U;
+    const unsigned width = complete && length > 3 ? bytes[3] + 1U : 0U;
     if (bytes != nullptr)
         GlobalUnlock(block);
     if (!complete) {
@@ -124,6 +124,7 @@ int LoadRootTable(LPCSTR path) {
     }
     FreeRootTable();
     rootTable = block;
+    rootWidth = width;
     return 1;
 }
 

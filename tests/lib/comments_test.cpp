@@ -61,9 +61,11 @@ TEST_F(Comments, SpeedGroupsAtTheirBoundaries) {
 }
 
 TEST_F(Comments, MissingLinesLeadToLineZero) {
-    Load(qxtest::NumberedComments(5)); // lines 0-4 only
+    Load(qxtest::NumberedComments(5)); // lines 0-4, and an empty line 5 after the last CR LF
     EXPECT_TRUE(Within(Remarks(100), {"L0"}));
-    EXPECT_TRUE(Within(Remarks(50), Lines(0, 4)));
+    auto allowed = Lines(0, 4);
+    allowed.insert("");
+    EXPECT_TRUE(Within(Remarks(50), allowed));
 }
 
 TEST_F(Comments, EmptyFileGivesEmptyRemarks) {

@@ -28,4 +28,8 @@ HDC gdi_window_dc_create(std::shared_ptr<WindowPixels> pixels, std::span<const R
 // Releases a DC made by gdi_window_dc_create; FALSE for any other handle.
 BOOL gdi_window_dc_release(HDC dc);
 
+// Replaces the clip of an open window DC (same rule as at creation: empty means the whole
+// client area); FALSE for any other handle.
+BOOL gdi_window_dc_set_clip(HDC dc, std::span<const RECT> clip);
+
 } // namespace qx::gdi

@@ -1,0 +1,300 @@
+// dib.cpp - StretchDIBits from 1, 4, 8, 24 and 32-bit DIBs (core and info headers, bottom-up
+// and top-down, nearest-pixel stretching), and GetDIBits for reading bitmaps back.
+
+#include "gdi/dib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace qx::gdi {
+namespace {
+
+uint32_t read_u32(const uint8_t *p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+uint16_t read_u16(const uint8_t *p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+} // namespace
+
+std::optional<DibDescription> dib_parse(const void *info, UINT usage)
+{
+    if (info == nullptr || usage != DIB_RGB_COLORS)
+        return std::nullopt;
+    const auto *header = static_cast<const uint8_t *>(info);
+    const uint32_t size = read_u32(header);
+    DibDescription dib;
+    const uint8_t *table = header + size;
+    int table_entry = 4;
+    int declared_colors = 0;
+    if (size == 12) {
+        dib.width = read_u16(header + 4);
+        dib.height = read_u16(header + 6);
+        if (read_u16(header + 8) != 1)
+            return std::nullopt;
+        dib.bits_per_pixel = read_u16(header + 10);
+        table_entry = 3;
+    } else if (size == 40 || size == 52 || size == 56 || size == 108 || size == 124) {
+        const auto width = static_cast<int32_t>(read_u32(header + 4));
+        const auto height = static_cast<int32_t>(read_u32(header + 8));
+        if (read_u16(header + 12) != 1 || read_u32(header + 16) != BI_RGB)
+            return std::nullopt;
+        if (width < 0 || height == INT32_MIN)
+            return std::nullopt;
+        dib.width = width;
+        dib.top_down = height < 0;
+        dib.height = height < 0 ? -height : height;
+        dib.bits_per_pixel = read_u16(header + 14);
+        declared_colors = static_cast<int>(std::min<uint32_t>(read_u32(header + 32), 256));
+    } else {
+        return std::nullopt;
+    }
+    const int bpp = dib.bits_per_pixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return std::nullopt;
+    dib.stride = (static_cast<size_t>(dib.width) * static_cast<size_t>(bpp) + 31) / 32 * 4;
+    if (bpp <= 8) {
+        const int full = 1 << bpp;
+        dib.color_count = declared_colors > 0 ? std::min(declared_colors, full) : full;
+        for (int i = 0; i < dib.color_count; ++i) {
+            const uint8_t *entry = table + static_cast<ptrdiff_t>(i) * table_entry;
+            dib.colors[static_cast<size_t>(i)] = make_color(entry[2], entry[1], entry[0]);
+        }
+    }
+    return dib;
+}
+
+namespace {
+
+// Source column (or row) of each destination position: nearest sampling, mirrored when the
+// two sizes differ in sign.
+std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_len, bool mirror)
+{
+    std::vector<int64_t> map(static_cast<size_t>(dst_len));
+    for (int64_t i = 0; i < dst_len; ++i) {
+        const int64_t offset = i * src_len / dst_len;
+        map[static_cast<size_t>(i)] = src_start + (mirror ? src_len - 1 - offset : offset);
+    }
+    return map;
+}
+
+} // namespace
+
+int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_src, int y_src,
+                int w_src, int h_src, const DibDescription &dib, std::span<const uint8_t> bits,
+                DWORD rop)
+{
+    Dc *dc = gdi_dc(handle);
+    if (dc == nullptr || w_dst == 0 || h_dst == 0 || w_src == 0 || h_src == 0)
+        return 0;
+    const unsigned code = (rop >> 16) & 0xFF;
+    const Target target = gdi_target(*dc);
+    uint32_t pattern = 0;
+    if (gdi_rop_uses_pattern(code) && !gdi_pattern_pixel(*dc, target.canvas, pattern))
+        return dib.height;
+
+    // Normalise both rectangles; a sign difference mirrors the image.
+    int64_t xd = x_dst, yd = y_dst, wd = w_dst, hd = h_dst;
+    int64_t xs = x_src, ys = y_src, ws = w_src, hs = h_src;
+    bool mirror_x = false, mirror_y = false;
+    if (wd < 0) {
+        xd += wd;
+        wd = -wd;
+        mirror_x = !mirror_x;
+    }
+    if (hd < 0) {
+        yd += hd;
+        hd = -hd;
+        mirror_y = !mirror_y;
+    }
+    if (ws < 0) {
+        xs += ws;
+        ws = -ws;
+        mirror_x = !mirror_x;
+    }
+    if (hs < 0) {
+        ys += hs;
+        hs = -hs;
+        mirror_y = !mirror_y;
+    }
+    // The area drawn never exceeds the canvas, whatever the sizes claim.
+    const int64_t x_from = std::max<int64_t>(xd, 0), x_to = std::min<int64_t>(xd + wd, target.canvas.width);
+    const int64_t y_from = std::max<int64_t>(yd, 0), y_to = std::min<int64_t>(yd + hd, target.canvas.height);
+    if (x_from >= x_to || y_from >= y_to)
+        return dib.height;
+
+    // Colours of the table (or of direct pixels) as destination pixels.
+    const bool mono = target.canvas.mono();
+    const uint32_t background = rgb_pixel(dc->bk_color);
+    auto to_pixel = [&](COLORREF c) {
+        if (!mono)
+            return rgb_pixel(c);
+        return rgb_pixel(c) == background ? mono_white : 0u;
+    };
+    std::array<uint32_t, 256> palette{};
+    for (int i = 0; i < dib.color_count; ++i)
+        palette[static_cast<size_t>(i)] =
+            (mono && dib.bits_per_pixel == 1) ? (i ? mono_white : 0u)
+                                              : to_pixel(dib.colors[static_cast<size_t>(i)]);
+
+    // In a bottom-up DIB the source rectangle is measured from the bottom row.
+    const std::vector<int64_t> columns = sample_map(wd, xs, ws, mirror_x);
+    const std::vector<int64_t> rows = sample_map(hd, ys, hs, mirror_y);
+    const RopRow row_op = gdi_rop_row(code);
+    std::vector<uint32_t> line(static_cast<size_t>(x_to - x_from));
+    std::vector<uint8_t> present(line.size());
+    const int bpp = dib.bits_per_pixel;
+    for (int64_t y = y_from; y < y_to; ++y) {
+        const int64_t src_row = rows[static_cast<size_t>(y - yd)];
+        if (src_row < 0 || src_row >= dib.height)
+            continue;
+        const int64_t stored_row = dib.top_down ? src_row : dib.height - 1 - src_row;
+        const size_t row_offset = static_cast<size_t>(stored_row) * dib.stride;
+        if (row_offset >= bits.size())
+            continue;
+        const uint8_t *row = bits.data() + row_offset;
+        const size_t row_bytes = std::min(dib.stride, bits.size() - row_offset);
+        bool any = false;
+        for (int64_t x = x_from; x < x_to; ++x) {
+            const size_t i = static_cast<size_t>(x - x_from);
+            const int64_t sx = columns[static_cast<size_t>(x - xd)];
+            present[i] = 0;
+            if (sx < 0 || sx >= dib.width)
+                continue;
+            const size_t bit = static_cast<size_t>(sx) * static_cast<size_t>(bpp);
+            const size_t last_byte = (bit + static_cast<size_t>(bpp) - 1) / 8;
+            if (last_byte >= row_bytes)
+                continue;
+            uint32_t pixel;
+            if (bpp <= 8) {
+                const unsigned shift = static_cast<unsigned>(8 - bpp - (bit & 7));
+                const unsigned index = (row[bit / 8] >> shift) & ((1u << bpp) - 1);
+                pixel = static_cast<int>(index) < dib.color_count ? palette[index] : to_pixel(0);
+            } else {
+                const uint8_t *p = row + bit / 8;
+                pixel = to_pixel(make_color(p[2], p[1], p[0]));
+            }
+            line[i] = pixel;
+            present[i] = 1;
+            any = true;
+        }
+        if (!any)
+            continue;
+        // Write runs of present pixels through the raster operation, cut to the visible area.
+        for (const RECT &r : target.visible) {
+            if (y < r.top || y >= r.bottom)
+                continue;
+            int64_t x = std::max<int64_t>(x_from, r.left);
+            const int64_t end = std::min<int64_t>(x_to, r.right);
+            while (x < end) {
+                if (!present[static_cast<size_t>(x - x_from)]) {
+                    ++x;
+                    continue;
+                }
+                int64_t run = x;
+                while (run < end && present[static_cast<size_t>(run - x_from)])
+                    ++run;
+                row_op(target.canvas.row(static_cast<int>(y)) + x,
+                       line.data() + (x - x_from), pattern, static_cast<int>(run - x));
+                x = run;
+            }
+        }
+    }
+    return dib.height;
+}
+
+} // namespace qx::gdi
+
+using namespace qx::gdi;
+
+extern "C" {
+
+int WINAPI StretchDIBits(HDC dc, int xDst, int yDst, int widthDst, int heightDst, int xSrc,
+                         int ySrc, int widthSrc, int heightSrc, const void *bits,
+                         const BITMAPINFO *info, UINT usage, DWORD rop)
+{
+    const std::optional<DibDescription> dib = dib_parse(info, usage);
+    if (!dib || bits == nullptr || gdi_dc(dc) == nullptr)
+        return 0;
+    // The block holds what its header describes: the caller's promise, as on Windows.
+    const size_t size = dib->stride * static_cast<size_t>(dib->height);
+    return dib_stretch(dc, xDst, yDst, widthDst, heightDst, xSrc, ySrc, widthSrc, heightSrc, *dib,
+                       {static_cast<const uint8_t *>(bits), size}, rop);
+}
+
+int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
+                     LPBITMAPINFO info, UINT usage)
+{
+    Bitmap *source = gdi_get<Bitmap>(bitmap);
+    if (gdi_dc(dc) == nullptr || source == nullptr || info == nullptr || usage != DIB_RGB_COLORS)
+        return 0;
+    BITMAPINFOHEADER &header = info->bmiHeader;
+    if (header.biSize < sizeof(BITMAPINFOHEADER))
+        return 0;
+    if (header.biBitCount == 0) {
+        // Describe the bitmap.
+        header.biWidth = source->width;
+        header.biHeight = source->height;
+        header.biPlanes = 1;
+        header.biBitCount = static_cast<WORD>(source->format->bits_per_pixel);
+        header.biCompression = BI_RGB;
+        header.biSizeImage =
+            static_cast<DWORD>((source->width * header.biBitCount + 31) / 32 * 4 * source->height);
+        header.biClrUsed = 0;
+        return source->height;
+    }
+    const int bpp = header.biBitCount;
+    if ((bpp != 1 && bpp != 24 && bpp != 32) || header.biCompression != BI_RGB ||
+        header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN)
+        return 0;
+    const bool top_down = header.biHeight < 0;
+    const int64_t height = top_down ? -int64_t{header.biHeight} : header.biHeight;
+    const int64_t width = header.biWidth;
+    const size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(bpp) + 31) / 32 * 4;
+    header.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(height));
+    if (bpp == 1) {
+        info->bmiColors[0] = {0, 0, 0, 0};
+        auto *colors = info->bmiColors;
+        colors[1] = {255, 255, 255, 0};
+    }
+    if (bits == nullptr)
+        return static_cast<int>(std::min<int64_t>(height, source->height));
+    auto *out = static_cast<uint8_t *>(bits);
+    int copied = 0;
+    for (int64_t j = 0; j < int64_t{lines}; ++j) {
+        const int64_t scan = int64_t{start} + j;
+        if (scan >= height)
+            break;
+        const int64_t y = top_down ? scan : height - 1 - scan;
+        uint8_t *row = out + static_cast<size_t>(j) * stride;
+        std::memset(row, 0, stride);
+        if (y < source->height) {
+            const uint32_t *in = source->pixels.data() + static_cast<size_t>(y) * source->width;
+            const int64_t n = std::min<int64_t>(width, source->width);
+            for (int64_t x = 0; x < n; ++x) {
+                const uint32_t p = in[x];
+                if (bpp == 32) {
+                    std::memcpy(row + 4 * x, &p, 4);
+                } else if (bpp == 24) {
+                    row[3 * x] = static_cast<uint8_t>(p);
+                    row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+                    row[3 * x + 2] = static_cast<uint8_t>(p >> 16);
+                } else if (format_mono.pixel_from_color(source->format->color_from_pixel(p))) {
+                    row[x / 8] = static_cast<uint8_t>(row[x / 8] | (0x80 >> (x & 7)));
+                }
+            }
+        }
+        ++copied;
+    }
+    return copied;
+}
+
+} // extern "C"

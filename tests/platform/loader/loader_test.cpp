@@ -1,0 +1,55 @@
+// The loader as a program sees it: libraries attached before WinMain and detached after it, the
+// command line handed over in one piece, and a refused attach stopping the program.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ProbeRun {
+    std::string output;
+    int status;
+};
+
+ProbeRun RunProbe(const std::string &environment, const std::string &arguments) {
+    const std::string command = environment + " '" LOADER_PROBE "' " + arguments + " 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ProbeRun run{"", -1};
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        run.output += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+TEST(Loader, AttachesRunsWinMainAndDetaches) {
+    const ProbeRun run = RunProbe("", "/M:2604 \"two words\" plain");
+    EXPECT_EQ(run.status, 7);
+    EXPECT_EQ(run.output, "probe attach\n"
+                          "winmain [/M:2604 \"two words\" plain] previous=0 "
+                          "library=libloader_probe_lib.so\n"
+                          "probe detach\n");
+}
+
+TEST(Loader, EmptyCommandLine) {
+    const ProbeRun run = RunProbe("", "");
+    EXPECT_NE(run.output.find("winmain [] "), std::string::npos) << run.output;
+}
+
+TEST(Loader, RefusedAttachStopsTheProgram) {
+    const ProbeRun run = RunProbe("PROBE_FAIL=1", "x");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output.find("winmain"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("PROBE failed to initialise"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("probe detach"), std::string::npos) << run.output;
+}
+
+} // namespace
