@@ -11,6 +11,7 @@ namespace {
 
 HGLOBAL rootTable = nullptr; // the whole file qx.tab
 unsigned rootWidth = 0;      // bytes per root number in an entry: the byte at offset 3, plus 1
+size_t rootTableSize = 0;    // bytes of the file held in the block
 
 // Header fields, little-endian u16 at the given offsets.
 constexpr size_t kSlotsOffset = 0;   // N: root slots per character entry
@@ -125,6 +126,7 @@ int LoadRootTable(LPCSTR path) {
     FreeRootTable();
     rootTable = block;
     rootWidth = width;
+    rootTableSize = static_cast<size_t>(length);
     return 1;
 }
 
@@ -133,6 +135,7 @@ void FreeRootTable() {
         GlobalFree(rootTable);
     rootTable = nullptr;
     rootWidth = 0;
+    rootTableSize = 0;
 }
 
 int WINAPI GetRootInfo(DWORD ch, RootInfo *info) {
@@ -143,7 +146,7 @@ int WINAPI GetRootInfo(DWORD ch, RootInfo *info) {
     if (bytes == nullptr)
         return 0;
     Entry entry;
-    const bool found = ReadEntry(TableView(bytes, GlobalSize(rootTable)), number, entry);
+    const bool found = ReadEntry(TableView(bytes, rootTableSize), number, entry);
     GlobalUnlock(rootTable);
     if (!found)
         return 0;

@@ -106,7 +106,9 @@ WINBASEAPI BOOL WINAPI GlobalUnlock(HGLOBAL block);
 WINBASEAPI HGLOBAL WINAPI GlobalFree(HGLOBAL block);
 WINBASEAPI SIZE_T WINAPI GlobalSize(HGLOBAL block);
 
-/* ---- profile strings ---- */
+/* ---- profile strings ----
+ * A file name without a folder is taken from the current directory (Windows would look in its
+ * own directory); section and key names ignore ASCII case. */
 WINBASEAPI DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback,
                                                  LPSTR buffer, DWORD size, LPCSTR file);
 WINBASEAPI UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT fallback,

@@ -10,11 +10,6 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Length of the character at text[i]: 2 for a Big5 lead byte with a byte after it.
-size_t char_length(std::string_view text, size_t i) {
-    return cp950_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
-
 } // namespace
 
 ProgramAndTail command_line_program(std::string_view line) {
@@ -25,7 +20,7 @@ ProgramAndTail command_line_program(std::string_view line) {
     if (i < line.size() && line[i] == '"') {
         ++i;
         while (i < line.size() && line[i] != '"') {
-            const size_t length = char_length(line, i);
+            const size_t length = cp950_char_length(line, i);
             result.program.append(line.substr(i, length));
             i += length;
         }
@@ -33,7 +28,7 @@ ProgramAndTail command_line_program(std::string_view line) {
             ++i; // the closing quote
     } else {
         while (i < line.size() && !is_blank(line[i])) {
-            const size_t length = char_length(line, i);
+            const size_t length = cp950_char_length(line, i);
             result.program.append(line.substr(i, length));
             i += length;
         }
@@ -84,7 +79,7 @@ std::vector<std::string> command_line_split(std::string_view tail) {
                 }
                 continue;
             }
-            const size_t length = char_length(tail, i);
+            const size_t length = cp950_char_length(tail, i);
             argument.append(tail.substr(i, length));
             i += length;
         }
@@ -122,7 +117,7 @@ std::string command_line_join(std::span<const std::string> arguments) {
                 ++i;
             } else {
                 tail.append(slashes, '\\');
-                const size_t length = char_length(argument, i);
+                const size_t length = cp950_char_length(argument, i);
                 tail.append(argument, i, length);
                 i += length;
             }

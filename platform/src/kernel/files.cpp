@@ -33,6 +33,13 @@ template <typename T> T fail_errno(T result) {
     return result;
 }
 
+// The same for a read or write on an open handle: EBADF there means the handle was not opened
+// for that access.
+template <typename T> T fail_transfer(T result) {
+    SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : host_errno_to_win32(errno));
+    return result;
+}
+
 template <typename T> T fail(DWORD error, T result) {
     SetLastError(error);
     return result;
@@ -269,7 +276,7 @@ HFILE WINAPI _lcreat(LPCSTR path, int attributes) {
     // An existing file takes the attribute too; the handle itself stays writable, as on Windows.
     struct stat info {};
     if (make_read_only && ::fstat(fd.get(), &info) == 0)
-        ::fchmod(fd.get(), info.st_mode & 07555);
+        ::fchmod(fd.get(), info.st_mode & 0555);
     return files().add(std::move(fd));
 }
 
@@ -292,7 +299,7 @@ UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count) {
                 continue;
             if (done > 0)
                 break;
-            return fail_errno(static_cast<UINT>(file_error));
+            return fail_transfer(static_cast<UINT>(file_error));
         }
         done += static_cast<UINT>(got);
     }
@@ -319,7 +326,7 @@ UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
             if (errno == EINTR)
                 continue;
             // A short write is a failure: the caller must not take a full disk for success.
-            return fail_errno(static_cast<UINT>(file_error));
+            return fail_transfer(static_cast<UINT>(file_error));
         }
         done += static_cast<UINT>(put);
     }

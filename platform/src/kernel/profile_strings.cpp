@@ -36,10 +36,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-size_t char_length(std::string_view text, size_t i) {
-    return cp950_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
-
 char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -50,7 +46,7 @@ bool names_equal(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size();) {
-        const size_t length = char_length(a, i);
+        const size_t length = cp950_char_length(a, i);
         if (length == 2) {
             if (a.substr(i, 2) != b.substr(i, 2))
                 return false;
@@ -65,7 +61,7 @@ bool names_equal(std::string_view a, std::string_view b) {
 // The position of the last ']' that is a character of its own, not a Big5 trail byte.
 size_t last_bracket(std::string_view line) {
     size_t found = std::string_view::npos;
-    for (size_t i = 0; i < line.size(); i += char_length(line, i)) {
+    for (size_t i = 0; i < line.size(); i += cp950_char_length(line, i)) {
         if (line[i] == ']')
             found = i;
     }
@@ -186,7 +182,8 @@ DWORD copy_string(std::string_view text, LPSTR buffer, DWORD size) {
     if (buffer == nullptr || size == 0)
         return 0;
     if (text.size() < size) {
-        std::memcpy(buffer, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(buffer, text.data(), text.size());
         buffer[text.size()] = '\0';
         return static_cast<DWORD>(text.size());
     }
@@ -222,6 +219,9 @@ DWORD copy_list(const std::vector<std::string_view> &names, LPSTR buffer, DWORD 
         room -= name.size() + 1;
     }
     buffer[position] = '\0';
+    // An empty list is still double-terminated, so a reader walking it stops at once.
+    if (position == 0)
+        buffer[1] = '\0';
     return static_cast<DWORD>(position);
 }
 

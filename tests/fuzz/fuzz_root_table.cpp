@@ -1,0 +1,43 @@
+// Fuzz target: any bytes as qx.tab, attached and looked up across every kind of character.
+
+#include "qxshare.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A scratch folder; the attach reads it as the current directory, and the fuzzer's own paths
+// stay relative to where it started.
+const std::filesystem::path &Folder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qxfuzz-XXXXXX").string();
+        std::filesystem::path made = mkdtemp(pattern.data());
+        std::ofstream(made / "Comment", std::ios::binary) << "remark\r\n";
+        return made;
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const auto &folder = Folder();
+    std::ofstream(folder / "qx.tab", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    if (DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr)) {
+        RootInfo info{};
+        for (DWORD n = 1; n <= 13094; n += 97)
+            GetRootInfo(No2Ch(n), &info);
+        GetRootInfo(No2Ch(20001), &info);
+        GetRootInfo(0x4141, &info); // below the character blocks: a large number
+    }
+    DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
+    std::filesystem::current_path(previous);
+    return 0;
+}

@@ -1,0 +1,376 @@
+// Whole-file access, folders, copies, the current directory and the program's path, through
+// qxwin's C API. Compiled in code page 950: plain literals are Big5, u8 literals the UTF-8 names
+// on disk.
+
+#include "temp_folder.h"
+
+#include <windows.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads a whole file through _lopen; empty with the error when it does not open.
+struct Opened {
+    HFILE file;
+    DWORD error;
+    std::string contents;
+};
+
+Opened open_and_read(const char *name) {
+    SetLastError(0);
+    const HFILE file = _lopen(name, OF_READ);
+    Opened result{file, GetLastError(), {}};
+    if (file == HFILE_ERROR)
+        return result;
+    char buffer[256];
+    UINT got = 0;
+    while ((got = _lread(file, buffer, sizeof buffer)) > 0 && got != UINT(HFILE_ERROR))
+        result.contents.append(buffer, got);
+    EXPECT_EQ(_lclose(file), 0);
+    return result;
+}
+
+TEST(FileNames, OpenForReadingFindsNamesAsAWindowsFileSystemWould) {
+    TempFolder folder;
+    TempFolder::write("Data/Lesson.TXT", "lesson");
+    TempFolder::write("exact.txt", "lower");
+    TempFolder::write("EXACT.TXT", "upper");
+    TempFolder::write(utf8_path(u8"課程/快手.txt"), "big5 names");
+    TempFolder::write(utf8_path(u8"許/x.txt"), "trail byte folder");
+    TempFolder::write(utf8_path(u8"許.txt"), "trail byte file");
+    const struct {
+        const char *name;
+        const char *contents; // nullptr: the open fails with error
+        DWORD error;
+    } cases[] = {
+        {"Data/Lesson.TXT", "lesson", 0},
+        {"data\\lesson.txt", "lesson", 0},
+        {"DATA/LESSON.TXT", "lesson", 0},
+        {"./Data/../data/LESSON.txt", "lesson", 0},
+        {"exact.txt", "lower", 0},
+        {"EXACT.TXT", "upper", 0},
+        {"Exact.Txt", "upper", 0}, // no exact name: the byte-wise first match
+        {"課程\\快手.txt", "big5 names", 0},
+        {"課程/快手.TXT", "big5 names", 0},
+        {"許\\x.txt", "trail byte folder", 0},
+        {"許.txt", "trail byte file", 0},
+        {"missing.txt", nullptr, ERROR_FILE_NOT_FOUND},
+        {"nofolder\\lesson.txt", nullptr, ERROR_PATH_NOT_FOUND},
+        {"Data\\Lesson.TXT\\x", nullptr, ERROR_PATH_NOT_FOUND},
+        {"Data", nullptr, ERROR_ACCESS_DENIED},
+    };
+    for (const auto &c : cases) {
+        const Opened opened = open_and_read(c.name);
+        if (c.contents != nullptr) {
+            EXPECT_NE(opened.file, HFILE_ERROR) << c.name;
+            EXPECT_EQ(opened.contents, c.contents) << c.name;
+        } else {
+            EXPECT_EQ(opened.file, HFILE_ERROR) << c.name;
+            EXPECT_EQ(opened.error, c.error) << c.name;
+        }
+    }
+    const std::string absolute = (folder.path() / "DATA" / "lesson.txt").string();
+    EXPECT_EQ(open_and_read(absolute.c_str()).contents, "lesson");
+}
+
+TEST(FileNames, CreatingUsesTheFoldersAndFilesThatExistUnderAnotherCase) {
+    TempFolder folder;
+    TempFolder::write("Data/QXDRL.REC", "old record");
+    const HFILE file = _lcreat("data\\qxdrl.rec", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "new", 3), 3u);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(TempFolder::read("Data/QXDRL.REC"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator("Data"), fs::directory_iterator()), 1);
+
+    const HFILE big5 = _lcreat("Data\\練習.txt", 0);
+    ASSERT_NE(big5, HFILE_ERROR);
+    EXPECT_EQ(_lclose(big5), 0);
+    EXPECT_TRUE(fs::exists(fs::path("Data") / utf8_path(u8"練習.txt")));
+
+    SetLastError(0);
+    EXPECT_EQ(_lcreat("nofolder\\x.txt", 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(WholeFiles, ReadWriteAndSeekFollowWindowsResults) {
+    TempFolder folder;
+    const HFILE file = _lcreat("new.bin", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "hello world", 11), 11u);
+    EXPECT_EQ(_llseek(file, 0, FILE_END), 11);
+    EXPECT_EQ(_llseek(file, -5, FILE_CURRENT), 6);
+
+    SetLastError(0);
+    EXPECT_EQ(_llseek(file, -7, FILE_CURRENT), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NEGATIVE_SEEK));
+    EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), 6) << "a refused seek keeps the position";
+    EXPECT_EQ(_llseek(file, -12, FILE_END), HFILE_ERROR);
+    SetLastError(0);
+    EXPECT_EQ(_llseek(file, 0, 7), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+
+    EXPECT_EQ(_llseek(file, 3, FILE_BEGIN), 3);
+    char buffer[16] = {};
+    EXPECT_EQ(_lread(file, buffer, 4), 4u);
+    EXPECT_STREQ(buffer, "lo w");
+    EXPECT_EQ(_lread(file, buffer, sizeof buffer), 4u) << "a read stops at the end";
+    EXPECT_EQ(_lread(file, buffer, sizeof buffer), 0u) << "at the end a read gives 0";
+    EXPECT_EQ(_llseek(file, 2, FILE_END), 13) << "seeking past the end is allowed";
+
+    // Writing nothing sets the end of the file at the current position.
+    EXPECT_EQ(_llseek(file, 5, FILE_BEGIN), 5);
+    EXPECT_EQ(_lwrite(file, "", 0), 0u);
+    EXPECT_EQ(_llseek(file, 0, FILE_END), 5);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(TempFolder::read("new.bin"), "hello");
+}
+
+TEST(WholeFiles, ClosedAndUnknownHandlesAreRefused) {
+    TempFolder folder;
+    TempFolder::write("a.txt", "abc");
+    const HFILE file = _lopen("a.txt", OF_READ | OF_SHARE_DENY_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_lclose(file), 0);
+    char buffer[4];
+    for (const HFILE handle : {file, HFILE(0), HFILE(-1), HFILE(12345), HFILE(INT_MAX)}) {
+        SetLastError(0);
+        EXPECT_EQ(_lread(handle, buffer, 1), UINT(HFILE_ERROR)) << handle;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE)) << handle;
+        SetLastError(0);
+        EXPECT_EQ(_lwrite(handle, "x", 1), UINT(HFILE_ERROR)) << handle;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE)) << handle;
+        SetLastError(0);
+        EXPECT_EQ(_llseek(handle, 0, FILE_BEGIN), HFILE_ERROR) << handle;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE)) << handle;
+        SetLastError(0);
+        EXPECT_EQ(_lclose(handle), HFILE_ERROR) << handle;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE)) << handle;
+    }
+    // A new open does not bring the closed number back to life at once.
+    const HFILE again = _lopen("a.txt", OF_READ);
+    EXPECT_NE(again, file);
+    EXPECT_EQ(_lclose(again), 0);
+}
+
+TEST(WholeFiles, AccessModesAndTheReadOnlyAttribute) {
+    TempFolder folder;
+    TempFolder::write("data.txt", "0123456789");
+    const HFILE reader = _lopen("data.txt", OF_READ);
+    ASSERT_NE(reader, HFILE_ERROR);
+    SetLastError(0);
+    EXPECT_EQ(_lwrite(reader, "x", 1), UINT(HFILE_ERROR)) << "a reader cannot write";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(_lclose(reader), 0);
+
+    const HFILE both = _lopen("data.txt", OF_READWRITE | OF_SHARE_DENY_NONE);
+    ASSERT_NE(both, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(both, "ab", 2), 2u);
+    char buffer[3] = {};
+    EXPECT_EQ(_lread(both, buffer, 2), 2u);
+    EXPECT_STREQ(buffer, "23");
+    EXPECT_EQ(_lclose(both), 0);
+
+    const HFILE writer = _lopen("data.txt", OF_WRITE);
+    ASSERT_NE(writer, HFILE_ERROR);
+    SetLastError(0);
+    EXPECT_EQ(_lread(writer, buffer, 1), UINT(HFILE_ERROR)) << "a writer cannot read";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(_lclose(writer), 0);
+    EXPECT_EQ(TempFolder::read("data.txt"), "ab23456789") << "OF_WRITE does not truncate";
+
+    // _lcreat truncates; attribute 1 makes a read-only file whose first handle still writes.
+    const HFILE locked = _lcreat("data.txt", 1);
+    ASSERT_NE(locked, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(locked, "kept", 4), 4u);
+    EXPECT_EQ(_lclose(locked), 0);
+    EXPECT_EQ(TempFolder::read("data.txt"), "kept");
+    EXPECT_EQ(fs::status("data.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+    for (const int mode : {OF_WRITE, OF_READWRITE}) {
+        SetLastError(0);
+        EXPECT_EQ(_lopen("data.txt", mode), HFILE_ERROR) << mode;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << mode;
+    }
+    SetLastError(0);
+    EXPECT_EQ(_lcreat("DATA.TXT", 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(TempFolder::read("data.txt"), "kept");
+    const Opened opened = open_and_read("data.txt");
+    EXPECT_EQ(opened.contents, "kept");
+}
+
+TEST(Folders, CreateDirectoryResults) {
+    TempFolder folder;
+    TempFolder::write("file.txt", "");
+    const struct {
+        const char *name;
+        BOOL result;
+        DWORD error;
+    } cases[] = {
+        {"sub", TRUE, 0},
+        {"sub", FALSE, ERROR_ALREADY_EXISTS},
+        {"SUB", FALSE, ERROR_ALREADY_EXISTS},
+        {"file.txt", FALSE, ERROR_ALREADY_EXISTS},
+        {"SUB\\inner", TRUE, 0},
+        {"sub/inner/deeper\\", TRUE, 0},
+        {"nothere\\x", FALSE, ERROR_PATH_NOT_FOUND},
+        {"file.txt\\x", FALSE, ERROR_PATH_NOT_FOUND},
+        {"課程", TRUE, 0},
+        {"許", TRUE, 0},
+    };
+    for (const auto &c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(CreateDirectoryA(c.name, nullptr), c.result) << c.name;
+        if (!c.result) {
+            EXPECT_EQ(GetLastError(), c.error) << c.name;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory("sub/inner/deeper"));
+    EXPECT_TRUE(fs::is_directory(utf8_path(u8"課程")));
+    EXPECT_TRUE(fs::is_directory(utf8_path(u8"許")));
+}
+
+TEST(Copies, CopyFileResults) {
+    TempFolder folder;
+    TempFolder::write("src.txt", "source");
+    TempFolder::write("other.txt", "other");
+    TempFolder::write("sub/keep.txt", "");
+    fs::permissions("src.txt", fs::perms(0640));
+    const struct {
+        const char *from;
+        const char *to;
+        BOOL fail_if_exists;
+        BOOL result;
+        DWORD error;
+    } cases[] = {
+        {"src.txt", "dst.txt", TRUE, TRUE, 0},
+        {"other.txt", "dst.txt", TRUE, FALSE, ERROR_FILE_EXISTS},
+        {"other.txt", "DST.TXT", TRUE, FALSE, ERROR_FILE_EXISTS},
+        {"SRC.TXT", "copy2.txt", TRUE, TRUE, 0},
+        {"missing.txt", "x.txt", FALSE, FALSE, ERROR_FILE_NOT_FOUND},
+        {"nofolder\\src.txt", "x.txt", FALSE, FALSE, ERROR_PATH_NOT_FOUND},
+        {"src.txt", "nofolder\\x.txt", FALSE, FALSE, ERROR_PATH_NOT_FOUND},
+        {"src.txt", "SRC.txt", FALSE, FALSE, ERROR_SHARING_VIOLATION},
+        {"src.txt", "sub", FALSE, FALSE, ERROR_ACCESS_DENIED},
+        {"sub", "y.txt", FALSE, FALSE, ERROR_ACCESS_DENIED},
+        {"src.txt", "SUB\\快手.txt", TRUE, TRUE, 0},
+    };
+    for (const auto &c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(CopyFileA(c.from, c.to, c.fail_if_exists), c.result) << c.from << " " << c.to;
+        if (!c.result) {
+            EXPECT_EQ(GetLastError(), c.error) << c.from << " " << c.to;
+        }
+    }
+    EXPECT_EQ(TempFolder::read("src.txt"), "source") << "a copy onto itself keeps the source";
+    EXPECT_EQ(TempFolder::read("dst.txt"), "source") << "a refused copy keeps the target";
+    EXPECT_EQ(TempFolder::read(fs::path("sub") / utf8_path(u8"快手.txt")), "source");
+    EXPECT_FALSE(fs::exists("x.txt"));
+    EXPECT_FALSE(fs::exists("y.txt"));
+
+    EXPECT_TRUE(CopyFileA("other.txt", "dst.txt", FALSE)) << "overwrites";
+    EXPECT_EQ(TempFolder::read("dst.txt"), "other");
+}
+
+TEST(Copies, KeepsContentsPermissionsAndTimes) {
+    TempFolder folder;
+    std::string big(3 << 20, '\0');
+    std::mt19937 random(7);
+    for (char &c : big)
+        c = static_cast<char>(random());
+    TempFolder::write("big.bin", big);
+    fs::permissions("big.bin", fs::perms(0751));
+    const auto written = fs::last_write_time("big.bin") - std::chrono::hours(30);
+    fs::last_write_time("big.bin", written);
+    ASSERT_TRUE(CopyFileA("big.bin", "copy.bin", FALSE));
+    EXPECT_EQ(TempFolder::read("copy.bin"), big);
+    EXPECT_EQ(fs::status("copy.bin").permissions(), fs::perms(0751));
+    EXPECT_EQ(fs::last_write_time("copy.bin"), written);
+
+    // A read-only source gives a read-only copy, which a later copy may not overwrite.
+    fs::permissions("big.bin", fs::perms(0444));
+    ASSERT_TRUE(CopyFileA("big.bin", "ro.bin", TRUE));
+    EXPECT_EQ(fs::status("ro.bin").permissions(), fs::perms(0444));
+    SetLastError(0);
+    EXPECT_FALSE(CopyFileA("copy.bin", "ro.bin", FALSE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+}
+
+TEST(CurrentDirectory, GetAndSetFollowWindowsRules) {
+    TempFolder folder;
+    fs::create_directories(utf8_path(u8"課程/Inner"));
+    TempFolder::write("file.txt", "");
+    ASSERT_TRUE(SetCurrentDirectoryA("課程"));
+    const std::string host = fs::current_path().string();
+    ASSERT_EQ(host.substr(host.size() - 7), std::string(reinterpret_cast<const char *>(u8"/課程")));
+
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    ASSERT_GT(needed, 5u);
+    std::string buffer(needed + 4, 'x');
+    EXPECT_EQ(GetCurrentDirectoryA(needed - 1, buffer.data()), needed) << "too small: size needed";
+    EXPECT_EQ(buffer[0], 'x') << "too small a buffer is left alone";
+    EXPECT_EQ(GetCurrentDirectoryA(needed, buffer.data()), needed - 1);
+    EXPECT_EQ(std::string(buffer.c_str()).substr(needed - 6), "/課程");
+
+    ASSERT_TRUE(SetCurrentDirectoryA("INNER"));
+    EXPECT_EQ(fs::current_path().filename(), "Inner");
+    ASSERT_TRUE(SetCurrentDirectoryA("..\\.."));
+    const struct {
+        const char *name;
+        DWORD error;
+    } failures[] = {
+        {"missing", ERROR_FILE_NOT_FOUND},
+        {"missing\\deeper", ERROR_PATH_NOT_FOUND},
+        {"file.txt", ERROR_DIRECTORY},
+        {"", ERROR_INVALID_PARAMETER},
+    };
+    for (const auto &f : failures) {
+        SetLastError(0);
+        EXPECT_FALSE(SetCurrentDirectoryA(f.name)) << f.name;
+        EXPECT_EQ(GetLastError(), f.error) << f.name;
+    }
+    EXPECT_EQ(fs::current_path(), folder.path());
+}
+
+TEST(ModulePath, GetModuleFileNameTruncatesAsCurrentWindows) {
+    const std::string exe = fs::read_symlink("/proc/self/exe").string();
+    char buffer[PATH_MAX];
+    SetLastError(0);
+    ASSERT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof buffer), exe.size());
+    EXPECT_EQ(std::string(buffer), exe);
+    EXPECT_EQ(GetLastError(), 0u);
+
+    std::memset(buffer, 'x', sizeof buffer);
+    const auto size = static_cast<DWORD>(exe.size());
+    EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, size), size);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(std::string(buffer), exe.substr(0, size - 1)) << "cut and terminated";
+
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, 0), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameA(reinterpret_cast<HMODULE>(0x1234), buffer, sizeof buffer), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+}
+
+TEST(CodePage, IsDBCSLeadByteIsCodePage950) {
+    const struct {
+        BYTE value;
+        BOOL lead;
+    } cases[] = {{'A', FALSE}, {0x5C, FALSE}, {0x80, FALSE}, {0x81, TRUE},
+                 {0xA4, TRUE}, {0xFA, TRUE},  {0xFE, TRUE},  {0xFF, FALSE}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsDBCSLeadByte(c.value), c.lead) << int(c.value);
+}
+
+} // namespace
