@@ -233,6 +233,34 @@ static void case_mono_brush(HDC dc, int i)
     DeleteDC(mono);
 }
 
+/* Solid brushes of every grey, and of ramps of red, green and blue, on a monochrome bitmap,
+ * one 8 x 8 block each. */
+static void case_mono_greys(HDC dc, int primaries)
+{
+    HDC mono = CreateCompatibleDC(dc);
+    HBITMAP bits = CreateBitmap(128, 128, 1, 1, NULL);
+    HGDIOBJ old = SelectObject(mono, bits);
+    int k;
+    for (k = 0; k < (primaries ? 48 : 256); ++k) {
+        COLORREF color;
+        HBRUSH brush;
+        HGDIOBJ previous;
+        if (primaries)
+            color = (COLORREF)((k % 16) * 17) << (8 * (k / 16));
+        else
+            color = (COLORREF)(k * 0x010101);
+        brush = CreateSolidBrush(color);
+        previous = SelectObject(mono, brush);
+        PatBlt(mono, (k % 16) * 8, (k / 16) * 8, 8, 8, PATCOPY);
+        SelectObject(mono, previous);
+        DeleteObject(brush);
+    }
+    BitBlt(dc, 0, 0, 128, 128, mono, 0, 0, SRCCOPY);
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
+}
+
 /* Monochrome to monochrome, and a mono DC's default bitmap. */
 static void case_mono_misc(HDC dc, int i)
 {
@@ -395,6 +423,21 @@ static void case_line_clip(HDC dc, int i)
     LineTo(dc, 3, 3);                       /* a line of no length paints nothing */
     MoveToEx(dc, 30, 2, NULL);
     LineTo(dc, 31, 2);                      /* one pixel */
+    if (i != 1) {
+        /* far outside: only one-pixel pens, whose Windows arithmetic is exact out there */
+        MoveToEx(dc, 100000000, 100000000, NULL);
+        LineTo(dc, -100000000, -99999990);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+/* A wide pen far outside the bitmap. */
+static void case_line_far_wide(HDC dc, int i)
+{
+    HPEN pen = CreatePen(PS_SOLID, 5, 0x00228844);
+    HGDIOBJ old = SelectObject(dc, pen);
+    (void)i;
     MoveToEx(dc, 100000000, 100000000, NULL);
     LineTo(dc, -100000000, -99999990);
     SelectObject(dc, old);
@@ -684,10 +727,27 @@ static void case_dib(HDC dc, int param)
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, 2, 2, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 16, 2, 22, 14, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
-    StretchDIBits(dc, 2, 12, 5, 3, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 8, 12, 6, 5, 3, 1, 6, 5, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 26, 17, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCINVERT);
     StretchDIBits(dc, -4, 18, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+/* Shrinking drops rows and columns. */
+static void case_dib_shrink(HDC dc, int i)
+{
+    const BITMAPINFO *info = make_dib(8, 0, i, 0);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 2, 2, 5, 3, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 10, 2, 10, 6, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+/* Growing by a factor that is no whole number. */
+static void case_dib_grow(HDC dc, int i)
+{
+    const BITMAPINFO *info = make_dib(8, 0, i, 0);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 1, 1, 17, 12, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 20, 1, 13, 9, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 static void case_dib_mirror(HDC dc, int i)
@@ -705,11 +765,25 @@ static void case_dib_to_mono(HDC dc, int i)
     HDC mono = CreateCompatibleDC(dc);
     HBITMAP bits = CreateBitmap(16, 10, 1, 1, NULL);
     HGDIOBJ old = SelectObject(mono, bits);
-    const BITMAPINFO *info = make_dib(i ? 1 : 4, 0, 0, 0);
+    static const int depth[6] = {4, 1, 1, 4, 24, 24};
+    const BITMAPINFO *info = make_dib(depth[i], 0, 0, 0);
     BYTE *table = dib_block + 40;
-    table[0] = table[1] = table[2] = 255; /* entry 0 white, the rest as made */
-    if (i == 2)
+    if (depth[i] <= 8)
+        table[0] = table[1] = table[2] = 255; /* entry 0 white, the rest as made */
+    if (i == 2 || i == 3)
         SetBkColor(mono, 0x00000000);
+    if (i == 4)
+        SetBkColor(mono, 0x00B4A000);
+    if (i == 5) {
+        /* bits of the pixel at (0, 0) of the image (the last stored row): white; the next one
+         * takes the background colour */
+        BYTE *last = (BYTE *)dib_bits() + 6 * 36;
+        last[0] = last[1] = last[2] = 255;
+        last[3] = 0x10;
+        last[4] = 0x20;
+        last[5] = 0x30;
+        SetBkColor(mono, 0x00102030);
+    }
     StretchDIBits(mono, 1, 1, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     BitBlt(dc, 0, 0, 16, 10, mono, 0, 0, SRCCOPY);
     SelectObject(mono, old);
@@ -818,6 +892,7 @@ static void build(void)
         snprintf(name, sizeof name, "line_clip_%d", i);
         add(name, 40, 30, 0, case_line_clip, i);
     }
+    add("line_far_wide", 40, 30, 0, case_line_far_wide, 0);
     for (i = 0; i < 16; ++i) {
         snprintf(name, sizeof name, "rectangle_%s_w%d", kinds[i / 4], pen_widths[i % 4]);
         add(name, 48, 48, 0, case_rectangle, i);
@@ -847,7 +922,17 @@ static void build(void)
         snprintf(name, sizeof name, "dib_mirror_%d", i);
         add(name, 30, 20, 0, case_dib_mirror, i);
     }
-    for (i = 0; i < 3; ++i) {
+    for (i = 0; i < 2; ++i) {
+        snprintf(name, sizeof name, "dib_shrink_%d", i);
+        add(name, 24, 10, 0, case_dib_shrink, i);
+    }
+    for (i = 0; i < 2; ++i) {
+        snprintf(name, sizeof name, "dib_grow_%d", i);
+        add(name, 34, 14, 0, case_dib_grow, i);
+    }
+    add("mono_brush_greys", 128, 128, 0, case_mono_greys, 0);
+    add("mono_brush_primaries", 128, 24, 0, case_mono_greys, 1);
+    for (i = 0; i < 6; ++i) {
         snprintf(name, sizeof name, "dib_to_mono_%d", i);
         add(name, 16, 10, 0, case_dib_to_mono, i);
     }
