@@ -835,6 +835,96 @@ static void case_objects(HDC dc, int i)
         DeleteObject(pen);
 }
 
+/* ---- text: compared with qxwin's own goldens, drawn with the pinned font set ---- */
+
+/* Big5 bytes, written as escapes so that the file reads the same to every compiler. */
+#define BIG5_DRILL "\xa7\xd6 \xa4\xe2 \xb0\x56 \xbd\x6d"          /* 快 手 訓 練 */
+#define BIG5_MIXED "\xb8\xd5 ABC \xa4\xa4\xa4\xe5\\\xa6\x72\xab\xac" /* 試 ABC 中文\字型 */
+#define BIG5_LONG "\xaa\xc6\xc1\xe4\xbf\xe9\xa4\x4a\xaa\x6b\xb1\xd0\xbe\xc7\xb3\x6e\xc5\xe9" \
+                  "\xa1\x41\xa4\x40\xa4\x47\xa4\x54 one two three"
+#define BIG5_MING "\xb2\xd3\xa9\xfa\xc5\xe9" /* 細明體 */
+
+static HFONT make_font(const char *face, int height, int width, int weight, int style)
+{
+    LOGFONTA lf;
+    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
+    strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfWeight = weight;
+    lf.lfItalic = (BYTE)(style & 1);
+    lf.lfUnderline = (BYTE)((style >> 1) & 1);
+    lf.lfStrikeOut = (BYTE)((style >> 2) & 1);
+    return CreateFontIndirectA(&lf);
+}
+
+static void case_text(HDC dc, int i)
+{
+    HFONT font = make_font(BIG5_MING, 16, 8, FW_NORMAL, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    stripes(dc, 120, 40);
+    SetTextColor(dc, 0x00800000);
+    SetBkColor(dc, 0x0000FFFF);
+    SetBkMode(dc, i == 0 ? OPAQUE : TRANSPARENT);
+    TextOutA(dc, 2, 2, BIG5_DRILL, (int)strlen(BIG5_DRILL));
+    TextOutA(dc, 2, 20, BIG5_MIXED, (int)strlen(BIG5_MIXED));
+    TextOutA(dc, -5, 30, "cut", 3);
+    TextOutA(dc, 100, 30, "\xa4", 1); /* a lone lead byte at the end */
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+static void case_text_styles(HDC dc, int i)
+{
+    static const int heights[4] = {16, 12, 24, -20};
+    HFONT font = make_font(i < 4 ? BIG5_MING : "Fixedsys", heights[i % 4], i % 4 == 1 ? 6 : 0,
+                           i >= 4 ? FW_BOLD : FW_NORMAL, i >= 4 ? i - 3 : 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent;
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 2, 2, BIG5_MIXED, (int)strlen(BIG5_MIXED));
+    GetTextExtentPointA(dc, BIG5_MIXED, (int)strlen(BIG5_MIXED), &extent);
+    fill(dc, 2, 34, extent.cx, 2, 0x000000FF);
+    fill(dc, 0, 2, 2, extent.cy, 0x0000FF00);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+static void case_drawtext(HDC dc, int i)
+{
+    static const UINT formats[6] = {DT_LEFT | DT_WORDBREAK, DT_CENTER | DT_WORDBREAK,
+                                    DT_SINGLELINE | DT_CENTER | DT_VCENTER, DT_LEFT,
+                                    DT_RIGHT | DT_WORDBREAK, DT_WORDBREAK | DT_NOCLIP};
+    RECT r = {4, 4, 84, 60};
+    HFONT font = make_font(BIG5_MING, 16, 8, FW_NORMAL, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, 0x00FF0000);
+    fill(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0x00E0E0E0);
+    DrawTextA(dc, BIG5_LONG "\r\nA&B && C", -1, &r, formats[i]);
+    r.right = 60;
+    DrawTextA(dc, BIG5_LONG, -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    fill(dc, 90, 4, 2, r.bottom - r.top, 0x000000FF);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+/* Text on a monochrome bitmap, copied to colour with default colours. */
+static void case_text_mono(HDC dc, int i)
+{
+    HDC mono = CreateCompatibleDC(dc);
+    HBITMAP bits = CreateBitmap(80, 20, 1, 1, NULL);
+    HGDIOBJ old = SelectObject(mono, bits);
+    (void)i;
+    PatBlt(mono, 0, 0, 80, 20, WHITENESS);
+    TextOutA(mono, 2, 2, BIG5_DRILL, (int)strlen(BIG5_DRILL));
+    BitBlt(dc, 0, 0, 80, 20, mono, 0, 0, SRCCOPY);
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
+}
+
 /* ---- registration ---- */
 
 static void build(void)
@@ -940,6 +1030,19 @@ static void build(void)
         snprintf(name, sizeof name, "objects_%d", i);
         add(name, 16, 16, 0, case_objects, i);
     }
+    for (i = 0; i < 2; ++i) {
+        snprintf(name, sizeof name, "text_%s", i ? "transparent" : "opaque");
+        add(name, 120, 40, 1, case_text, i);
+    }
+    for (i = 0; i < 8; ++i) {
+        snprintf(name, sizeof name, "text_style_%d", i);
+        add(name, 200, 40, 1, case_text_styles, i);
+    }
+    for (i = 0; i < 6; ++i) {
+        snprintf(name, sizeof name, "drawtext_%d", i);
+        add(name, 100, 80, 1, case_drawtext, i);
+    }
+    add("text_mono", 80, 20, 1, case_text_mono, 0);
 }
 
 int gdi_case_count(void)

@@ -74,8 +74,11 @@ struct Brush {
     COLORREF color = 0;
 };
 
+class RealizedFont;
+
 struct Font {
     LOGFONTA description{};
+    std::shared_ptr<RealizedFont> realized;  // made on first use (text.cpp)
 };
 
 struct Bitmap {

@@ -81,7 +81,7 @@ HandleTable::HandleTable() {
     for (int i = OEM_FIXED_FONT; i <= DEFAULT_GUI_FONT; ++i) {
         if (i == 15)
             continue; // the default palette: qxwin has no palettes
-        stock[i] = add(ObjectKind::font, Font{stock_font_description(i)});
+        stock[i] = add(ObjectKind::font, Font{stock_font_description(i), nullptr});
     }
     Bitmap one{1, 1, &format_mono, std::vector<uint32_t>(1, 0)};
     default_bitmap = add(ObjectKind::bitmap, std::move(one));
