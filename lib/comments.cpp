@@ -2,9 +2,8 @@
 // a remark for a typing speed.
 
 #include "qxshare.h"
+#include "pseudo_random.h"
 #include "resident_data.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -114,8 +113,8 @@ void UnlockComments() {
 void WINAPI Comment(LPSTR text, LONG speed) {
     if (text == nullptr)
         return;
-    srand(GetTickCount());
-    const unsigned line = CommentLine(speed, static_cast<unsigned>(rand()));
+    SeedRandom(GetTickCount());
+    const unsigned line = CommentLine(speed, NextRandom());
     const char *remark = LockCommentLine(line);
     if (remark == nullptr) {
         text[0] = '\0';
