@@ -1,0 +1,164 @@
+// headless.cpp - the backend without a display: windows live in memory, the screen is a picture
+// composed from their client areas when they are presented, waits are a condition variable.
+// The screen is 800 x 600 unless QX_SCREEN=WxH says otherwise.
+
+#include "backend/backend.h"
+#include "backend/headless/headless.h"
+#include "user/user_private.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace qx::backend {
+namespace {
+
+constexpr uint32_t desktop_colour = 0x00008080; // the classic teal desktop
+
+struct Headless {
+    SIZE screen{800, 600};
+    ScreenPicture picture;
+    uint64_t frames = 0;
+    std::mutex lock;
+    std::condition_variable woken;
+    bool wake_pending = false;
+};
+
+Headless &self() {
+    static Headless h;
+    return h;
+}
+
+SIZE parse_screen(const char *text) {
+    if (text == nullptr || *text == '\0')
+        return SIZE{800, 600};
+    char *end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end != nullptr && (*end == 'x' || *end == 'X')) {
+        char *end2 = nullptr;
+        const long h = std::strtol(end + 1, &end2, 10);
+        if (end2 != nullptr && *end2 == '\0' && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
+            return SIZE{static_cast<LONG>(w), static_cast<LONG>(h)};
+    }
+    std::fprintf(stderr,
+                 "qxwin: QX_SCREEN=%s is not a screen size such as 800x600 "
+                 "(64 to 16384 each); using 800x600\n",
+                 text);
+    return SIZE{800, 600};
+}
+
+bool headless_open() {
+    Headless &h = self();
+    h.screen = parse_screen(std::getenv("QX_SCREEN"));
+    h.picture.width = h.screen.cx;
+    h.picture.height = h.screen.cy;
+    h.picture.pixels.assign(static_cast<size_t>(h.screen.cx) * static_cast<size_t>(h.screen.cy),
+                            desktop_colour);
+    return true;
+}
+
+SIZE headless_screen_size() {
+    return self().screen;
+}
+
+void compose_window(ScreenPicture &screen, const user::Window &w) {
+    if ((w.style & WS_VISIBLE) == 0 || w.minimized || !w.pixels)
+        return;
+    const POINT origin = user::window_client_origin(w);
+    const gdi::WindowPixels &px = *w.pixels;
+    const int x0 = std::max(0, static_cast<int>(origin.x));
+    const int x1 = std::min(screen.width, static_cast<int>(origin.x) + px.width);
+    if (x1 <= x0)
+        return;
+    for (int y = 0; y < px.height; ++y) {
+        const int sy = static_cast<int>(origin.y) + y;
+        if (sy < 0 || sy >= screen.height)
+            continue;
+        std::memcpy(&screen.pixels[static_cast<size_t>(sy) * static_cast<size_t>(screen.width) +
+                                   static_cast<size_t>(x0)],
+                    &px.pixels[static_cast<size_t>(y) * static_cast<size_t>(px.width) +
+                               static_cast<size_t>(x0 - origin.x)],
+                    static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+    }
+}
+
+// Presenting redraws the screen from every visible window, bottom first, so overlaps and
+// hidden windows come out right.
+void compose(ScreenPicture &screen) {
+    std::fill(screen.pixels.begin(), screen.pixels.end(), desktop_colour);
+    for (HWND top : user::state().top_levels)
+        if (const user::Window *w = user::window_get(top))
+            compose_window(screen, *w);
+}
+
+void headless_present(user::Window &) {
+    Headless &h = self();
+    compose(h.picture);
+    ++h.frames;
+}
+
+void headless_show(user::Window &w, bool) {
+    // A window that goes away or comes back changes the screen at once.
+    w.pixels_dirty = true;
+}
+
+void headless_geometry(user::Window &w) {
+    w.pixels_dirty = true;
+}
+
+void headless_wait(int timeout_ms) {
+    Headless &h = self();
+    std::unique_lock<std::mutex> guard(h.lock);
+    if (timeout_ms == 0 || h.wake_pending) {
+        h.wake_pending = false;
+        return;
+    }
+    if (timeout_ms < 0)
+        h.woken.wait(guard, [&] { return h.wake_pending; });
+    else
+        h.woken.wait_for(guard, std::chrono::milliseconds(timeout_ms),
+                         [&] { return h.wake_pending; });
+    h.wake_pending = false;
+}
+
+void headless_wake() {
+    Headless &h = self();
+    {
+        std::lock_guard<std::mutex> guard(h.lock);
+        h.wake_pending = true;
+    }
+    h.woken.notify_all();
+}
+
+} // namespace
+
+ScreenPicture headless_screen() {
+    return self().picture;
+}
+
+ScreenPicture screen_compose() {
+    const SIZE size = backend_current().screen_size();
+    ScreenPicture screen;
+    screen.width = size.cx;
+    screen.height = size.cy;
+    screen.pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    compose(screen);
+    return screen;
+}
+uint64_t headless_frames() {
+    return self().frames;
+}
+
+const Backend headless_backend = {
+    "headless",    headless_open, nullptr,          headless_screen_size,
+    nullptr,       nullptr,       headless_show,    headless_geometry,
+    nullptr,       nullptr,       headless_present, headless_wait,
+    headless_wake,
+    nullptr, // a beep is only logged
+};
+
+} // namespace qx::backend

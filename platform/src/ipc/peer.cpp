@@ -1,0 +1,243 @@
+// peer.cpp - each process listens on "p<pid>.sock" in the runtime folder. The folder is the
+// user's alone (0700) and every connection's peer credentials are checked: a process of another
+// user is turned away. A request is one line; the reply is lines ending with "ok ..." or
+// "error ...". Requests run on the program's thread, the next time it looks at its queue.
+
+#include "ipc/peer.h"
+#include "ipc/automation.h"
+#include "ipc/handle_registry.h"
+#include "user/user_private.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace qx::ipc {
+namespace {
+
+constexpr size_t max_line = 65536;
+
+std::atomic<bool> stopping{false};
+std::atomic<int> listen_fd{-1};
+
+bool fill_address(const std::string &path, sockaddr_un &addr) {
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool same_user(int fd) {
+    ucred cred{};
+    socklen_t length = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == getuid();
+}
+
+bool write_all(int fd, const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads one line (without its newline); false at end or error or when it grows too long.
+bool read_line(int fd, std::string &pending, std::string &line) {
+    for (;;) {
+        const size_t nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            return true;
+        }
+        if (pending.size() > max_line)
+            return false;
+        char buffer[4096];
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        pending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Runs a request on the program's thread and waits for its reply.
+std::vector<std::string> run_on_program_thread(const std::string &line) {
+    struct Pending {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        std::vector<std::string> reply;
+    };
+    auto pending = std::make_shared<Pending>();
+    auto finish = [pending](std::vector<std::string> reply) {
+        std::lock_guard<std::mutex> guard(pending->lock);
+        pending->reply = std::move(reply);
+        pending->finished = true;
+        pending->done.notify_all();
+    };
+    user::queue_run_on_ui_thread([line, finish] { automation_handle(line, finish); });
+    std::unique_lock<std::mutex> guard(pending->lock);
+    pending->done.wait(guard, [&] { return pending->finished || stopping.load(); });
+    if (!pending->finished)
+        return {"error the process is ending"};
+    return pending->reply;
+}
+
+void serve(int fd) {
+    std::string pending;
+    std::string line;
+    while (!stopping.load() && read_line(fd, pending, line)) {
+        std::vector<std::string> reply = run_on_program_thread(line);
+        std::string text;
+        for (const std::string &r : reply)
+            text += r + "\n";
+        if (!write_all(fd, text))
+            break;
+    }
+    close(fd);
+}
+
+void listen_loop(int fd) {
+    while (!stopping.load()) {
+        const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            if (errno == EINTR)
+                continue;
+            if (stopping.load())
+                return;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == ENOBUFS) {
+                poll(nullptr, 0, 50);
+                continue;
+            }
+            return;
+        }
+        if (!same_user(client)) {
+            close(client);
+            continue;
+        }
+        std::thread(serve, client).detach();
+    }
+}
+
+void stop_at_exit() {
+    stopping.store(true);
+    const int fd = listen_fd.exchange(-1);
+    if (fd >= 0) {
+        shutdown(fd, SHUT_RDWR);
+        unlink(peer_socket_path(getpid()).c_str());
+    }
+}
+
+std::string handle_text(HWND h) {
+    return std::to_string(reinterpret_cast<intptr_t>(h));
+}
+
+BOOL result_of(const std::vector<std::string> &reply) {
+    if (reply.empty())
+        return FALSE;
+    const std::string &last = reply.back();
+    if (last.rfind("ok ", 0) != 0)
+        return FALSE;
+    return std::atoi(last.c_str() + 3) != 0 ? TRUE : FALSE;
+}
+
+} // namespace
+
+std::string peer_socket_path(pid_t pid) {
+    return runtime_folder() + "/p" + std::to_string(pid) + ".sock";
+}
+
+void peer_start() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (runtime_folder().empty())
+            return;
+        const std::string path = peer_socket_path(getpid());
+        sockaddr_un addr{};
+        if (!fill_address(path, addr))
+            return;
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        unlink(path.c_str()); // a socket left by an earlier process with this id
+        if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+            chmod(path.c_str(), 0600) != 0 || listen(fd, 16) != 0) {
+            close(fd);
+            return;
+        }
+        listen_fd.store(fd);
+        std::atexit(stop_at_exit);
+        std::thread(listen_loop, fd).detach();
+    });
+}
+
+void peer_stop() {
+    stop_at_exit();
+}
+
+std::vector<std::string> peer_request(pid_t pid, const std::string &line, int timeout_ms) {
+    sockaddr_un addr{};
+    if (runtime_folder().empty() || !fill_address(peer_socket_path(pid), addr))
+        return {};
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    std::vector<std::string> reply;
+    if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 && same_user(fd) &&
+        write_all(fd, line + "\n")) {
+        std::string pending;
+        std::string got;
+        while (read_line(fd, pending, got)) {
+            reply.push_back(got);
+            if (got == "ok" || got.rfind("ok ", 0) == 0 || got.rfind("error", 0) == 0)
+                break;
+        }
+    }
+    close(fd);
+    return reply;
+}
+
+BOOL peer_show_window(pid_t pid, uint16_t number, int command) {
+    return result_of(
+        peer_request(pid, "show " + std::to_string(number) + " " + std::to_string(command), 5000));
+}
+
+BOOL peer_set_window_pos(pid_t pid, uint16_t number, HWND after, int x, int y, int cx, int cy,
+                         UINT flags) {
+    std::ostringstream line;
+    line << "setpos " << number << ' ' << handle_text(after) << ' ' << x << ' ' << y << ' ' << cx
+         << ' ' << cy << ' ' << flags;
+    return result_of(peer_request(pid, line.str(), 5000));
+}
+
+BOOL peer_post_message(pid_t pid, uint16_t number, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::ostringstream line;
+    line << "post " << number << ' ' << message << ' ' << wParam << ' ' << lParam;
+    return result_of(peer_request(pid, line.str(), 5000));
+}
+
+} // namespace qx::ipc

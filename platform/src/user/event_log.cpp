@@ -1,0 +1,50 @@
+// event_log.cpp - what the user would have heard or seen outside the windows: beeps, started
+// programs, message boxes. Kept for the test API and automation, one line per event.
+
+#include "user/event_log.h"
+#include "user/user_private.h"
+#include "backend/backend.h"
+
+#include <mutex>
+
+namespace qx::user {
+namespace {
+
+struct Log {
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
+
+Log &log() {
+    static Log l;
+    return l;
+}
+
+} // namespace
+
+void event_log(std::string_view kind, std::string_view text_utf8) {
+    std::lock_guard<std::mutex> guard(log().lock);
+    std::string line(kind);
+    line += '\t';
+    line += text_utf8;
+    log().lines.push_back(std::move(line));
+}
+
+std::vector<std::string> event_log_lines() {
+    std::lock_guard<std::mutex> guard(log().lock);
+    return log().lines;
+}
+
+void event_log_clear() {
+    std::lock_guard<std::mutex> guard(log().lock);
+    log().lines.clear();
+}
+
+} // namespace qx::user
+
+BOOL WINAPI MessageBeep(UINT type) {
+    qx::user::event_log("beep", std::to_string(type));
+    if (qx::backend::backend_current().beep)
+        qx::backend::backend_current().beep();
+    return TRUE;
+}

@@ -1,0 +1,17 @@
+// event_log.h - the log of beeps, started programs and message boxes that the test API and
+// automation read. Any area may add to it (WinExec logs each start here).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::user {
+
+// Adds one event: a kind ("beep", "winexec", "msgbox") and its text, in UTF-8.
+void event_log(std::string_view kind, std::string_view text_utf8);
+// Every event so far, as "kind<TAB>text".
+std::vector<std::string> event_log_lines();
+void event_log_clear();
+
+} // namespace qx::user

@@ -1,0 +1,291 @@
+// ipc_test.cpp - windows of other processes: the hand-back between two programs in both number
+// forms, showing a window of another process, the private runtime folder, the reclaiming of a
+// dead process's entries, and a socket that no other user can reach.
+
+#include <qxwin_testing.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+const std::string &runtime_root() {
+    static const std::string root = [] {
+        char pattern[] = "/tmp/qxwin-ipc-test-XXXXXX";
+        const char *made = mkdtemp(pattern);
+        std::string r = made != nullptr ? made : "";
+        setenv("XDG_RUNTIME_DIR", r.c_str(), 1);
+        setenv("QX_BACKEND", "headless", 1);
+        return r;
+    }();
+    return root;
+}
+
+// Set before any window exists, whichever test runs first.
+const bool environment_ready = !runtime_root().empty();
+
+const std::string folder() {
+    return runtime_root() + "/qxwin";
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child spawn_probe(const std::vector<std::string> &args) {
+    runtime_root();
+    std::vector<std::string> all{IPC_PROBE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipe_fds[2];
+    EXPECT_EQ(pipe(pipe_fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    Child c;
+    EXPECT_EQ(posix_spawn(&c.pid, IPC_PROBE, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    c.out = pipe_fds[0];
+    return c;
+}
+
+// Exit status of a child, or -1 when it does not end within the time.
+int wait_exit(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string read_line(int fd) {
+    std::string line;
+    char c = 0;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
+bool exists(const std::string &path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+LRESULT CALLBACK plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcA(h, m, w, l);
+}
+
+HWND make_window() {
+    static const bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = plain_proc;
+        wc.lpszClassName = "IpcTest";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowExA(0, "IpcTest", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+uint16_t number_of(HWND h) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(h));
+}
+
+} // namespace
+
+TEST(Ipc, HandBackShowsTheStarterAgainInBothNumberForms) {
+    for (const char *form : {"low", "full"}) {
+        Child c = spawn_probe({"start", form});
+        EXPECT_EQ(wait_exit(c.pid, std::chrono::seconds(20)), 0) << form;
+        close(c.out);
+    }
+}
+
+TEST(Ipc, AProgramThatEndsGivesItsNumbersBack) {
+    Child c = spawn_probe({"start", "low"});
+    ASSERT_EQ(wait_exit(c.pid, std::chrono::seconds(20)), 0);
+    close(c.out);
+    // The starter ended with its window still there: its entry went with it.
+    DIR *dir = opendir(folder().c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> left;
+    while (const dirent *e = readdir(dir))
+        if (e->d_name[0] == 'w' || e->d_name[0] == 'p') {
+            char path[512];
+            std::snprintf(path, sizeof path, "%s/%s", folder().c_str(), e->d_name);
+            char text[64] = {};
+            if (FILE *f = std::fopen(path, "r")) {
+                std::fgets(text, sizeof text, f);
+                std::fclose(f);
+            }
+            if (std::atol(text) == c.pid ||
+                std::string(e->d_name) == "p" + std::to_string(c.pid) + ".sock")
+                left.push_back(e->d_name);
+        }
+    closedir(dir);
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+TEST(Ipc, RuntimeFolderEntriesAndSocketArePrivate) {
+    HWND h = make_window();
+    ASSERT_NE(h, nullptr);
+    struct stat st {};
+    ASSERT_EQ(lstat(folder().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const std::string entry = folder() + "/w" + std::to_string(number_of(h));
+    ASSERT_EQ(lstat(entry.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string socket_path = folder() + "/p" + std::to_string(getpid()) + ".sock";
+    ASSERT_EQ(lstat(socket_path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    DestroyWindow(h);
+    EXPECT_FALSE(exists(entry)) << "a destroyed window gives its number back";
+}
+
+TEST(Ipc, AnotherProcessesWindowIsShownAndItsEntriesReclaimedWhenItDies) {
+    Child c = spawn_probe({"hold"});
+    const std::string line = read_line(c.out);
+    ASSERT_FALSE(line.empty());
+    HWND theirs = reinterpret_cast<HWND>(static_cast<intptr_t>(std::stol(line)));
+    EXPECT_TRUE(IsWindow(theirs));
+    EXPECT_FALSE(IsWindowVisible(theirs)) << "visibility is read only for own windows";
+    EXPECT_TRUE(ShowWindow(theirs, SW_HIDE)) << "it was visible";
+    EXPECT_FALSE(ShowWindow(theirs, SW_HIDE)) << "now hidden";
+    EXPECT_TRUE(SetWindowPos(theirs, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+
+    const std::string entry = folder() + "/w" + std::to_string(number_of(theirs));
+    const std::string their_socket = folder() + "/p" + std::to_string(c.pid) + ".sock";
+    ASSERT_TRUE(exists(entry));
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
+    EXPECT_FALSE(IsWindow(theirs)) << "the entry of a dead process names no window";
+    EXPECT_FALSE(ShowWindow(theirs, SW_SHOW));
+    // The next allocation sweeps what the dead process left.
+    HWND mine = make_window();
+    EXPECT_FALSE(exists(entry));
+    EXPECT_FALSE(exists(their_socket));
+    DestroyWindow(mine);
+}
+
+TEST(Ipc, NoOtherUserReachesTheSocket) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    HWND h = make_window();
+    const std::string path = folder() + "/p" + std::to_string(getpid()) + ".sock";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(10);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        const bool connected = connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+        _exit(connected ? 1 : 0);
+    }
+    EXPECT_EQ(wait_exit(pid, std::chrono::seconds(10)), 0);
+    DestroyWindow(h);
+}
+
+namespace {
+
+// Runs qxdrive with arguments (shell-quoted by the caller); its output and exit status.
+std::pair<std::string, int> drive(const std::string &args) {
+    const std::string command = std::string(QXDRIVE) + " " + args + " 2>&1";
+    FILE *p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr)
+        out += buffer;
+    const int status = p != nullptr ? pclose(p) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+} // namespace
+
+TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
+    setenv("QX_AUTOMATION", "1", 1);
+    Child c = spawn_probe({"hold"});
+    unsetenv("QX_AUTOMATION");
+    const std::string handle = read_line(c.out);
+    ASSERT_FALSE(handle.empty());
+    const std::string pid = "--pid " + std::to_string(c.pid);
+
+    auto [list, listed] = drive(pid + " windows");
+    EXPECT_EQ(listed, 0) << list;
+    EXPECT_NE(list.find("window " + handle + " visible=1 topmost=0"), std::string::npos) << list;
+    EXPECT_NE(list.find("title=probe"), std::string::npos) << list;
+
+    // Keys and input-method text reach the window procedure; it writes them into its title.
+    EXPECT_EQ(drive(pid + " key A").second, 0);
+    EXPECT_EQ(drive(pid + " text '日牛'").second, 0);
+    EXPECT_EQ(drive(pid + " big5 a7d6").second, 0);
+    EXPECT_EQ(drive(pid + " idle").second, 0);
+    list = drive(pid + " windows").first;
+    EXPECT_NE(list.find("title=probea日牛快"), std::string::npos) << list;
+
+    // A character without a Big5 form beeps; the log tells.
+    EXPECT_EQ(drive(pid + " text '😀'").second, 0);
+    drive(pid + " idle");
+    const auto [log, logged] = drive(pid + " log");
+    EXPECT_EQ(logged, 0);
+    EXPECT_NE(log.find("event beep\t0"), std::string::npos) << log;
+
+    const std::string shot = runtime_root() + "/shot.bmp";
+    EXPECT_EQ(drive(pid + " screenshot " + shot).second, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(shot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 54 + 800 * 600 * 3) << "the 800 x 600 headless screen";
+
+    EXPECT_EQ(drive(pid + " key NOSUCHKEY").second, 2);
+    EXPECT_EQ(drive(pid + " frobnicate").second, 1);
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
+}
+
+TEST(Ipc, AutomationIsOffUnlessAsked) {
+    Child c = spawn_probe({"hold"});
+    ASSERT_FALSE(read_line(c.out).empty());
+    const auto [out, status] = drive("--pid " + std::to_string(c.pid) + " key A");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("automation is off"), std::string::npos) << out;
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
+}
