@@ -1,8 +1,9 @@
 /*
  * qxshare.h - QXSHARE, the shared lesson library of the 穹鍵 teaching package.
  *
- * The library keeps the package's resident data (the root table, loaded when a process attaches
- * from "qx.tab" in the current directory) and exports the services the lesson programs share.
+ * The library keeps the package's resident data (the root table and the root glyph font, loaded
+ * when a process attaches from "qx.tab" and "qxglyf.dat" in the current directory) and exports
+ * the services the lesson programs share.
  * Every export is C-linkage under its plain name. Success is 1, failure 0 or a null handle; the
  * library raises no exceptions and keeps no log.
  *
@@ -13,6 +14,9 @@
  *     Ch2No        Big5 character -> character number (0 = none).
  *     No2Ch        character number -> Big5 character; the inverse of Ch2No.
  *     GetRootInfo  the roots of a character with the names and characters of their keys.
+ *   Root glyph font
+ *     GetFontSize  width and height of a glyph cell.
+ *     ShowFont     draws one root glyph, transparently, in a solid colour or its own colours.
  *   Comments and score
  *     LoadData     loads the remarks file (done by the attach with "Comment").
  *     Comment      copies the remark for a typing speed.
@@ -33,17 +37,23 @@
  *   speed             tenths of characters per minute: characters * 600 / whole seconds,
  *                     0 when no second has passed.
  *   data block        a movable memory block held by handle (GlobalAlloc); lock it to read it.
+ *   glyph sheet       the image of qxglyf.dat: cells of W x H pixels, cell r holding the glyph
+ *                     of root r, counted row by row from the top left.
  *
  * Resident data and attach
  *   DllMain with DLL_PROCESS_ATTACH loads, from the current directory and in this order,
- *   "Comment" and "qx.tab", stopping at the first that cannot be read. DLL_PROCESS_DETACH releases
- * whatever was loaded, including after a failed attach. Thread attach and detach do nothing.
+ *   "Comment", "qx.tab" and "qxglyf.dat", stopping at the first that cannot be read.
+ *   DLL_PROCESS_DETACH releases whatever was loaded, including after a failed attach. Thread
+ *   attach and detach do nothing.
  *
  * Known limits
  *   The root table's header is not checked when it loads. A lookup that would read outside the
  *   loaded table, or that meets a slot count outside 1-5 or a root-number width other than 1 or
  *   2 bytes, returns 0 instead.
  *   Only the first 65,535 bytes of "Comment" are read; its lines 0-201 are indexed.
+ *   qxglyf.dat must hold an uncompressed 4-bit sheet at least one cell wide and high, with
+ *   non-zero W and H, and all its pixel rows; otherwise it does not load. ShowFont draws nothing
+ *   for a cell outside the sheet.
  */
 #ifndef QXSHARE_H
 #define QXSHARE_H
@@ -139,6 +149,19 @@ QXSHARE_API WORD WINAPI No2Ch(DWORD n);
  * the root table and the record was filled; 0 (record untouched) for a character without a
  * number, without an entry, while no table is loaded, or when the entry lies outside the table. */
 QXSHARE_API int WINAPI GetRootInfo(DWORD ch, RootInfo *info);
+
+/* ---- Root glyph font ---- */
+
+/* Result: the glyph cell's width W in the low 16 bits and height H in the high 16 bits; 0 while
+ * no font is loaded. */
+QXSHARE_API DWORD WINAPI GetFontSize(void);
+
+/* dc: the surface; x, y: the glyph's top-left corner; ch: a root character (20000 + r numbers
+ * cell r); colour: a colour value drawn solid when above 0, black when 0, the glyph's own ink
+ * colours when negative. The cell's background stays transparent; the surface's text colour,
+ * background colour and brush are as before. Result: 1, also when the cell lies outside the
+ * sheet or no font is loaded (nothing drawn). Failure: 0 when no memory DC could be had. */
+QXSHARE_API int WINAPI ShowFont(HDC dc, int x, int y, DWORD ch, LONG colour);
 
 /* ---- Comments and score ---- */
 
