@@ -21,16 +21,14 @@ struct Image {
     int width = 0;
     int height = 0;
     bool text = false;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, rows top-down
 };
 
-inline uint32_t get_le(const unsigned char *p)
-{
+inline uint32_t get_le(const unsigned char *p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-inline std::optional<std::vector<Image>> read_stream(const std::string &path)
-{
+inline std::optional<std::vector<Image>> read_stream(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
     if (data.size() < 8 || std::memcmp(data.data(), "QXGC", 4) != 0)
@@ -60,15 +58,13 @@ inline std::optional<std::vector<Image>> read_stream(const std::string &path)
     return images;
 }
 
-inline void put_be(std::vector<unsigned char> &out, uint32_t v)
-{
+inline void put_be(std::vector<unsigned char> &out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
 inline void put_chunk(std::vector<unsigned char> &out, const char *type,
-                      const std::vector<unsigned char> &body)
-{
+                      const std::vector<unsigned char> &body) {
     put_be(out, static_cast<uint32_t>(body.size()));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -77,8 +73,7 @@ inline void put_chunk(std::vector<unsigned char> &out, const char *type,
     put_be(out, static_cast<uint32_t>(crc));
 }
 
-inline bool write_png(const std::string &path, const Image &image)
-{
+inline bool write_png(const std::string &path, const Image &image) {
     std::vector<unsigned char> raw;
     for (int y = 0; y < image.height; ++y) {
         raw.push_back(0);
@@ -104,17 +99,16 @@ inline bool write_png(const std::string &path, const Image &image)
     put_chunk(out, "IDAT", packed);
     put_chunk(out, "IEND", {});
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char *>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.write(reinterpret_cast<const char *>(out.data()),
+               static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(file);
 }
 
-inline uint32_t get_be(const unsigned char *p)
-{
+inline uint32_t get_be(const unsigned char *p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
-inline std::optional<Image> read_png(const std::string &path)
-{
+inline std::optional<Image> read_png(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
     if (data.size() < 8 || data[0] != 0x89 || data[1] != 'P')

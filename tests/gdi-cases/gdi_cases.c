@@ -233,6 +233,34 @@ static void case_mono_brush(HDC dc, int i)
     DeleteDC(mono);
 }
 
+/* Solid brushes of every grey, and of ramps of red, green and blue, on a monochrome bitmap,
+ * one 8 x 8 block each. */
+static void case_mono_greys(HDC dc, int primaries)
+{
+    HDC mono = CreateCompatibleDC(dc);
+    HBITMAP bits = CreateBitmap(128, 128, 1, 1, NULL);
+    HGDIOBJ old = SelectObject(mono, bits);
+    int k;
+    for (k = 0; k < (primaries ? 48 : 256); ++k) {
+        COLORREF color;
+        HBRUSH brush;
+        HGDIOBJ previous;
+        if (primaries)
+            color = (COLORREF)((k % 16) * 17) << (8 * (k / 16));
+        else
+            color = (COLORREF)(k * 0x010101);
+        brush = CreateSolidBrush(color);
+        previous = SelectObject(mono, brush);
+        PatBlt(mono, (k % 16) * 8, (k / 16) * 8, 8, 8, PATCOPY);
+        SelectObject(mono, previous);
+        DeleteObject(brush);
+    }
+    BitBlt(dc, 0, 0, 128, 128, mono, 0, 0, SRCCOPY);
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
+}
+
 /* Monochrome to monochrome, and a mono DC's default bitmap. */
 static void case_mono_misc(HDC dc, int i)
 {
@@ -395,6 +423,21 @@ static void case_line_clip(HDC dc, int i)
     LineTo(dc, 3, 3);                       /* a line of no length paints nothing */
     MoveToEx(dc, 30, 2, NULL);
     LineTo(dc, 31, 2);                      /* one pixel */
+    if (i != 1) {
+        /* far outside: only one-pixel pens, whose Windows arithmetic is exact out there */
+        MoveToEx(dc, 100000000, 100000000, NULL);
+        LineTo(dc, -100000000, -99999990);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+/* A wide pen far outside the bitmap. */
+static void case_line_far_wide(HDC dc, int i)
+{
+    HPEN pen = CreatePen(PS_SOLID, 5, 0x00228844);
+    HGDIOBJ old = SelectObject(dc, pen);
+    (void)i;
     MoveToEx(dc, 100000000, 100000000, NULL);
     LineTo(dc, -100000000, -99999990);
     SelectObject(dc, old);
@@ -684,10 +727,27 @@ static void case_dib(HDC dc, int param)
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, 2, 2, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 16, 2, 22, 14, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
-    StretchDIBits(dc, 2, 12, 5, 3, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 8, 12, 6, 5, 3, 1, 6, 5, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 26, 17, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCINVERT);
     StretchDIBits(dc, -4, 18, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+/* Shrinking drops rows and columns. */
+static void case_dib_shrink(HDC dc, int i)
+{
+    const BITMAPINFO *info = make_dib(8, 0, i, 0);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 2, 2, 5, 3, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 10, 2, 10, 6, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+/* Growing by a factor that is no whole number. */
+static void case_dib_grow(HDC dc, int i)
+{
+    const BITMAPINFO *info = make_dib(8, 0, i, 0);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 1, 1, 17, 12, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 20, 1, 13, 9, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 static void case_dib_mirror(HDC dc, int i)
@@ -705,11 +765,25 @@ static void case_dib_to_mono(HDC dc, int i)
     HDC mono = CreateCompatibleDC(dc);
     HBITMAP bits = CreateBitmap(16, 10, 1, 1, NULL);
     HGDIOBJ old = SelectObject(mono, bits);
-    const BITMAPINFO *info = make_dib(i ? 1 : 4, 0, 0, 0);
+    static const int depth[6] = {4, 1, 1, 4, 24, 24};
+    const BITMAPINFO *info = make_dib(depth[i], 0, 0, 0);
     BYTE *table = dib_block + 40;
-    table[0] = table[1] = table[2] = 255; /* entry 0 white, the rest as made */
-    if (i == 2)
+    if (depth[i] <= 8)
+        table[0] = table[1] = table[2] = 255; /* entry 0 white, the rest as made */
+    if (i == 2 || i == 3)
         SetBkColor(mono, 0x00000000);
+    if (i == 4)
+        SetBkColor(mono, 0x00B4A000);
+    if (i == 5) {
+        /* bits of the pixel at (0, 0) of the image (the last stored row): white; the next one
+         * takes the background colour */
+        BYTE *last = (BYTE *)dib_bits() + 6 * 36;
+        last[0] = last[1] = last[2] = 255;
+        last[3] = 0x10;
+        last[4] = 0x20;
+        last[5] = 0x30;
+        SetBkColor(mono, 0x00102030);
+    }
     StretchDIBits(mono, 1, 1, 11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     BitBlt(dc, 0, 0, 16, 10, mono, 0, 0, SRCCOPY);
     SelectObject(mono, old);
@@ -759,6 +833,96 @@ static void case_objects(HDC dc, int i)
     }
     if (pen)
         DeleteObject(pen);
+}
+
+/* ---- text: compared with qxwin's own goldens, drawn with the pinned font set ---- */
+
+/* Big5 bytes, written as escapes so that the file reads the same to every compiler. */
+#define BIG5_DRILL "\xa7\xd6 \xa4\xe2 \xb0\x56 \xbd\x6d"          /* 快 手 訓 練 */
+#define BIG5_MIXED "\xb8\xd5 ABC \xa4\xa4\xa4\xe5\\\xa6\x72\xab\xac" /* 試 ABC 中文\字型 */
+#define BIG5_LONG "\xaa\xc6\xc1\xe4\xbf\xe9\xa4\x4a\xaa\x6b\xb1\xd0\xbe\xc7\xb3\x6e\xc5\xe9" \
+                  "\xa1\x41\xa4\x40\xa4\x47\xa4\x54 one two three"
+#define BIG5_MING "\xb2\xd3\xa9\xfa\xc5\xe9" /* 細明體 */
+
+static HFONT make_font(const char *face, int height, int width, int weight, int style)
+{
+    LOGFONTA lf;
+    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
+    strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfWeight = weight;
+    lf.lfItalic = (BYTE)(style & 1);
+    lf.lfUnderline = (BYTE)((style >> 1) & 1);
+    lf.lfStrikeOut = (BYTE)((style >> 2) & 1);
+    return CreateFontIndirectA(&lf);
+}
+
+static void case_text(HDC dc, int i)
+{
+    HFONT font = make_font(BIG5_MING, 16, 8, FW_NORMAL, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    stripes(dc, 120, 40);
+    SetTextColor(dc, 0x00800000);
+    SetBkColor(dc, 0x0000FFFF);
+    SetBkMode(dc, i == 0 ? OPAQUE : TRANSPARENT);
+    TextOutA(dc, 2, 2, BIG5_DRILL, (int)strlen(BIG5_DRILL));
+    TextOutA(dc, 2, 20, BIG5_MIXED, (int)strlen(BIG5_MIXED));
+    TextOutA(dc, -5, 30, "cut", 3);
+    TextOutA(dc, 100, 30, "\xa4", 1); /* a lone lead byte at the end */
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+static void case_text_styles(HDC dc, int i)
+{
+    static const int heights[4] = {16, 12, 24, -20};
+    HFONT font = make_font(i < 4 ? BIG5_MING : "Fixedsys", heights[i % 4], i % 4 == 1 ? 6 : 0,
+                           i >= 4 ? FW_BOLD : FW_NORMAL, i >= 4 ? i - 3 : 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent;
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 2, 2, BIG5_MIXED, (int)strlen(BIG5_MIXED));
+    GetTextExtentPointA(dc, BIG5_MIXED, (int)strlen(BIG5_MIXED), &extent);
+    fill(dc, 2, 34, extent.cx, 2, 0x000000FF);
+    fill(dc, 0, 2, 2, extent.cy, 0x0000FF00);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+static void case_drawtext(HDC dc, int i)
+{
+    static const UINT formats[6] = {DT_LEFT | DT_WORDBREAK, DT_CENTER | DT_WORDBREAK,
+                                    DT_SINGLELINE | DT_CENTER | DT_VCENTER, DT_LEFT,
+                                    DT_RIGHT | DT_WORDBREAK, DT_WORDBREAK | DT_NOCLIP};
+    RECT r = {4, 4, 84, 60};
+    HFONT font = make_font(BIG5_MING, 16, 8, FW_NORMAL, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, 0x00FF0000);
+    fill(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0x00E0E0E0);
+    DrawTextA(dc, BIG5_LONG "\r\nA&B && C", -1, &r, formats[i]);
+    r.right = 60;
+    DrawTextA(dc, BIG5_LONG, -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    fill(dc, 90, 4, 2, r.bottom - r.top, 0x000000FF);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+/* Text on a monochrome bitmap, copied to colour with default colours. */
+static void case_text_mono(HDC dc, int i)
+{
+    HDC mono = CreateCompatibleDC(dc);
+    HBITMAP bits = CreateBitmap(80, 20, 1, 1, NULL);
+    HGDIOBJ old = SelectObject(mono, bits);
+    (void)i;
+    PatBlt(mono, 0, 0, 80, 20, WHITENESS);
+    TextOutA(mono, 2, 2, BIG5_DRILL, (int)strlen(BIG5_DRILL));
+    BitBlt(dc, 0, 0, 80, 20, mono, 0, 0, SRCCOPY);
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
 }
 
 /* ---- registration ---- */
@@ -818,6 +982,7 @@ static void build(void)
         snprintf(name, sizeof name, "line_clip_%d", i);
         add(name, 40, 30, 0, case_line_clip, i);
     }
+    add("line_far_wide", 40, 30, 0, case_line_far_wide, 0);
     for (i = 0; i < 16; ++i) {
         snprintf(name, sizeof name, "rectangle_%s_w%d", kinds[i / 4], pen_widths[i % 4]);
         add(name, 48, 48, 0, case_rectangle, i);
@@ -847,7 +1012,17 @@ static void build(void)
         snprintf(name, sizeof name, "dib_mirror_%d", i);
         add(name, 30, 20, 0, case_dib_mirror, i);
     }
-    for (i = 0; i < 3; ++i) {
+    for (i = 0; i < 2; ++i) {
+        snprintf(name, sizeof name, "dib_shrink_%d", i);
+        add(name, 24, 10, 0, case_dib_shrink, i);
+    }
+    for (i = 0; i < 2; ++i) {
+        snprintf(name, sizeof name, "dib_grow_%d", i);
+        add(name, 34, 14, 0, case_dib_grow, i);
+    }
+    add("mono_brush_greys", 128, 128, 0, case_mono_greys, 0);
+    add("mono_brush_primaries", 128, 24, 0, case_mono_greys, 1);
+    for (i = 0; i < 6; ++i) {
         snprintf(name, sizeof name, "dib_to_mono_%d", i);
         add(name, 16, 10, 0, case_dib_to_mono, i);
     }
@@ -855,6 +1030,19 @@ static void build(void)
         snprintf(name, sizeof name, "objects_%d", i);
         add(name, 16, 16, 0, case_objects, i);
     }
+    for (i = 0; i < 2; ++i) {
+        snprintf(name, sizeof name, "text_%s", i ? "transparent" : "opaque");
+        add(name, 120, 40, 1, case_text, i);
+    }
+    for (i = 0; i < 8; ++i) {
+        snprintf(name, sizeof name, "text_style_%d", i);
+        add(name, 200, 40, 1, case_text_styles, i);
+    }
+    for (i = 0; i < 6; ++i) {
+        snprintf(name, sizeof name, "drawtext_%d", i);
+        add(name, 100, 80, 1, case_drawtext, i);
+    }
+    add("text_mono", 80, 20, 1, case_text_mono, 0);
 }
 
 int gdi_case_count(void)

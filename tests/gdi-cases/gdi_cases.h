@@ -16,7 +16,7 @@ typedef struct GdiCase {
     char name[48];
     int width;
     int height;
-    int text;   /* 1: depends on fonts; compared with qxwin's own goldens only */
+    int text; /* 1: depends on fonts; compared with qxwin's own goldens only */
     void (*draw)(HDC dc, int param);
     int param;
 } GdiCase;

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char **argv)
-{
-    if (argc != 4 || (std::strcmp(argv[3], "--graphics") != 0 && std::strcmp(argv[3], "--text") != 0)) {
+int main(int argc, char **argv) {
+    if (argc != 4 ||
+        (std::strcmp(argv[3], "--graphics") != 0 && std::strcmp(argv[3], "--text") != 0)) {
         std::fprintf(stderr, "usage: gdi_golden STREAM DIRECTORY --graphics|--text\n");
         return 2;
     }

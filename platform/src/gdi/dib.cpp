@@ -10,14 +10,12 @@
 namespace qx::gdi {
 namespace {
 
-uint32_t read_u32(const uint8_t *p)
-{
+uint32_t read_u32(const uint8_t *p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
-uint16_t read_u16(const uint8_t *p)
-{
+uint16_t read_u16(const uint8_t *p) {
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
@@ -25,8 +23,7 @@ uint16_t read_u16(const uint8_t *p)
 
 } // namespace
 
-std::optional<DibDescription> dib_parse(const void *info, UINT usage)
-{
+std::optional<DibDescription> dib_parse(const void *info, UINT usage) {
     if (info == nullptr || usage != DIB_RGB_COLORS)
         return std::nullopt;
     const auto *header = static_cast<const uint8_t *>(info);
@@ -74,13 +71,21 @@ std::optional<DibDescription> dib_parse(const void *info, UINT usage)
 
 namespace {
 
-// Source column (or row) of each destination position: nearest sampling, mirrored when the
-// two sizes differ in sign.
-std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_len, bool mirror)
-{
+// Source column (or row) of each destination position, as Windows samples COLORONCOLOR:
+// growing takes the source pixel under each destination pixel's centre; shrinking keeps the
+// source pixel nearest to i * src / dst, counted from the top for rows (halves round up) and
+// from the right for columns (halves round down). Mirrored when the sizes differ in sign.
+std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_len, bool mirror,
+                                bool columns) {
     std::vector<int64_t> map(static_cast<size_t>(dst_len));
     for (int64_t i = 0; i < dst_len; ++i) {
-        const int64_t offset = i * src_len / dst_len;
+        int64_t offset;
+        if (dst_len >= src_len)
+            offset = (2 * i + 1) * src_len / (2 * dst_len);
+        else if (columns)
+            offset = src_len - 1 - (2 * (dst_len - 1 - i) * src_len + dst_len - 1) / (2 * dst_len);
+        else
+            offset = (2 * i * src_len + dst_len) / (2 * dst_len);
         map[static_cast<size_t>(i)] = src_start + (mirror ? src_len - 1 - offset : offset);
     }
     return map;
@@ -90,64 +95,56 @@ std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_
 
 int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_src, int y_src,
                 int w_src, int h_src, const DibDescription &dib, std::span<const uint8_t> bits,
-                DWORD rop)
-{
+                DWORD rop) {
     Dc *dc = gdi_dc(handle);
     if (dc == nullptr || w_dst == 0 || h_dst == 0 || w_src == 0 || h_src == 0)
         return 0;
     const unsigned code = (rop >> 16) & 0xFF;
     const Target target = gdi_target(*dc);
-    uint32_t pattern = 0;
-    if (gdi_rop_uses_pattern(code) && !gdi_pattern_pixel(*dc, target.canvas, pattern))
+    BrushPattern pattern;
+    if (gdi_rop_uses_pattern(code) && !gdi_pattern(*dc, target.canvas, pattern))
         return dib.height;
 
     // Normalise both rectangles; a sign difference mirrors the image.
     int64_t xd = x_dst, yd = y_dst, wd = w_dst, hd = h_dst;
     int64_t xs = x_src, ys = y_src, ws = w_src, hs = h_src;
+    // A negative size reaches back from the pixel after the corner; a sign difference between
+    // the two rectangles mirrors the image.
     bool mirror_x = false, mirror_y = false;
-    if (wd < 0) {
-        xd += wd;
-        wd = -wd;
-        mirror_x = !mirror_x;
-    }
-    if (hd < 0) {
-        yd += hd;
-        hd = -hd;
-        mirror_y = !mirror_y;
-    }
-    if (ws < 0) {
-        xs += ws;
-        ws = -ws;
-        mirror_x = !mirror_x;
-    }
-    if (hs < 0) {
-        ys += hs;
-        hs = -hs;
-        mirror_y = !mirror_y;
-    }
+    auto normalize = [](int64_t &at, int64_t &length, bool &mirror) {
+        if (length < 0) {
+            at += length + 1;
+            length = -length;
+            mirror = !mirror;
+        }
+    };
+    normalize(xd, wd, mirror_x);
+    normalize(yd, hd, mirror_y);
+    normalize(xs, ws, mirror_x);
+    normalize(ys, hs, mirror_y);
     // The area drawn never exceeds the canvas, whatever the sizes claim.
-    const int64_t x_from = std::max<int64_t>(xd, 0), x_to = std::min<int64_t>(xd + wd, target.canvas.width);
-    const int64_t y_from = std::max<int64_t>(yd, 0), y_to = std::min<int64_t>(yd + hd, target.canvas.height);
+    const int64_t x_from = std::max<int64_t>(xd, 0),
+                  x_to = std::min<int64_t>(xd + wd, target.canvas.width);
+    const int64_t y_from = std::max<int64_t>(yd, 0),
+                  y_to = std::min<int64_t>(yd + hd, target.canvas.height);
     if (x_from >= x_to || y_from >= y_to)
         return dib.height;
 
-    // Colours of the table (or of direct pixels) as destination pixels.
+    // Colours of the table (or of direct pixels) as destination pixels. On a monochrome
+    // bitmap only white becomes a 1 bit, whatever the DC's colours.
     const bool mono = target.canvas.mono();
-    const uint32_t background = rgb_pixel(dc->bk_color);
-    auto to_pixel = [&](COLORREF c) {
+    auto to_pixel = [mono](COLORREF c) {
         if (!mono)
             return rgb_pixel(c);
-        return rgb_pixel(c) == background ? mono_white : 0u;
+        return c == 0xFFFFFF ? mono_white : 0u;
     };
     std::array<uint32_t, 256> palette{};
     for (int i = 0; i < dib.color_count; ++i)
-        palette[static_cast<size_t>(i)] =
-            (mono && dib.bits_per_pixel == 1) ? (i ? mono_white : 0u)
-                                              : to_pixel(dib.colors[static_cast<size_t>(i)]);
+        palette[static_cast<size_t>(i)] = to_pixel(dib.colors[static_cast<size_t>(i)]);
 
     // In a bottom-up DIB the source rectangle is measured from the bottom row.
-    const std::vector<int64_t> columns = sample_map(wd, xs, ws, mirror_x);
-    const std::vector<int64_t> rows = sample_map(hd, ys, hs, mirror_y);
+    const std::vector<int64_t> columns = sample_map(wd, xs, ws, mirror_x, true);
+    const std::vector<int64_t> rows = sample_map(hd, ys, hs, mirror_y, false);
     const RopRow row_op = gdi_rop_row(code);
     std::vector<uint32_t> line(static_cast<size_t>(x_to - x_from));
     std::vector<uint8_t> present(line.size());
@@ -202,8 +199,9 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
                 int64_t run = x;
                 while (run < end && present[static_cast<size_t>(run - x_from)])
                     ++run;
-                row_op(target.canvas.row(static_cast<int>(y)) + x,
-                       line.data() + (x - x_from), pattern, static_cast<int>(run - x));
+                gdi_rop_row_pattern(row_op, target.canvas.row(static_cast<int>(y)) + x,
+                                    line.data() + (x - x_from), pattern, static_cast<int>(x),
+                                    static_cast<int>(y), static_cast<int>(run - x));
                 x = run;
             }
         }
@@ -219,8 +217,7 @@ extern "C" {
 
 int WINAPI StretchDIBits(HDC dc, int xDst, int yDst, int widthDst, int heightDst, int xSrc,
                          int ySrc, int widthSrc, int heightSrc, const void *bits,
-                         const BITMAPINFO *info, UINT usage, DWORD rop)
-{
+                         const BITMAPINFO *info, UINT usage, DWORD rop) {
     const std::optional<DibDescription> dib = dib_parse(info, usage);
     if (!dib || bits == nullptr || gdi_dc(dc) == nullptr)
         return 0;
@@ -230,9 +227,8 @@ int WINAPI StretchDIBits(HDC dc, int xDst, int yDst, int widthDst, int heightDst
                        {static_cast<const uint8_t *>(bits), size}, rop);
 }
 
-int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
-                     LPBITMAPINFO info, UINT usage)
-{
+int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+                     UINT usage) {
     Bitmap *source = gdi_get<Bitmap>(bitmap);
     if (gdi_dc(dc) == nullptr || source == nullptr || info == nullptr || usage != DIB_RGB_COLORS)
         return 0;

@@ -20,9 +20,9 @@ namespace qx::gdi {
 // Both formats keep one 32-bit word per pixel: colour pixels are 0x00RRGGBB; monochrome pixels
 // are 0x000000 (bit 0, black) or 0xFFFFFF (bit 1, white), so raster operations treat both alike.
 struct PixelFormat {
-    int bits_per_pixel;                            // 32 or 1, as GetObject reports it
-    uint32_t (*pixel_from_color)(COLORREF color);  // nearest pixel value of a colour
-    COLORREF (*color_from_pixel)(uint32_t pixel);  // the colour a pixel value shows
+    int bits_per_pixel;                           // 32 or 1, as GetObject reports it
+    uint32_t (*pixel_from_color)(COLORREF color); // nearest pixel value of a colour
+    COLORREF (*color_from_pixel)(uint32_t pixel); // the colour a pixel value shows
 };
 extern const PixelFormat format_rgb32;
 extern const PixelFormat format_mono;
@@ -31,20 +31,23 @@ constexpr uint32_t mono_white = 0x00FFFFFF;
 constexpr uint32_t rgb_mask = 0x00FFFFFF;
 
 // Colour parts without the Windows macros' casts.
-constexpr COLORREF make_color(uint32_t r, uint32_t g, uint32_t b)
-{
+constexpr COLORREF make_color(uint32_t r, uint32_t g, uint32_t b) {
     return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
 }
-constexpr int red_of(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int green_of(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blue_of(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int red_of(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int green_of(COLORREF c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blue_of(COLORREF c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
-inline uint32_t rgb_pixel(COLORREF c)
-{
+inline uint32_t rgb_pixel(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-inline COLORREF pixel_rgb(uint32_t p)
-{
+inline COLORREF pixel_rgb(uint32_t p) {
     return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
 
@@ -61,8 +64,8 @@ struct Canvas {
 
 // ---- objects ----
 struct Pen {
-    int style = PS_SOLID;  // PS_SOLID ... PS_INSIDEFRAME
-    int width = 0;         // 0 and 1 are one-pixel (cosmetic) pens
+    int style = PS_SOLID; // PS_SOLID ... PS_INSIDEFRAME
+    int width = 0;        // 0 and 1 are one-pixel (cosmetic) pens
     COLORREF color = 0;
 };
 
@@ -71,8 +74,11 @@ struct Brush {
     COLORREF color = 0;
 };
 
+class RealizedFont;
+
 struct Font {
     LOGFONTA description{};
+    std::shared_ptr<RealizedFont> realized;  // made on first use (text.cpp)
 };
 
 struct Bitmap {
@@ -92,27 +98,26 @@ struct GdiObject {
     ObjectKind kind;
     bool stock = false;
     int selections = 0;          // DCs holding it selected
-    bool delete_pending = false;  // deleted while selected: goes when the last DC lets go
+    bool delete_pending = false; // deleted while selected: goes when the last DC lets go
     std::variant<Pen, Brush, Font, Bitmap, std::unique_ptr<Dc>> data;
 };
 
 // The handle table. Lookups check the kind, so a stale or foreign handle is refused.
 GdiObject *gdi_lookup(HGDIOBJ handle);
-template <class T> T *gdi_get(HGDIOBJ handle)
-{
+template <class T> T *gdi_get(HGDIOBJ handle) {
     GdiObject *object = gdi_lookup(handle);
     return object ? std::get_if<T>(&object->data) : nullptr;
 }
 HGDIOBJ gdi_insert(ObjectKind kind, decltype(GdiObject::data) data);
 void gdi_erase(HGDIOBJ handle);
 HGDIOBJ gdi_stock(int index);
-HBITMAP gdi_default_bitmap();  // the 1 x 1 monochrome bitmap of a fresh memory DC
+HBITMAP gdi_default_bitmap(); // the 1 x 1 monochrome bitmap of a fresh memory DC
 
 // ---- device contexts ----
 struct Dc {
-    bool memory = true;                    // CreateCompatibleDC; false: a window DC
-    std::shared_ptr<WindowPixels> window;  // the client pixels of a window DC
-    HGDIOBJ bitmap = nullptr;              // memory DCs
+    bool memory = true;                   // CreateCompatibleDC; false: a window DC
+    std::shared_ptr<WindowPixels> window; // the client pixels of a window DC
+    HGDIOBJ bitmap = nullptr;             // memory DCs
     HGDIOBJ pen = nullptr;
     HGDIOBJ brush = nullptr;
     HGDIOBJ font = nullptr;
@@ -122,8 +127,8 @@ struct Dc {
     int rop2 = R2_COPYPEN;
     int stretch_mode = BLACKONWHITE;
     POINT position{};
-    bool clipped = false;        // false: the whole surface is visible
-    std::vector<RECT> clip;      // disjoint rectangles, surface coordinates
+    bool clipped = false;   // false: the whole surface is visible
+    std::vector<RECT> clip; // disjoint rectangles, surface coordinates
 };
 
 Dc *gdi_dc(HDC handle);
@@ -147,6 +152,16 @@ std::vector<RECT> gdi_normalize_rects(std::span<const RECT> rects);
 // white keeps its value; any other colour becomes white when it equals the DC's background
 // colour's pixel choice, else the opposite.
 uint32_t gdi_brush_pixel(const Dc &dc, const Canvas &canvas, COLORREF color);
+
+// A brush as the canvas shows it: one pixel, or on a monochrome canvas an 8 x 8 ordered
+// dither of the brush's grey level aligned to the canvas (exact black and white stay solid).
+struct BrushPattern {
+    bool solid = true;
+    uint32_t pixel = 0;
+    uint32_t cells[64] = {};
+    uint32_t at(int x, int y) const { return solid ? pixel : cells[(y & 7) * 8 + (x & 7)]; }
+};
+BrushPattern gdi_brush_pattern(const Canvas &canvas, COLORREF color);
 
 // ---- ROP2: a binary raster operation reduced to and/xor masks for one pen pixel ----
 struct Rop2Masks {
@@ -175,7 +190,11 @@ using RopRow = void (*)(uint32_t *d, const uint32_t *s, uint32_t p, int n);
 RopRow gdi_rop_row(unsigned code);
 bool gdi_rop_uses_source(unsigned code);
 bool gdi_rop_uses_pattern(unsigned code);
-// The brush's pixel for a pattern operation; false for the hollow brush, which draws nothing.
-bool gdi_pattern_pixel(const Dc &dc, const Canvas &canvas, uint32_t &pixel);
+// The DC brush's pattern for a pattern operation; false for the hollow brush, which draws
+// nothing.
+bool gdi_pattern(const Dc &dc, const Canvas &canvas, BrushPattern &pattern);
+// One row of a raster operation with the brush pattern at row y, columns x .. x + n - 1.
+void gdi_rop_row_pattern(RopRow op, uint32_t *d, const uint32_t *s, const BrushPattern &pattern,
+                         int x, int y, int n);
 
 } // namespace qx::gdi

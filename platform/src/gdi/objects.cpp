@@ -11,18 +11,23 @@
 namespace qx::gdi {
 namespace {
 
-uint32_t rgb32_from_color(COLORREF c) { return rgb_pixel(c); }
-COLORREF rgb32_to_color(uint32_t p) { return pixel_rgb(p); }
+uint32_t rgb32_from_color(COLORREF c) {
+    return rgb_pixel(c);
+}
+COLORREF rgb32_to_color(uint32_t p) {
+    return pixel_rgb(p);
+}
 
 // The nearest of black and white by squared distance, black on a tie (the colour table order).
-uint32_t mono_from_color(COLORREF c)
-{
+uint32_t mono_from_color(COLORREF c) {
     const int r = red_of(c), g = green_of(c), b = blue_of(c);
     const int to_black = r * r + g * g + b * b;
     const int to_white = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
     return to_white < to_black ? mono_white : 0;
 }
-COLORREF mono_to_color(uint32_t p) { return p ? 0xFFFFFF : 0; }
+COLORREF mono_to_color(uint32_t p) {
+    return p ? 0xFFFFFF : 0;
+}
 
 struct HandleTable {
     std::unordered_map<uintptr_t, GdiObject> objects;
@@ -33,16 +38,14 @@ struct HandleTable {
     HandleTable();
 };
 
-HandleTable &table()
-{
+HandleTable &table() {
     static HandleTable handles;
     return handles;
 }
 
 constexpr int stock_count = 18;
 
-LOGFONTA stock_font_description(int index)
-{
+LOGFONTA stock_font_description(int index) {
     LOGFONTA font{};
     font.lfHeight = 16;
     font.lfWidth = 8;
@@ -60,8 +63,7 @@ LOGFONTA stock_font_description(int index)
     return font;
 }
 
-HandleTable::HandleTable()
-{
+HandleTable::HandleTable() {
     auto add = [this](ObjectKind kind, decltype(GdiObject::data) data) {
         const uintptr_t value = next;
         next += 4;
@@ -78,21 +80,19 @@ HandleTable::HandleTable()
     stock[NULL_PEN] = add(ObjectKind::pen, Pen{PS_NULL, 0, 0});
     for (int i = OEM_FIXED_FONT; i <= DEFAULT_GUI_FONT; ++i) {
         if (i == 15)
-            continue;  // the default palette: qxwin has no palettes
-        stock[i] = add(ObjectKind::font, Font{stock_font_description(i)});
+            continue; // the default palette: qxwin has no palettes
+        stock[i] = add(ObjectKind::font, Font{stock_font_description(i), nullptr});
     }
     Bitmap one{1, 1, &format_mono, std::vector<uint32_t>(1, 0)};
     default_bitmap = add(ObjectKind::bitmap, std::move(one));
 }
 
-template <class T> HGDIOBJ insert(ObjectKind kind, T value)
-{
+template <class T> HGDIOBJ insert(ObjectKind kind, T value) {
     return gdi_insert(kind, std::move(value));
 }
 
 // Drops one selection of an object; a deletion asked for while it was selected happens now.
-void release_selection(HGDIOBJ handle)
-{
+void release_selection(HGDIOBJ handle) {
     GdiObject *object = gdi_lookup(handle);
     if (object == nullptr)
         return;
@@ -107,15 +107,13 @@ void release_selection(HGDIOBJ handle)
 const PixelFormat format_rgb32 = {32, rgb32_from_color, rgb32_to_color};
 const PixelFormat format_mono = {1, mono_from_color, mono_to_color};
 
-GdiObject *gdi_lookup(HGDIOBJ handle)
-{
+GdiObject *gdi_lookup(HGDIOBJ handle) {
     auto &objects = table().objects;
     auto found = objects.find(reinterpret_cast<uintptr_t>(handle));
     return found == objects.end() ? nullptr : &found->second;
 }
 
-HGDIOBJ gdi_insert(ObjectKind kind, decltype(GdiObject::data) data)
-{
+HGDIOBJ gdi_insert(ObjectKind kind, decltype(GdiObject::data) data) {
     HandleTable &handles = table();
     const uintptr_t value = handles.next;
     handles.next += 4;
@@ -123,8 +121,7 @@ HGDIOBJ gdi_insert(ObjectKind kind, decltype(GdiObject::data) data)
     return reinterpret_cast<HGDIOBJ>(value);
 }
 
-void gdi_erase(HGDIOBJ handle)
-{
+void gdi_erase(HGDIOBJ handle) {
     auto &objects = table().objects;
     auto found = objects.find(reinterpret_cast<uintptr_t>(handle));
     if (found == objects.end())
@@ -132,18 +129,18 @@ void gdi_erase(HGDIOBJ handle)
     objects.erase(found);
 }
 
-HGDIOBJ gdi_stock(int index)
-{
+HGDIOBJ gdi_stock(int index) {
     if (index < 0 || index >= stock_count)
         return nullptr;
     return table().stock[index];
 }
 
-HBITMAP gdi_default_bitmap() { return static_cast<HBITMAP>(table().default_bitmap); }
+HBITMAP gdi_default_bitmap() {
+    return static_cast<HBITMAP>(table().default_bitmap);
+}
 
 // Selects an object of the DC's slot, keeping the selection counts; returns the previous one.
-HGDIOBJ gdi_select(Dc &dc, HGDIOBJ &slot, HGDIOBJ object)
-{
+HGDIOBJ gdi_select(Dc &dc, HGDIOBJ &slot, HGDIOBJ object) {
     HGDIOBJ previous = slot;
     if (previous == object)
         return previous;
@@ -155,8 +152,7 @@ HGDIOBJ gdi_select(Dc &dc, HGDIOBJ &slot, HGDIOBJ object)
     return previous;
 }
 
-void gdi_release_dc_objects(Dc &dc)
-{
+void gdi_release_dc_objects(Dc &dc) {
     for (HGDIOBJ *slot : {&dc.pen, &dc.brush, &dc.font, &dc.bitmap}) {
         if (*slot != nullptr)
             release_selection(*slot);
@@ -166,8 +162,7 @@ void gdi_release_dc_objects(Dc &dc)
 
 namespace {
 
-HBITMAP make_bitmap(int width, int height, const PixelFormat *format)
-{
+HBITMAP make_bitmap(int width, int height, const PixelFormat *format) {
     if (width < 0 || height < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -198,10 +193,11 @@ using namespace qx::gdi;
 
 extern "C" {
 
-HGDIOBJ WINAPI GetStockObject(int index) { return gdi_stock(index); }
+HGDIOBJ WINAPI GetStockObject(int index) {
+    return gdi_stock(index);
+}
 
-HPEN WINAPI CreatePen(int style, int width, COLORREF color)
-{
+HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -212,14 +208,12 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF color)
         gdi_insert(ObjectKind::pen, Pen{style, std::max(width, 0), color & 0xFFFFFF}));
 }
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color)
-{
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
     return static_cast<HBRUSH>(gdi_insert(ObjectKind::brush, Brush{false, color & 0xFFFFFF}));
 }
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
-                            const void *bits)
-{
+                            const void *bits) {
     if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -249,8 +243,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
     return handle;
 }
 
-HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height)
-{
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
     const PixelFormat *format = &format_rgb32;
     if (dc != nullptr) {
         Dc *context = gdi_dc(dc);
@@ -266,8 +259,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height)
     return make_bitmap(width, height, format);
 }
 
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
     Dc *context = gdi_dc(dc);
     GdiObject *entry = gdi_lookup(object);
     if (context == nullptr || entry == nullptr || entry->delete_pending) {
@@ -298,8 +290,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
     return nullptr;
 }
 
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
+BOOL WINAPI DeleteObject(HGDIOBJ object) {
     GdiObject *entry = gdi_lookup(object);
     if (entry == nullptr || entry->kind == ObjectKind::dc)
         return FALSE;
@@ -313,8 +304,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
-int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
-{
+int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
     GdiObject *entry = gdi_lookup(object);
     if (entry == nullptr || size < 0)
         return 0;
@@ -330,7 +320,8 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
         return copy_out(&out, sizeof out);
     }
     if (const Brush *brush = std::get_if<Brush>(&entry->data)) {
-        LOGBRUSH out{brush->null ? UINT{BS_NULL} : UINT{BS_SOLID}, brush->null ? 0 : brush->color, 0};
+        LOGBRUSH out{brush->null ? UINT{BS_NULL} : UINT{BS_SOLID}, brush->null ? 0 : brush->color,
+                     0};
         return copy_out(&out, sizeof out);
     }
     if (const Font *font = std::get_if<Font>(&entry->data))
@@ -349,8 +340,7 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
     return 0;
 }
 
-DWORD WINAPI GetObjectType(HGDIOBJ object)
-{
+DWORD WINAPI GetObjectType(HGDIOBJ object) {
     GdiObject *entry = gdi_lookup(object);
     if (entry == nullptr)
         return 0;
@@ -369,8 +359,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ object)
     return 0;
 }
 
-HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type)
-{
+HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return nullptr;

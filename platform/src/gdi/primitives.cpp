@@ -18,36 +18,34 @@ struct DashPattern {
     int total;
 };
 constexpr DashPattern dash_patterns[4] = {
-    {2, {18, 6}, 24},                 // PS_DASH
-    {2, {3, 3}, 6},                   // PS_DOT
-    {4, {9, 6, 3, 6}, 24},            // PS_DASHDOT
-    {6, {9, 3, 3, 3, 3, 3}, 24},      // PS_DASHDOTDOT
+    {2, {18, 6}, 24},            // PS_DASH
+    {2, {3, 3}, 6},              // PS_DOT
+    {4, {9, 6, 3, 6}, 24},       // PS_DASHDOT
+    {6, {9, 3, 3, 3, 3, 3}, 24}, // PS_DASHDOTDOT
 };
 
 // What the current pen draws with, for one call.
 struct PenState {
     const Target *target;
-    bool visible = false;   // false for PS_NULL
-    int width = 1;          // device width; 0 is drawn as 1
-    bool wide = false;      // width > 1: the outline is built as a pixel set
+    bool visible = false; // false for PS_NULL
+    int width = 1;        // device width; 0 is drawn as 1
+    bool wide = false;    // width > 1: the outline is built as a pixel set
     bool inside_frame = false;
     Rop2Masks on{};
-    Rop2Masks gap{};        // the gaps of styled pens: background colour when opaque
+    Rop2Masks gap{}; // the gaps of styled pens: background colour when opaque
     const DashPattern *dashes = nullptr;
     int dash_index = 0;
     int left_in_dash = 0;
     bool mark = true;
 
-    void reset_dashes()
-    {
+    void reset_dashes() {
         if (dashes == nullptr)
             return;
         dash_index = 0;
         left_in_dash = dashes->lengths[0];
         mark = true;
     }
-    void skip_dashes(int64_t n)
-    {
+    void skip_dashes(int64_t n) {
         if (dashes == nullptr)
             return;
         n %= dashes->total;
@@ -64,8 +62,7 @@ struct PenState {
     }
 };
 
-PenState pen_state(const Dc &dc, const Target &target)
-{
+PenState pen_state(const Dc &dc, const Target &target) {
     PenState state;
     state.target = &target;
     const Pen *pen = gdi_get<Pen>(dc.pen);
@@ -91,8 +88,7 @@ PenState pen_state(const Dc &dc, const Target &target)
 // y down... as the octant numbering below) step the minor axis on a tie. The minor offset after
 // i major steps is floor((2*minor*i + major + bias - 1) / (2*major)), which lets a clipped line
 // start anywhere along its length with the same pixels.
-void cosmetic_line(PenState &pen, POINT a, POINT b)
-{
+void cosmetic_line(PenState &pen, POINT a, POINT b) {
     const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
     if (dx == 0 && dy == 0)
         return;
@@ -114,7 +110,7 @@ void cosmetic_line(PenState &pen, POINT a, POINT b)
     const int64_t major_limit = x_major ? canvas.width : canvas.height;
 
     // Range of steps whose major coordinate lies on the canvas.
-    int64_t first = 0, last = major;  // steps first <= i < last
+    int64_t first = 0, last = major; // steps first <= i < last
     if (major_step > 0) {
         first = std::max<int64_t>(first, -major_start);
         last = std::min<int64_t>(last, major_limit - major_start);
@@ -149,13 +145,14 @@ void cosmetic_line(PenState &pen, POINT a, POINT b)
     }
 }
 
-int round_half_up(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int round_half_up(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
 
 // The body of one segment of a wide line: a rectangle for horizontal and vertical segments, else
 // a quadrilateral whose half widths across the segment are rounded to whole pixels, the wider
 // half on the side that keeps the pen centred.
-void wide_segment(PixelSet &set, int width, POINT a, POINT b)
-{
+void wide_segment(PixelSet &set, int width, POINT a, POINT b) {
     const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
     if (dx == 0 && dy == 0)
         return;
@@ -191,15 +188,13 @@ void wide_segment(PixelSet &set, int width, POINT a, POINT b)
 }
 
 // The round end or join of a wide pen: the region of a circle of the pen's width around p.
-void wide_round(PixelSet &set, int width, POINT p)
-{
+void wide_round(PixelSet &set, int width, POINT p) {
     const int64_t l = int64_t{p.x} - width / 2, t = int64_t{p.y} - width / 2;
     const int64_t r = int64_t{p.x} + (width + 1) / 2 + 1, b = int64_t{p.y} + (width + 1) / 2 + 1;
     set.add_round_rect(l, t, r, b, r - l, b - t);
 }
 
-RECT points_window(std::span<const POINT> points, int margin, const Canvas &canvas)
-{
+RECT points_window(std::span<const POINT> points, int margin, const Canvas &canvas) {
     int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
     for (const POINT &p : points) {
         l = std::min<int64_t>(l, p.x);
@@ -214,8 +209,7 @@ RECT points_window(std::span<const POINT> points, int margin, const Canvas &canv
 
 // The pen's outline through the points. A wide outline is returned as a pixel set (painted by
 // the caller after the interior has been cut out of it); a one-pixel outline is painted here.
-std::optional<PixelSet> pen_lines(PenState &pen, std::span<const POINT> points, bool closed)
-{
+std::optional<PixelSet> pen_lines(PenState &pen, std::span<const POINT> points, bool closed) {
     if (!pen.visible || points.size() < 2)
         return std::nullopt;
     if (!pen.wide) {
@@ -237,31 +231,30 @@ std::optional<PixelSet> pen_lines(PenState &pen, std::span<const POINT> points, 
 
 struct BrushState {
     bool visible = false;
-    Rop2Masks masks{};
+    BrushPattern pattern{};
+    int rop2 = R2_COPYPEN;
 };
 
-BrushState brush_state(const Dc &dc, const Target &target)
-{
-    const Brush *brush = gdi_get<Brush>(dc.brush);
-    if (brush == nullptr || brush->null)
-        return {};
-    return {true, gdi_rop2_masks(dc.rop2, gdi_brush_pixel(dc, target.canvas, brush->color))};
+BrushState brush_state(const Dc &dc, const Target &target) {
+    BrushState state;
+    state.visible = gdi_pattern(dc, target.canvas, state.pattern);
+    state.rop2 = dc.rop2;
+    return state;
 }
 
 // Paints an interior and an outline: a one-pixel outline goes over the painted interior; a wide
 // outline is cut out of the interior, so each pixel is painted once.
 void paint_shape(PenState &pen, const BrushState &brush, PixelSet *interior,
-                 std::span<const POINT> outline, bool closed)
-{
+                 std::span<const POINT> outline, bool closed) {
     const Target &target = *pen.target;
     if (!pen.wide && interior != nullptr && brush.visible)
-        interior->paint(target, brush.masks);
+        interior->paint(target, brush.pattern, brush.rop2);
     pen.reset_dashes();
     std::optional<PixelSet> wide = pen_lines(pen, outline, closed);
     if (wide) {
         if (interior != nullptr && brush.visible) {
             interior->subtract(*wide);
-            interior->paint(target, brush.masks);
+            interior->paint(target, brush.pattern, brush.rop2);
         }
         wide->paint(target, pen.on);
     }
@@ -273,14 +266,12 @@ struct Box {
     int64_t height() const { return bottom - top; }
 };
 
-Box ordered(int left, int top, int right, int bottom)
-{
+Box ordered(int left, int top, int right, int bottom) {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right),
             std::max(top, bottom)};
 }
 
-void shrink_inside_frame(const PenState &pen, Box &box)
-{
+void shrink_inside_frame(const PenState &pen, Box &box) {
     if (!pen.inside_frame || !pen.visible)
         return;
     box.left += pen.width / 2;
@@ -289,8 +280,7 @@ void shrink_inside_frame(const PenState &pen, Box &box)
     box.bottom -= (pen.width - 1) / 2;
 }
 
-RECT box_window(const Box &box, int margin, const Canvas &canvas)
-{
+RECT box_window(const Box &box, int margin, const Canvas &canvas) {
     auto clamp = [](int64_t v, int hi) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, hi)); };
     return {clamp(box.left - margin, canvas.width), clamp(box.top - margin, canvas.height),
             clamp(box.right + margin + 1, canvas.width),
@@ -299,16 +289,16 @@ RECT box_window(const Box &box, int margin, const Canvas &canvas)
 
 // Coordinates of shapes stay within this range, so that their arithmetic cannot overflow.
 constexpr int coordinate_limit = 1 << 27;
-bool coordinates_ok(std::initializer_list<int> values)
-{
+bool coordinates_ok(std::initializer_list<int> values) {
     return std::all_of(values.begin(), values.end(),
                        [](int v) { return v > -coordinate_limit && v < coordinate_limit; });
 }
 
-POINT pt(int64_t x, int64_t y) { return {static_cast<LONG>(x), static_cast<LONG>(y)}; }
+POINT pt(int64_t x, int64_t y) {
+    return {static_cast<LONG>(x), static_cast<LONG>(y)};
+}
 
-BOOL draw_rectangle(Dc &dc, int left, int top, int right, int bottom)
-{
+BOOL draw_rectangle(Dc &dc, int left, int top, int right, int bottom) {
     const Target target = gdi_target(dc);
     if (target.empty())
         return TRUE;
@@ -322,7 +312,7 @@ BOOL draw_rectangle(Dc &dc, int left, int top, int right, int bottom)
         if (brush.visible) {
             PixelSet inside(box_window(box, 1, target.canvas));
             inside.add_rect(box.left, box.top, box.right - 1, box.bottom - 1);
-            inside.paint(target, brush.masks);
+            inside.paint(target, brush.pattern, brush.rop2);
         }
         return TRUE;
     }
@@ -342,21 +332,22 @@ BOOL draw_rectangle(Dc &dc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL draw_round_rect(Dc &dc, int left, int top, int right, int bottom, int ew, int eh)
-{
+BOOL draw_round_rect(Dc &dc, int left, int top, int right, int bottom, int ew, int eh) {
     Box box = ordered(left, top, right, bottom);
     if (box.width() == 0 || box.height() == 0)
         return TRUE;
-    const int64_t corner_w = std::min<int64_t>(box.width(), std::llabs(ew));
-    const int64_t corner_h = std::min<int64_t>(box.height(), std::llabs(eh));
-    if (corner_w <= 2 || corner_h <= 2)
-        return draw_rectangle(dc, left, top, right, bottom);
     const Target target = gdi_target(dc);
     if (target.empty())
         return TRUE;
     PenState pen = pen_state(dc, target);
     const BrushState brush = brush_state(dc, target);
+    // An inside-frame pen shrinks the box first; the corner ellipse then fits the smaller box,
+    // and a corner too small to bend makes the shape the rectangle of the original box.
     shrink_inside_frame(pen, box);
+    const int64_t corner_w = std::min<int64_t>(box.width(), std::llabs(ew));
+    const int64_t corner_h = std::min<int64_t>(box.height(), std::llabs(eh));
+    if (corner_w <= 2 || corner_h <= 2)
+        return draw_rectangle(dc, left, top, right, bottom);
     PixelSet inside(box_window(box, 1, target.canvas));
     if (brush.visible)
         inside.add_round_rect(box.left, box.top, box.right + 1, box.bottom + 1, corner_w, corner_h);
@@ -377,8 +368,7 @@ BOOL draw_round_rect(Dc &dc, int left, int top, int right, int bottom, int ew, i
 // Where a radial line towards (x, y) from the ellipse centre meets the sequence of ellipse
 // points, walked anticlockwise: 4 * count positions, count per quadrant. The first quadrant's
 // points run from angle 0 up to 90 degrees; the others are its mirror images.
-size_t find_intersection(const std::vector<POINT> &points, int64_t x, int64_t y)
-{
+size_t find_intersection(const std::vector<POINT> &points, int64_t x, int64_t y) {
     const size_t count = points.size();
     size_t i = 0;
     if (y >= 0) {
@@ -403,8 +393,7 @@ size_t find_intersection(const std::vector<POINT> &points, int64_t x, int64_t y)
 
 // The points of an anticlockwise arc of the ellipse in box from the radial of start to the
 // radial of end (both relative to the box's centre).
-std::vector<POINT> arc_points(const Box &box, POINT start, POINT end)
-{
+std::vector<POINT> arc_points(const Box &box, POINT start, POINT end) {
     const int width = static_cast<int>(box.width()), height = static_cast<int>(box.height());
     std::vector<POINT> quarter = ellipse_quadrant(width, height);
     const size_t count = quarter.size();
@@ -447,8 +436,7 @@ std::vector<POINT> arc_points(const Box &box, POINT start, POINT end)
 enum class ArcKind { arc, chord, pie };
 
 BOOL draw_arc(Dc &dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye,
-              ArcKind kind)
-{
+              ArcKind kind) {
     const Target target = gdi_target(dc);
     if (target.empty())
         return TRUE;
@@ -461,8 +449,7 @@ BOOL draw_arc(Dc &dc, int left, int top, int right, int bottom, int xs, int ys, 
     if (box.width() <= 0 || box.height() <= 0)
         return TRUE;
     const int64_t cx = box.left + box.width() / 2, cy = box.top + box.height() / 2;
-    std::vector<POINT> points =
-        arc_points(box, pt(xs - cx, ys - cy), pt(xe - cx, ye - cy));
+    std::vector<POINT> points = arc_points(box, pt(xs - cx, ys - cy), pt(xe - cx, ye - cy));
     if (kind == ArcKind::pie)
         points.push_back(pt(cx, cy));
     if (points.size() < 2)
@@ -483,8 +470,7 @@ using namespace qx::gdi;
 
 extern "C" {
 
-BOOL WINAPI LineTo(HDC dc, int x, int y)
-{
+BOOL WINAPI LineTo(HDC dc, int x, int y) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
@@ -503,8 +489,7 @@ BOOL WINAPI LineTo(HDC dc, int x, int y)
     return TRUE;
 }
 
-BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
-{
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
@@ -513,8 +498,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
     return draw_rectangle(*context, left, top, right, bottom);
 }
 
-BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height)
-{
+BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
@@ -523,8 +507,7 @@ BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int widt
     return draw_round_rect(*context, left, top, right, bottom, width, height);
 }
 
-BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
-{
+BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
@@ -533,9 +516,8 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
     return draw_round_rect(*context, left, top, right, bottom, right - left, bottom - top);
 }
 
-BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
-                int xEnd, int yEnd)
-{
+BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                int yEnd) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
@@ -545,20 +527,17 @@ BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, in
 }
 
 BOOL WINAPI Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
-                  int xEnd, int yEnd)
-{
+                  int xEnd, int yEnd) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
     if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
         return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd,
-                    ArcKind::chord);
+    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::chord);
 }
 
 BOOL WINAPI Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-                int yEnd)
-{
+                int yEnd) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return FALSE;
@@ -567,8 +546,7 @@ BOOL WINAPI Pie(HDC dc, int left, int top, int right, int bottom, int xStart, in
     return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::pie);
 }
 
-BOOL WINAPI Polygon(HDC dc, const POINT *points, int count)
-{
+BOOL WINAPI Polygon(HDC dc, const POINT *points, int count) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr || points == nullptr || count < 2)
         return FALSE;
@@ -589,8 +567,7 @@ BOOL WINAPI Polygon(HDC dc, const POINT *points, int count)
     return TRUE;
 }
 
-COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color)
-{
+COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return CLR_INVALID;
@@ -602,8 +579,7 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color)
     return target.canvas.format->color_from_pixel(pixel);
 }
 
-COLORREF WINAPI GetPixel(HDC dc, int x, int y)
-{
+COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr)
         return CLR_INVALID;

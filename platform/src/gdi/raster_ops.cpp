@@ -12,8 +12,7 @@ namespace {
 // The high word's low byte of a raster operation code is its truth table: bit (P<<2 | S<<1 | D)
 // is the result for pattern bit P, source bit S and destination bit D. Each operation is that
 // sum of minterms, folded by the compiler into a row loop over whole 32-bit pixels.
-template <unsigned R> inline uint32_t rop3(uint32_t p, uint32_t s, uint32_t d)
-{
+template <unsigned R> inline uint32_t rop3(uint32_t p, uint32_t s, uint32_t d) {
     uint32_t r = 0;
     if constexpr ((R & 0x01) != 0)
         r |= ~p & ~s & ~d;
@@ -34,8 +33,7 @@ template <unsigned R> inline uint32_t rop3(uint32_t p, uint32_t s, uint32_t d)
     return r;
 }
 
-template <unsigned R> void rop_row(uint32_t *d, const uint32_t *s, uint32_t p, int n)
-{
+template <unsigned R> void rop_row(uint32_t *d, const uint32_t *s, uint32_t p, int n) {
     for (int i = 0; i < n; ++i)
         d[i] = rop3<R>(p, s[i], d[i]) & rgb_mask;
 }
@@ -300,21 +298,29 @@ constexpr RopRow raster_ops[256] = {
     rop_row<0xFF>, /* 0xFF  1 */
 };
 
-bool uses_source(unsigned rop) { return (((rop >> 2) ^ rop) & 0x33) != 0; }
-bool uses_pattern(unsigned rop) { return (((rop >> 4) ^ rop) & 0x0F) != 0; }
+bool uses_source(unsigned rop) {
+    return (((rop >> 2) ^ rop) & 0x33) != 0;
+}
+bool uses_pattern(unsigned rop) {
+    return (((rop >> 4) ^ rop) & 0x0F) != 0;
+}
 
 struct Area {
     int x, y, width, height;
 };
 
-// A destination rectangle given by a corner and a signed size, as BitBlt and PatBlt take it.
-Area normalized(int x, int y, int width, int height)
-{
+// A rectangle given by a corner and a signed size, as BitBlt and PatBlt take it. A negative
+// size reaches back from the pixel after the corner: x = 10, width = -6 covers 5 to 10.
+Area normalized(int x, int y, int width, int height) {
     int64_t x0 = x, x1 = int64_t{x} + width, y0 = y, y1 = int64_t{y} + height;
-    if (x0 > x1)
-        std::swap(x0, x1);
-    if (y0 > y1)
-        std::swap(y0, y1);
+    if (width < 0) {
+        x0 = x1 + 1;
+        x1 = int64_t{x} + 1;
+    }
+    if (height < 0) {
+        y0 = y1 + 1;
+        y1 = int64_t{y} + 1;
+    }
     auto cut = [](int64_t v) {
         return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
     };
@@ -324,12 +330,11 @@ Area normalized(int x, int y, int width, int height)
 // The source row converted to the destination's format.
 struct SourceConversion {
     enum { none, mono_to_color, color_to_mono } kind = none;
-    uint32_t zero_pixel = 0, one_pixel = 0;  // mono to colour: text and background colours
-    uint32_t background = 0;                 // colour to mono: the source's background pixel
+    uint32_t zero_pixel = 0, one_pixel = 0; // mono to colour: text and background colours
+    uint32_t background = 0;                // colour to mono: the source's background pixel
 };
 
-void convert_row(const SourceConversion &conv, const uint32_t *in, uint32_t *out, int n)
-{
+void convert_row(const SourceConversion &conv, const uint32_t *in, uint32_t *out, int n) {
     switch (conv.kind) {
     case SourceConversion::none:
         std::memcpy(out, in, sizeof(uint32_t) * static_cast<size_t>(n));
@@ -347,17 +352,32 @@ void convert_row(const SourceConversion &conv, const uint32_t *in, uint32_t *out
 
 } // namespace
 
-RopRow gdi_rop_row(unsigned code) { return raster_ops[code & 0xFF]; }
-bool gdi_rop_uses_source(unsigned code) { return uses_source(code); }
-bool gdi_rop_uses_pattern(unsigned code) { return uses_pattern(code); }
+RopRow gdi_rop_row(unsigned code) {
+    return raster_ops[code & 0xFF];
+}
+bool gdi_rop_uses_source(unsigned code) {
+    return uses_source(code);
+}
+bool gdi_rop_uses_pattern(unsigned code) {
+    return uses_pattern(code);
+}
 
-bool gdi_pattern_pixel(const Dc &dc, const Canvas &canvas, uint32_t &pixel)
-{
+bool gdi_pattern(const Dc &dc, const Canvas &canvas, BrushPattern &pattern) {
     const Brush *brush = gdi_get<Brush>(dc.brush);
     if (brush == nullptr || brush->null)
         return false;
-    pixel = gdi_brush_pixel(dc, canvas, brush->color);
+    pattern = gdi_brush_pattern(canvas, brush->color);
     return true;
+}
+
+void gdi_rop_row_pattern(RopRow op, uint32_t *d, const uint32_t *s, const BrushPattern &pattern,
+                         int x, int y, int n) {
+    if (pattern.solid) {
+        op(d, s, pattern.pixel, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        op(d + i, s + i, pattern.at(x + i, y), 1);
 }
 
 } // namespace qx::gdi
@@ -366,34 +386,35 @@ using namespace qx::gdi;
 
 extern "C" {
 
-BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
-{
+BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     Dc *context = gdi_dc(dc);
     const unsigned code = (rop >> 16) & 0xFF;
     if (context == nullptr || uses_source(code))
         return FALSE;
     const Target target = gdi_target(*context);
-    uint32_t pattern = 0;
-    if (uses_pattern(code) && !gdi_pattern_pixel(*context, target.canvas, pattern))
+    BrushPattern pattern;
+    if (uses_pattern(code) && !gdi_pattern(*context, target.canvas, pattern))
         return TRUE;
     const Area area = normalized(x, y, width, height);
     const RopRow row_op = raster_ops[code];
     std::vector<uint32_t> unused;
     for (const RECT &r : target.visible) {
-        const int x0 = std::max<int>(area.x, r.left), x1 = std::min<int>(area.x + area.width, r.right);
-        const int y0 = std::max<int>(area.y, r.top), y1 = std::min<int>(area.y + area.height, r.bottom);
+        const int x0 = std::max<int>(area.x, r.left),
+                  x1 = std::min<int>(area.x + area.width, r.right);
+        const int y0 = std::max<int>(area.y, r.top),
+                  y1 = std::min<int>(area.y + area.height, r.bottom);
         if (x0 >= x1 || y0 >= y1)
             continue;
         unused.resize(static_cast<size_t>(x1 - x0));
         for (int row = y0; row < y1; ++row)
-            row_op(target.canvas.row(row) + x0, unused.data(), pattern, x1 - x0);
+            gdi_rop_row_pattern(row_op, target.canvas.row(row) + x0, unused.data(), pattern, x0,
+                                row, x1 - x0);
     }
     return TRUE;
 }
 
 BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-                   DWORD rop)
-{
+                   DWORD rop) {
     const unsigned code = (rop >> 16) & 0xFF;
     if (!uses_source(code))
         return PatBlt(dst, x, y, width, height, rop);
@@ -403,8 +424,8 @@ BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xS
         return FALSE;
     const Target target = gdi_target(*to);
     const Canvas source = gdi_target(*from).canvas;
-    uint32_t pattern = 0;
-    if (uses_pattern(code) && !gdi_pattern_pixel(*to, target.canvas, pattern))
+    BrushPattern pattern;
+    if (uses_pattern(code) && !gdi_pattern(*to, target.canvas, pattern))
         return TRUE;
 
     SourceConversion conv;
@@ -431,8 +452,10 @@ BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xS
     const bool plain_copy = code == 0xCC && conv.kind == SourceConversion::none && !same_pixels;
     for (const RECT &r : target.visible) {
         // Destination piece inside this visible rectangle and over existing source pixels.
-        int64_t x0 = std::max<int64_t>(area.x, r.left), x1 = std::min<int64_t>(int64_t{area.x} + area.width, r.right);
-        int64_t y0 = std::max<int64_t>(area.y, r.top), y1 = std::min<int64_t>(int64_t{area.y} + area.height, r.bottom);
+        int64_t x0 = std::max<int64_t>(area.x, r.left),
+                x1 = std::min<int64_t>(int64_t{area.x} + area.width, r.right);
+        int64_t y0 = std::max<int64_t>(area.y, r.top),
+                y1 = std::min<int64_t>(int64_t{area.y} + area.height, r.bottom);
         x0 = std::max<int64_t>(x0, -int64_t{dx});
         x1 = std::min<int64_t>(x1, int64_t{source.width} - dx);
         y0 = std::max<int64_t>(y0, -int64_t{dy});
@@ -452,15 +475,15 @@ BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xS
         }
         for (int64_t row = y0; row < y1; ++row) {
             uint32_t *out = target.canvas.row(static_cast<int>(row)) + x0;
-            const uint32_t *in = same_pixels
-                                     ? snapshot.data() + static_cast<size_t>(row - y0) * n
-                                     : source.row(static_cast<int>(row + dy)) + sx;
+            const uint32_t *in = same_pixels ? snapshot.data() + static_cast<size_t>(row - y0) * n
+                                             : source.row(static_cast<int>(row + dy)) + sx;
             if (plain_copy) {
                 std::memcpy(out, in, sizeof(uint32_t) * static_cast<size_t>(n));
                 continue;
             }
             convert_row(conv, in, line.data(), n);
-            row_op(out, line.data(), pattern, n);
+            gdi_rop_row_pattern(row_op, out, line.data(), pattern, static_cast<int>(x0),
+                                static_cast<int>(row), n);
         }
     }
     return TRUE;

@@ -7,19 +7,19 @@
 namespace qx::gdi {
 namespace {
 
-int64_t floor_div(int64_t a, int64_t b)
-{
+int64_t floor_div(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
 }
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+int64_t ceil_div(int64_t a, int64_t b) {
+    return -floor_div(-a, b);
+}
 
 } // namespace
 
-PixelSet::PixelSet(RECT window) : window_(window)
-{
+PixelSet::PixelSet(RECT window) : window_(window) {
     if (window_.left >= window_.right || window_.top >= window_.bottom) {
         window_ = {0, 0, 0, 0};
         return;
@@ -29,8 +29,7 @@ PixelSet::PixelSet(RECT window) : window_(window)
                  0);
 }
 
-void PixelSet::add_span(int64_t y, int64_t x0, int64_t x1)
-{
+void PixelSet::add_span(int64_t y, int64_t x0, int64_t x1) {
     if (y < window_.top || y >= window_.bottom)
         return;
     x0 = std::max<int64_t>(x0, window_.left);
@@ -41,12 +40,7 @@ void PixelSet::add_span(int64_t y, int64_t x0, int64_t x1)
     std::fill(row + (x0 - window_.left), row + (x1 - window_.left), uint8_t{1});
 }
 
-void PixelSet::add_rect(int64_t left, int64_t top, int64_t right, int64_t bottom)
-{
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+void PixelSet::add_rect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     top = std::max<int64_t>(top, window_.top);
     bottom = std::min<int64_t>(bottom, window_.bottom);
     for (int64_t y = top; y < bottom; ++y)
@@ -56,8 +50,7 @@ void PixelSet::add_rect(int64_t left, int64_t top, int64_t right, int64_t bottom
 // Scan conversion as for region polygons: row y meets each non-horizontal edge whose top
 // endpoint lies at or above it and whose bottom endpoint lies below it; the crossing is rounded
 // up to the next whole x, and a span runs from one crossing up to (not including) the next.
-void PixelSet::add_polygon(std::span<const POINT> points, bool winding)
-{
+void PixelSet::add_polygon(std::span<const POINT> points, bool winding) {
     struct Edge {
         int64_t x_top, y_top, y_bottom, dx, dy;
         int direction;
@@ -104,8 +97,7 @@ void PixelSet::add_polygon(std::span<const POINT> points, bool winding)
     }
 }
 
-std::vector<POINT> ellipse_quadrant(int width, int height)
-{
+std::vector<POINT> ellipse_quadrant(int width, int height) {
     std::vector<POINT> points;
     const int64_t a = width - 1, b = height - 1;
     const int64_t asq = 8 * a * a, bsq = 8 * b * b;
@@ -133,8 +125,7 @@ std::vector<POINT> ellipse_quadrant(int width, int height)
 // Rows of the rounded region: for the corner ellipse, Zingl's method walks one quadrant and
 // records how far each row is indented; the rows between the corners are whole.
 void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
-                              int64_t eh)
-{
+                              int64_t eh) {
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
@@ -170,8 +161,8 @@ void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t 
         }
     }
     for (int64_t i = 0; i < eh; ++i) {
-        const int64_t row_indent = i < eh / 2 ? indent[static_cast<size_t>(b - i)]
-                                              : indent[static_cast<size_t>(i)];
+        const int64_t row_indent =
+            i < eh / 2 ? indent[static_cast<size_t>(b - i)] : indent[static_cast<size_t>(i)];
         int64_t row_top = i < eh / 2 ? top + i : bottom - eh + i;
         int64_t row_bottom = row_top + 1;
         if (i == eh / 2)
@@ -182,8 +173,7 @@ void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t 
     }
 }
 
-void PixelSet::subtract(const PixelSet &other)
-{
+void PixelSet::subtract(const PixelSet &other) {
     if (empty() || other.empty())
         return;
     for (int y = std::max(window_.top, other.window_.top);
@@ -197,8 +187,7 @@ void PixelSet::subtract(const PixelSet &other)
     }
 }
 
-void PixelSet::paint(const Target &target, const Rop2Masks &masks) const
-{
+void PixelSet::paint(const Target &target, const Rop2Masks &masks) const {
     if (empty())
         return;
     for (int y = window_.top; y < window_.bottom; ++y) {
@@ -214,6 +203,27 @@ void PixelSet::paint(const Target &target, const Rop2Masks &masks) const
                 ++end;
             gdi_span(target, y, window_.left + x, window_.left + end, masks);
             x = end;
+        }
+    }
+}
+
+} // namespace qx::gdi
+
+namespace qx::gdi {
+
+void PixelSet::paint(const Target &target, const BrushPattern &pattern, int rop2) const {
+    if (pattern.solid) {
+        paint(target, gdi_rop2_masks(rop2, pattern.pixel));
+        return;
+    }
+    if (empty())
+        return;
+    for (int y = window_.top; y < window_.bottom; ++y) {
+        const uint8_t *row = bits_.data() + static_cast<size_t>(y - window_.top) * width_;
+        for (int x = 0; x < width_; ++x) {
+            if (row[x])
+                gdi_pixel(target, window_.left + x, y,
+                          gdi_rop2_masks(rop2, pattern.at(window_.left + x, y)));
         }
     }
 }

@@ -26,6 +26,8 @@ class PixelSet {
     void subtract(const PixelSet &other);
     // Paints every member once.
     void paint(const Target &target, const Rop2Masks &masks) const;
+    // Paints every member once with a brush pattern through a ROP2 mode.
+    void paint(const Target &target, const BrushPattern &pattern, int rop2) const;
     bool empty() const { return window_.left >= window_.right || window_.top >= window_.bottom; }
 
   private:
@@ -36,7 +38,9 @@ class PixelSet {
 };
 
 // The canvas bounds as a rectangle.
-inline RECT canvas_rect(const Canvas &canvas) { return {0, 0, canvas.width, canvas.height}; }
+inline RECT canvas_rect(const Canvas &canvas) {
+    return {0, 0, canvas.width, canvas.height};
+}
 
 // Points on the quarter of an ellipse inside a width x height box, from (width - 1, height / 2)
 // to x = width / 2, y growing (Zingl's integer ellipse method).

@@ -15,8 +15,7 @@
 
 namespace {
 
-std::map<std::string, std::string> deviations()
-{
+std::map<std::string, std::string> deviations() {
     std::map<std::string, std::string> known;
     std::ifstream in(GDI_DEVIATIONS);
     std::string line;
@@ -31,8 +30,7 @@ std::map<std::string, std::string> deviations()
 
 class GdiOracle : public ::testing::TestWithParam<int> {};
 
-TEST_P(GdiOracle, MatchesGolden)
-{
+TEST_P(GdiOracle, MatchesGolden) {
     setenv("QX_FONTS", "unifont", 1);
     const GdiCase *c = gdi_case(GetParam());
     ASSERT_NE(c, nullptr);
@@ -70,11 +68,11 @@ TEST_P(GdiOracle, MatchesGolden)
     EXPECT_EQ(differing, 0) << c->name << ": " << differing << " pixels differ, first at ("
                             << first % c->width << ", " << first / c->width << "): qxwin "
                             << std::hex << actual.pixels[static_cast<size_t>(std::max(first, 0))]
-                            << ", golden " << golden->pixels[static_cast<size_t>(std::max(first, 0))];
+                            << ", golden "
+                            << golden->pixels[static_cast<size_t>(std::max(first, 0))];
 }
 
-std::string case_name(const ::testing::TestParamInfo<int> &info)
-{
+std::string case_name(const ::testing::TestParamInfo<int> &info) {
     return gdi_case(info.param)->name;
 }
 

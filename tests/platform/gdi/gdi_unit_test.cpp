@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(GdiObjects, StockObjectsSurviveDeletion)
-{
+TEST(GdiObjects, StockObjectsSurviveDeletion) {
     HGDIOBJ pen = GetStockObject(BLACK_PEN);
     EXPECT_TRUE(DeleteObject(pen));
     LOGPEN description{};
