@@ -91,7 +91,7 @@ BOOL WINAPI QxTestScreenshot(HWND top, const char *path) {
     if (path == nullptr)
         return FALSE;
     if (top == nullptr) {
-        const qx::backend::ScreenPicture screen = qx::backend::headless_screen();
+        const qx::backend::ScreenPicture screen = qx::backend::screen_compose();
         return qx::backend::screenshot_write(path, screen.width, screen.height, screen.pixels);
     }
     Window *w = window_top_level(window_get(top));

@@ -42,6 +42,10 @@ const Backend &backend_current() {
         const Backend *b = choose();
         if (b == &headless_backend)
             b->open();
+        std::atexit([] {
+            if (chosen->close)
+                chosen->close();
+        });
         return b;
     }();
     return *chosen;

@@ -4,6 +4,7 @@ target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/user/event_log.cpp
   ${QXWIN_SRC}/user/input.cpp
   ${QXWIN_SRC}/user/message_queue.cpp
+  ${QXWIN_SRC}/user/modal_loop.cpp
   ${QXWIN_SRC}/user/painting.cpp
   ${QXWIN_SRC}/user/rect.cpp
   ${QXWIN_SRC}/user/region.cpp
@@ -32,4 +33,14 @@ if(EXISTS ${QXWIN_SRC}/gdi/sources.cmake)
   target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc.cpp ${QXWIN_SRC}/user/system_colors.cpp)
 else()
   target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc_none.cpp)
+endif()
+
+# The SDL backend, when SDL2 is there to build it.
+find_package(SDL2 CONFIG QUIET)
+if(SDL2_FOUND)
+  target_sources(qxwin PRIVATE ${QXWIN_SRC}/backend/sdl/sdl_backend.cpp)
+  target_compile_definitions(qxwin PRIVATE QX_HAVE_SDL)
+  target_link_libraries(qxwin PRIVATE SDL2::SDL2)
+else()
+  message(STATUS "SDL2 not found: qxwin is built with the headless backend only")
 endif()

@@ -126,6 +126,8 @@ void repaint_after_change(Window &w, const RECT &old_rect, SIZE old_client) {
     }
 }
 
+void activate_other(HWND except);
+
 void hide(Window &w) {
     State &s = state();
     const HWND h = w.handle;
@@ -134,7 +136,7 @@ void hide(Window &w) {
         if (backend::backend_current().window_show)
             backend::backend_current().window_show(w, false);
         if (s.active == h)
-            window_deactivate_all();
+            activate_other(h);
     } else {
         paint_invalidate_parent_area(w, w.rect);
         if (focus_in(h))

@@ -26,6 +26,14 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             PostQuitMessage(0);
         }
         return 0;
+    case WM_CHAR: {
+        // Typed text goes into the title, where a driver can read it.
+        char title[256] = {};
+        const int n = GetWindowTextA(h, title, sizeof title - 1);
+        title[n] = static_cast<char>(w);
+        SetWindowTextA(h, title);
+        return 0;
+    }
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -191,3 +191,71 @@ TEST(Ipc, NoOtherUserReachesTheSocket) {
     EXPECT_EQ(wait_exit(pid, std::chrono::seconds(10)), 0);
     DestroyWindow(h);
 }
+
+namespace {
+
+// Runs qxdrive with arguments (shell-quoted by the caller); its output and exit status.
+std::pair<std::string, int> drive(const std::string &args) {
+    const std::string command = std::string(QXDRIVE) + " " + args + " 2>&1";
+    FILE *p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr)
+        out += buffer;
+    const int status = p != nullptr ? pclose(p) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+} // namespace
+
+TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
+    setenv("QX_AUTOMATION", "1", 1);
+    Child c = spawn_probe({"hold"});
+    unsetenv("QX_AUTOMATION");
+    const std::string handle = read_line(c.out);
+    ASSERT_FALSE(handle.empty());
+    const std::string pid = "--pid " + std::to_string(c.pid);
+
+    auto [list, listed] = drive(pid + " windows");
+    EXPECT_EQ(listed, 0) << list;
+    EXPECT_NE(list.find("window " + handle + " visible=1 topmost=0"), std::string::npos) << list;
+    EXPECT_NE(list.find("title=probe"), std::string::npos) << list;
+
+    // Keys and input-method text reach the window procedure; it writes them into its title.
+    EXPECT_EQ(drive(pid + " key A").second, 0);
+    EXPECT_EQ(drive(pid + " text '日牛'").second, 0);
+    EXPECT_EQ(drive(pid + " big5 a7d6").second, 0);
+    EXPECT_EQ(drive(pid + " idle").second, 0);
+    list = drive(pid + " windows").first;
+    EXPECT_NE(list.find("title=probea日牛快"), std::string::npos) << list;
+
+    // A character without a Big5 form beeps; the log tells.
+    EXPECT_EQ(drive(pid + " text '😀'").second, 0);
+    drive(pid + " idle");
+    const auto [log, logged] = drive(pid + " log");
+    EXPECT_EQ(logged, 0);
+    EXPECT_NE(log.find("event beep\t0"), std::string::npos) << log;
+
+    const std::string shot = runtime_root() + "/shot.bmp";
+    EXPECT_EQ(drive(pid + " screenshot " + shot).second, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(shot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 54 + 800 * 600 * 3) << "the 800 x 600 headless screen";
+
+    EXPECT_EQ(drive(pid + " key NOSUCHKEY").second, 2);
+    EXPECT_EQ(drive(pid + " frobnicate").second, 1);
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
+}
+
+TEST(Ipc, AutomationIsOffUnlessAsked) {
+    Child c = spawn_probe({"hold"});
+    ASSERT_FALSE(read_line(c.out).empty());
+    const auto [out, status] = drive("--pid " + std::to_string(c.pid) + " key A");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("automation is off"), std::string::npos) << out;
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    close(c.out);
+}

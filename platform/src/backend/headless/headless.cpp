@@ -88,13 +88,16 @@ void compose_window(ScreenPicture &screen, const user::Window &w) {
 
 // Presenting redraws the screen from every visible window, bottom first, so overlaps and
 // hidden windows come out right.
-void headless_present(user::Window &) {
-    Headless &h = self();
-    ScreenPicture &screen = h.picture;
+void compose(ScreenPicture &screen) {
     std::fill(screen.pixels.begin(), screen.pixels.end(), desktop_colour);
     for (HWND top : user::state().top_levels)
         if (const user::Window *w = user::window_get(top))
             compose_window(screen, *w);
+}
+
+void headless_present(user::Window &) {
+    Headless &h = self();
+    compose(h.picture);
     ++h.frames;
 }
 
@@ -135,6 +138,16 @@ void headless_wake() {
 
 ScreenPicture headless_screen() {
     return self().picture;
+}
+
+ScreenPicture screen_compose() {
+    const SIZE size = backend_current().screen_size();
+    ScreenPicture screen;
+    screen.width = size.cx;
+    screen.height = size.cy;
+    screen.pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    compose(screen);
+    return screen;
 }
 uint64_t headless_frames() {
     return self().frames;

@@ -15,6 +15,8 @@ struct ScreenPicture {
 // The screen as last presented: the desktop colour with every visible top-level window's
 // client area on it, in z-order.
 ScreenPicture headless_screen();
+// The screen composed now from the windows as they are, whatever the backend.
+ScreenPicture screen_compose();
 // How many frames have been presented so far.
 uint64_t headless_frames();
 

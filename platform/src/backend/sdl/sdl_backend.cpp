@@ -1,0 +1,448 @@
+// sdl_backend.cpp - real windows through SDL2: one SDL window per top-level window showing its
+// client area (the desktop's window manager draws the frame), the pixels as a streaming
+// XRGB8888 texture scaled by a whole number (QX_SCALE, else from the display's DPI), keys to
+// virtual-key codes, text input started so the desktop's input method delivers committed text,
+// mouse messages, topmost through the window manager, and a short tone for a beep.
+
+#include "backend/backend.h"
+#include "user/user_private.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace qx::backend {
+namespace {
+
+struct SdlWindow {
+    SDL_Window *window = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *texture = nullptr;
+    int texture_width = 0;
+    int texture_height = 0;
+};
+
+struct Sdl {
+    int scale = 1;
+    Uint32 wake_event = 0;
+    SDL_AudioDeviceID audio = 0;
+    bool audio_tried = false;
+};
+
+Sdl &self() {
+    static Sdl s;
+    return s;
+}
+
+SdlWindow *native(user::Window &w) {
+    return static_cast<SdlWindow *>(w.native);
+}
+
+int scale_from_environment() {
+    const char *text = std::getenv("QX_SCALE");
+    if (text != nullptr && *text != '\0') {
+        char *end = nullptr;
+        const long v = std::strtol(text, &end, 10);
+        if (end != nullptr && *end == '\0' && v >= 1 && v <= 8)
+            return static_cast<int>(v);
+        std::fprintf(stderr, "qxwin: QX_SCALE=%s is not a whole scale from 1 to 8\n", text);
+    }
+    // Whole multiples of the classic 96 DPI, rounded to the nearest.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        return std::clamp(static_cast<int>(std::lround(dpi / 96.0f)), 1, 8);
+    return 1;
+}
+
+bool sdl_open() {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    Sdl &s = self();
+    s.scale = scale_from_environment();
+    s.wake_event = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    const SDL_Keymod mods = SDL_GetModState();
+    user::input_sync_toggles((mods & KMOD_CAPS) != 0, (mods & KMOD_NUM) != 0);
+    return true;
+}
+
+void sdl_close() {
+    if (self().audio != 0)
+        SDL_CloseAudioDevice(self().audio);
+    SDL_Quit();
+}
+
+SIZE sdl_screen_size() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0)
+        return SIZE{800, 600};
+    return SIZE{bounds.w / self().scale, bounds.h / self().scale};
+}
+
+void place(user::Window &w) {
+    SdlWindow *n = native(w);
+    if (n == nullptr)
+        return;
+    const int scale = self().scale;
+    const SIZE size = user::window_client_size(w);
+    if (!w.minimized && size.cx > 0 && size.cy > 0) {
+        SDL_SetWindowSize(n->window, static_cast<int>(size.cx) * scale,
+                          static_cast<int>(size.cy) * scale);
+        const POINT origin = user::window_client_origin(w);
+        SDL_SetWindowPosition(n->window, static_cast<int>(origin.x) * scale,
+                              static_cast<int>(origin.y) * scale);
+    }
+}
+
+void sdl_window_create(user::Window &w) {
+    auto *n = new SdlWindow;
+    const SIZE size = user::window_client_size(w);
+    const std::string title = user::window_title_utf8(w);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if ((w.ex_style & WS_EX_TOPMOST) != 0)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if ((w.style & WS_CAPTION) != WS_CAPTION)
+        flags |= SDL_WINDOW_BORDERLESS;
+    const int scale = self().scale;
+    n->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 std::max(1, static_cast<int>(size.cx) * scale),
+                                 std::max(1, static_cast<int>(size.cy) * scale), flags);
+    if (n->window == nullptr) {
+        std::fprintf(stderr, "qxwin: SDL could not make a window: %s\n", SDL_GetError());
+        delete n;
+        return;
+    }
+    n->renderer = SDL_CreateRenderer(n->window, -1, 0);
+    if (n->renderer == nullptr)
+        n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowData(n->window, "qxwin", w.handle);
+    w.native = n;
+    place(w);
+}
+
+void sdl_window_destroy(user::Window &w) {
+    SdlWindow *n = native(w);
+    if (n == nullptr)
+        return;
+    if (n->texture != nullptr)
+        SDL_DestroyTexture(n->texture);
+    if (n->renderer != nullptr)
+        SDL_DestroyRenderer(n->renderer);
+    SDL_DestroyWindow(n->window);
+    delete n;
+    w.native = nullptr;
+}
+
+void sdl_window_show(user::Window &w, bool raise) {
+    SdlWindow *n = native(w);
+    if (n == nullptr)
+        return;
+    if ((w.style & WS_VISIBLE) == 0) {
+        SDL_HideWindow(n->window);
+        return;
+    }
+    SDL_ShowWindow(n->window);
+    if (w.minimized) {
+        SDL_MinimizeWindow(n->window);
+        return;
+    }
+    if ((SDL_GetWindowFlags(n->window) & SDL_WINDOW_MINIMIZED) != 0)
+        SDL_RestoreWindow(n->window);
+    place(w);
+    if (raise)
+        SDL_RaiseWindow(n->window);
+    w.pixels_dirty = true;
+}
+
+void sdl_window_geometry(user::Window &w) {
+    place(w);
+    w.pixels_dirty = true;
+}
+
+void sdl_window_title(user::Window &w) {
+    if (SdlWindow *n = native(w))
+        SDL_SetWindowTitle(n->window, user::window_title_utf8(w).c_str());
+}
+
+void sdl_window_topmost(user::Window &w) {
+    if (SdlWindow *n = native(w))
+        SDL_SetWindowAlwaysOnTop(n->window,
+                                 (w.ex_style & WS_EX_TOPMOST) != 0 ? SDL_TRUE : SDL_FALSE);
+}
+
+void sdl_present(user::Window &w) {
+    SdlWindow *n = native(w);
+    if (n == nullptr || n->renderer == nullptr || !w.pixels)
+        return;
+    const gdi::WindowPixels &px = *w.pixels;
+    if (px.width <= 0 || px.height <= 0)
+        return;
+    if (n->texture == nullptr || n->texture_width != px.width || n->texture_height != px.height) {
+        if (n->texture != nullptr)
+            SDL_DestroyTexture(n->texture);
+        n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, px.width, px.height);
+        n->texture_width = px.width;
+        n->texture_height = px.height;
+        if (n->texture == nullptr)
+            return;
+    }
+    SDL_UpdateTexture(n->texture, nullptr, px.pixels.data(),
+                      px.width * static_cast<int>(sizeof(uint32_t)));
+    SDL_RenderClear(n->renderer);
+    SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
+    SDL_RenderPresent(n->renderer);
+}
+
+UINT virtual_key(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<UINT>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<UINT>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<UINT>(VK_F1 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<UINT>(VK_NUMPAD1 + (k - SDLK_KP_1));
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_SEMICOLON:
+        return VK_OEM_1;
+    case SDLK_EQUALS:
+        return VK_OEM_PLUS;
+    case SDLK_COMMA:
+        return VK_OEM_COMMA;
+    case SDLK_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+        return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+        return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDLK_BACKSLASH:
+        return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDLK_QUOTE:
+        return VK_OEM_7;
+    default:
+        return 0;
+    }
+}
+
+// Keys whose text SDL delivers as text input of its own (while text input is on).
+bool makes_text(SDL_Keycode k, Uint16 mods) {
+    if ((mods & (KMOD_CTRL | KMOD_ALT)) != 0)
+        return false;
+    return (k >= SDLK_SPACE && k <= SDLK_z) || (k >= SDLK_KP_DIVIDE && k <= SDLK_KP_PERIOD);
+}
+
+user::Window *window_of(Uint32 id) {
+    SDL_Window *sw = SDL_GetWindowFromID(id);
+    if (sw == nullptr)
+        return nullptr;
+    return user::window_get(static_cast<HWND>(SDL_GetWindowData(sw, "qxwin")));
+}
+
+void handle(const SDL_Event &e) {
+    const int scale = self().scale;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        user::input_sync_toggles((e.key.keysym.mod & KMOD_CAPS) != 0,
+                                 (e.key.keysym.mod & KMOD_NUM) != 0);
+        const UINT vk = virtual_key(e.key.keysym.sym);
+        if (vk != 0)
+            user::input_key(vk, e.type == SDL_KEYDOWN,
+                            makes_text(e.key.keysym.sym, e.key.keysym.mod),
+                            static_cast<UINT>(e.key.keysym.scancode));
+        break;
+    }
+    case SDL_TEXTINPUT:
+        user::input_text_utf8(e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        if (user::Window *w = window_of(e.motion.windowID))
+            user::input_mouse_move(w->handle, e.motion.x / scale, e.motion.y / scale);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+        if (user::Window *w = window_of(e.button.windowID); w != nullptr && button >= 0)
+            user::input_mouse_button(w->handle, e.button.x / scale, e.button.y / scale, button,
+                                     e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_WINDOWEVENT: {
+        user::Window *w = window_of(e.window.windowID);
+        if (w == nullptr)
+            break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            user::input_close_request(w->handle);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            w->pixels_dirty = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (user::state().active != w->handle && !w->minimized)
+                user::window_activate(w->handle, false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!w->minimized)
+                PostMessageA(w->handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (w->minimized)
+                PostMessageA(w->handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (!w->minimized) {
+                // The window manager moved it: follow without asking it to move again.
+                const POINT origin = user::window_client_origin(*w);
+                const int dx = e.window.data1 / scale - static_cast<int>(origin.x);
+                const int dy = e.window.data2 / scale - static_cast<int>(origin.y);
+                w->rect = user::rect_offset(w->rect, dx, dy);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void sdl_wait(int timeout_ms) {
+    SDL_Event e;
+    bool got = false;
+    if (timeout_ms == 0)
+        got = SDL_PollEvent(&e) != 0;
+    else if (timeout_ms < 0)
+        got = SDL_WaitEvent(&e) != 0;
+    else
+        got = SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+    while (got) {
+        handle(e);
+        got = SDL_PollEvent(&e) != 0;
+    }
+}
+
+void sdl_wake() {
+    SDL_Event e{};
+    e.type = self().wake_event;
+    SDL_PushEvent(&e);
+}
+
+void sdl_beep() {
+    Sdl &s = self();
+    if (!s.audio_tried) {
+        s.audio_tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{};
+            want.freq = 22050;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        }
+    }
+    if (s.audio == 0)
+        return;
+    // 120 ms of a soft 880 Hz square wave.
+    std::vector<int16_t> tone(22050 * 12 / 100);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(((i * 880 * 2 / 22050) % 2) != 0 ? 3000 : -3000);
+    SDL_QueueAudio(s.audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
+    SDL_PauseAudioDevice(s.audio, 0);
+}
+
+} // namespace
+
+const Backend sdl_backend = {
+    "sdl",
+    sdl_open,
+    sdl_close,
+    sdl_screen_size,
+    sdl_window_create,
+    sdl_window_destroy,
+    sdl_window_show,
+    sdl_window_geometry,
+    sdl_window_title,
+    sdl_window_topmost,
+    sdl_present,
+    sdl_wait,
+    sdl_wake,
+    sdl_beep,
+};
+
+} // namespace qx::backend

@@ -1,0 +1,51 @@
+// sdl_probe.cpp - a window for the SDL test under Xvfb: prints "char XX" for each WM_CHAR byte
+// and "key XX" for each WM_KEYDOWN, both in hexadecimal, and ends on the Escape character.
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_CHAR:
+        std::printf("char %02x\n", static_cast<unsigned>(w & 0xFF));
+        std::fflush(stdout);
+        if (w == 0x1B)
+            DestroyWindow(h);
+        return 0;
+    case WM_KEYDOWN:
+        std::printf("key %02x\n", static_cast<unsigned>(w & 0xFF));
+        std::fflush(stdout);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(h, m, w, l);
+    }
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = probe_proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "SdlProbe";
+    RegisterClassA(&wc);
+    HWND h = CreateWindowExA(0, "SdlProbe", "qxsdlprobe", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 40,
+                             40, 206, 125, nullptr, nullptr, instance, nullptr);
+    if (h == nullptr)
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
