@@ -22,6 +22,8 @@ namespace qxrc {
 namespace {
 
 constexpr int max_include_depth = 16;
+// Nested macros can double at every level; a script that expands past this is refused.
+constexpr size_t max_tokens = 1'000'000;
 
 enum class CodePage { utf8, big5 };
 
@@ -457,6 +459,10 @@ class Preprocessor {
     void process(const std::string &path, const std::string &text, bool directives_only,
                  int depth) {
         source_.files.push_back(path);
+        if (text.size() >= 2 &&
+            ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+            throw RcError({path, 1}, "the file is UTF-16; save it as UTF-8 (or Big5 with "
+                                     "#pragma code_page(950))");
         std::vector<std::string> lines;
         {
             size_t start = 0;
@@ -503,7 +509,10 @@ class Preprocessor {
                 continue;
             std::vector<Token> tokens = Lexer(logical, where, code_page_).run();
             std::set<std::string> expanding;
-            expand(tokens, where, expanding, source_.tokens);
+            std::vector<Token> expanded;
+            expand(tokens, where, expanding, expanded);
+            source_.tokens.insert(source_.tokens.end(), std::make_move_iterator(expanded.begin()),
+                                  std::make_move_iterator(expanded.end()));
         }
         if (in_block)
             throw RcError(block_start, "comment not closed before the end of the file");
@@ -531,6 +540,8 @@ class Preprocessor {
                 continue;
             }
             const Macro &macro = found->second;
+            if (out.size() > max_tokens)
+                throw RcError(where, "macro expansion of '" + token.text + "' is too large");
             if (macro.function_like)
                 throw RcError(where, "function-like macro '" + token.text + "' is not supported");
             if (!macro.fault.empty())

@@ -421,6 +421,14 @@ TEST(QxrcErrors, MalformedScriptsAreRejectedWithTheirLine) {
         {"\n\n#error stop here\n", 3, "#error stop here"},
         {"#define F(x) x\nX DIALOG F(1), 0, 1, 1\n", 2, "function-like macro 'F'"},
         {"#pragma code_page(1252)\n", 1, "code page 1252 is not supported"},
+        {std::string("\xFF\xFE#\0i\0", 6), 1, "the file is UTF-16"},
+        {"#define M0 M1 M1\n#define M1 M2 M2\n#define M2 M3 M3\n#define M3 M4 M4\n#define M4 M5 "
+         "M5\n#define M5 M6 M6\n#define M6 M7 M7\n#define M7 M8 M8\n#define M8 M9 M9\n#define M9 "
+         "M10 M10\n#define M10 M11 M11\n#define M11 M12 M12\n#define M12 M13 M13\n#define M13 M14 "
+         "M14\n#define M14 M15 M15\n#define M15 M16 M16\n#define M16 M17 M17\n#define M17 M18 "
+         "M18\n#define M18 M19 M19\n#define M19 M20 M20\n#define M20 M21 M21\n#define M21 M22 "
+         "M22\n#define M22 M23 M23\n#define M23 M24 M24\n#define M24 1\nX DIALOG M0, 0, 1, 1\n",
+         26, "macro expansion of 'M24' is too large"},
         {"X DIALOG 0, 0, 1, 1\n/* open\n\n", 2, "comment not closed"},
         {"#include \"inner.rc\"\n", 2, "unknown control statement"},
     };
