@@ -113,6 +113,8 @@ typedef INT_PTR(CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_GETLIMITTEXT 0x00D5
+#define EM_POSFROMCHAR 0x00D6
+#define EM_CHARFROMPOS 0x00D7
 #endif
 #ifndef EN_SETFOCUS
 #define EN_SETFOCUS 0x0100
@@ -175,6 +177,31 @@ typedef INT_PTR(CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2
+#endif
+#ifndef WM_HSCROLL
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#endif
+#ifndef SB_LINEUP
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+#endif
+#ifndef SBM_SETPOS
+#define SBM_SETPOS 0x00E0
+#define SBM_GETPOS 0x00E1
+#define SBM_SETRANGE 0x00E2
+#define SBM_GETRANGE 0x00E4
 #endif
 #ifndef ESB_ENABLE_BOTH
 #define ESB_ENABLE_BOTH 0x0000

@@ -303,6 +303,15 @@ LRESULT CALLBACK button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             b.check = value;
             InvalidateRect(h, nullptr, FALSE);
         }
+        // The checked radio button of a group is its tab stop, so Tab enters the group there.
+        if (is_radio(type)) {
+            if (user::Window *w = user::window_get(h)) {
+                if (value != BST_UNCHECKED)
+                    w->style |= WS_TABSTOP;
+                else
+                    w->style &= ~static_cast<DWORD>(WS_TABSTOP);
+            }
+        }
         return 0;
     }
     case BM_GETSTATE: {

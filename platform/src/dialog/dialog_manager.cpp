@@ -335,6 +335,9 @@ const bool classes_registered = [] {
     const Predefined predefined[] = {
         {"Button", button_proc, CS_DBLCLKS | CS_PARENTDC, 32512},
         {"Static", static_proc, CS_DBLCLKS | CS_PARENTDC, 32512},
+        {"Edit", edit_proc, CS_DBLCLKS | CS_PARENTDC, 32513},
+        {"ListBox", list_box_proc, CS_DBLCLKS | CS_PARENTDC, 32512},
+        {"ScrollBar", scroll_bar_proc, CS_DBLCLKS | CS_PARENTDC, 32512},
     };
     for (const Predefined &p : predefined) {
         WNDCLASSA c{};

@@ -78,6 +78,11 @@ inline LRESULT CALLBACK plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
 
+struct Command;
+inline std::vector<Command> &commands();
+using DialogHandler = std::function<bool(HWND, UINT, WPARAM, LPARAM, INT_PTR &)>;
+inline DialogHandler &dialog_handler();
+
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -90,6 +95,8 @@ class DialogTest : public ::testing::Test {
     void TearDown() override {
         QxTestSetDialogDriver(nullptr, 0);
         driver_function() = nullptr;
+        dialog_handler() = nullptr;
+        commands().clear();
         QxTestReset();
         unsetenv("QX_MSGBOX_LOG");
     }
@@ -101,5 +108,54 @@ class DialogTest : public ::testing::Test {
         return h;
     }
 };
+
+} // namespace qxtest
+
+namespace qxtest {
+
+// A dialog procedure for the tests: notes every WM_COMMAND (identifier and code) and hands
+// each message to the test's own handler first.
+struct Command {
+    int id;
+    int code;
+    bool operator==(const Command &) const = default;
+};
+
+inline std::vector<Command> &commands() {
+    static std::vector<Command> c;
+    return c;
+}
+
+using DialogHandler = std::function<bool(HWND, UINT, WPARAM, LPARAM, INT_PTR &)>;
+inline DialogHandler &dialog_handler() {
+    static DialogHandler h;
+    return h;
+}
+
+// OK and Cancel end the dialog with their identifier unless the handler took the command.
+inline INT_PTR CALLBACK test_dialog_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND)
+        commands().push_back(Command{LOWORD(w), HIWORD(w)});
+    INT_PTR result = 0;
+    if (dialog_handler() && dialog_handler()(h, m, w, l, result))
+        return result;
+    if (m == WM_INITDIALOG)
+        return TRUE;
+    if (m == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+        EndDialog(h, LOWORD(w));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+inline int focused_id() {
+    return GetDlgCtrlID(GetFocus());
+}
+
+inline std::string item_text(HWND dialog, int id) {
+    char buffer[512] = {};
+    GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
+    return buffer;
+}
 
 } // namespace qxtest
