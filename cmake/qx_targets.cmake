@@ -34,10 +34,40 @@ function(qx_big5_strings target)
   endif()
 endfunction()
 
-# A program of the package: WinMain code linked with qxwin's main.
+# qx_add_resources(target script.rc): compiles the script with qxrc into a .res file and a
+# C++ source that embeds it and registers it for the program's module; the source joins the
+# target. Rebuilt when the script, a file it includes or an icon it names changes.
+function(qx_add_resources target script)
+  get_filename_component(script_path ${script} ABSOLUTE)
+  get_filename_component(script_name ${script} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name})
+  add_custom_command(
+    OUTPUT ${out}.res ${out}_res.cpp
+    COMMAND qxrc -o ${out}.res --cpp ${out}_res.cpp --depfile ${out}.d ${script_path}
+    DEPENDS qxrc ${script_path}
+    DEPFILE ${out}.d
+    COMMENT "Compiling resources ${script_name}.rc"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out}_res.cpp)
+endfunction()
+
+# A program of the package: WinMain code linked with qxwin's main; a .rc script among the
+# sources becomes its resources.
 function(qx_add_program target)
-  add_executable(${target} ${ARGN})
+  set(sources)
+  set(scripts)
+  foreach(source ${ARGN})
+    if(source MATCHES "\\.[rR][cC]$")
+      list(APPEND scripts ${source})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  add_executable(${target} ${sources})
   qx_target_defaults(${target})
   qx_big5_strings(${target})
   target_link_libraries(${target} PRIVATE qxwin_main qxwin)
+  foreach(script ${scripts})
+    qx_add_resources(${target} ${script})
+  endforeach()
 endfunction()

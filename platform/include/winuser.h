@@ -554,4 +554,9 @@ WINUSERAPI BOOL WINAPI IntersectRect(LPRECT target, const RECT *a, const RECT *b
 WINUSERAPI BOOL WINAPI UnionRect(LPRECT target, const RECT *a, const RECT *b);
 WINUSERAPI BOOL WINAPI EqualRect(const RECT *a, const RECT *b);
 
+/* System colours (the classic scheme) and filling with a brush or a system colour + 1. */
+WINUSERAPI DWORD WINAPI GetSysColor(int index);
+WINUSERAPI HBRUSH WINAPI GetSysColorBrush(int index);
+WINUSERAPI int WINAPI FillRect(HDC dc, const RECT *rect, HBRUSH brush);
+
 #endif

@@ -144,9 +144,18 @@ void hide(Window &w) {
     }
 }
 
+// Children shown while their parent was hidden were never invalidated: they are painted
+// whole with it.
+void invalidate_tree(Window &w) {
+    paint_invalidate(w, nullptr, true);
+    for (HWND c : w.children)
+        if (Window *cw = window_get(c); cw != nullptr && (cw->style & WS_VISIBLE) != 0)
+            invalidate_tree(*cw);
+}
+
 void show(Window &w, bool raise) {
     w.style |= WS_VISIBLE;
-    paint_invalidate(w, nullptr, true);
+    invalidate_tree(w);
     if (w.parent == nullptr && backend::backend_current().window_show)
         backend::backend_current().window_show(w, raise);
 }
