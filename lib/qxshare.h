@@ -17,6 +17,13 @@
  *   Root glyph font
  *     GetFontSize  width and height of a glyph cell.
  *     ShowFont     draws one root glyph, transparently, in a solid colour or its own colours.
+ *   Picture scripts
+ *     LoadDat      loads a picture script file into a data block (the caller frees it).
+ *     DrawDat      runs the picture of a loaded script block at the origin.
+ *     DrawOut      runs a picture (a block's or a sub-picture) at a given origin.
+ *     DrwClient    the 32-bit header value of a loaded script.
+ *     Ch2Color     the colour of a picture-script colour letter.
+ *     GetTextExtent  width and height of text in the surface's current font.
  *   Comments and score
  *     LoadData     loads the remarks file (done by the attach with "Comment").
  *     Comment      copies the remark for a typing speed.
@@ -39,6 +46,12 @@
  *   data block        a movable memory block held by handle (GlobalAlloc); lock it to read it.
  *   glyph sheet       the image of qxglyf.dat: cells of W x H pixels, cell r holding the glyph
  *                     of root r, counted row by row from the top left.
+ *   picture script    the drawing instructions of a DAT or DRW file: a picture (a resource
+ *                     table offset, then instructions ended by 0) with its sub-pictures and
+ *                     embedded bitmaps, loaded by LoadDat behind a 16-bit length.
+ *   glyph painter     a caller's routine that a text instruction calls for every character of
+ *                     the user-defined area (lead byte 0xFA and up); it draws the character and
+ *                     returns its advance width in the low 16 bits.
  *
  * Resident data and attach
  *   DllMain with DLL_PROCESS_ATTACH loads, from the current directory and in this order,
@@ -54,6 +67,13 @@
  *   qxglyf.dat must hold an uncompressed 4-bit sheet at least one cell wide and high, with
  *   non-zero W and H, and all its pixel rows; otherwise it does not load. ShowFont draws nothing
  *   for a cell outside the sheet.
+ *   A picture run reads nothing outside its script block: an instruction that would run past
+ *   the block (or past the 64 KiB that 16-bit positions reach from its picture), a negative
+ *   polygon count or a string without its 0 ends the run like the end mark; a resource outside
+ *   the block is not drawn. Nested runs (sub-pictures and picture files) go at most 8 deep below
+ *   a top-level run; deeper ones draw nothing, so a file naming itself stops there. A face name
+ *   keeps its first 31 bytes. Embedded and file bitmaps draw only when their header, colour
+ *   table and bits lie inside their bytes, with 1, 4, 8 or 24 bits a pixel, uncompressed.
  */
 #ifndef QXSHARE_H
 #define QXSHARE_H
@@ -162,6 +182,44 @@ QXSHARE_API DWORD WINAPI GetFontSize(void);
  * background colour and brush are as before. Result: 1, also when the cell lies outside the
  * sheet or no font is loaded (nothing drawn). Failure: 0 when no memory DC could be had. */
 QXSHARE_API int WINAPI ShowFont(HDC dc, int x, int y, DWORD ch, LONG colour);
+
+/* ---- Picture scripts ---- */
+
+/* Called by a text instruction for a character of the user-defined area: dc the surface, x, y
+ * the character's top-left corner, ch the Big5 character in the low 16 bits, colour the
+ * surface's text colour. Result: the advance width in the low 16 bits. */
+typedef DWORD(CALLBACK *GlyphPainter)(HDC dc, int x, int y, DWORD ch, COLORREF colour);
+
+/* path: a picture script file. Result: a new movable block, unlocked, holding the file's length
+ * cut to 16 bits (u16) and then its bytes; the caller frees it. A short read leaves the rest
+ * zero. Failure: null after a system-modal message box captioned "Draw": "檔案開啟錯誤！" when
+ * the file cannot be opened, "無法配置記憶體！" when the block cannot be had. */
+QXSHARE_API HGLOBAL WINAPI LoadDat(LPCSTR path);
+
+/* block: a block from LoadDat. Result: the header value, file bytes 0-3 little-endian.
+ * Failure: 0 for a block that cannot be locked or is too short. */
+QXSHARE_API DWORD WINAPI DrwClient(HGLOBAL block);
+
+/* dc: the surface; block: a block from LoadDat; painter: may be null. Runs the block's picture
+ * with origin (0, 0); pen, brush, font, text colour and background mode are as before.
+ * An unknown instruction code is overwritten with the end mark. Result: 1 when run; 0 for a
+ * block that cannot be locked or holds no picture. */
+QXSHARE_API int WINAPI DrawDat(HDC dc, HGLOBAL block, GlyphPainter painter);
+
+/* dc: the surface; picture: an address inside a locked block from LoadDat, 6 bytes in or a
+ * sub-picture; x0, y0: the origin added to every coordinate; painter: may be null. Runs the
+ * picture as DrawDat does. Result: 1 when run; 0 when the address lies in no live block from
+ * LoadDat (nothing is read). */
+QXSHARE_API int WINAPI DrawOut(HDC dc, LPBYTE picture, int x0, int y0, GlyphPainter painter);
+
+/* letter: a colour letter in the low byte. Result: its colour (BCDGHIJPQRSTUYZ); 0xFFFFFFFF
+ * (-1, no colour) for X; white for any other byte. */
+QXSHARE_API COLORREF WINAPI Ch2Color(DWORD letter);
+
+/* dc: the surface; text: count bytes of Big5 text. Result: their width in the surface's
+ * current font in the low 16 bits, their height in the high 16 bits, as GetTextExtentPointA
+ * measures them. Failure: 0 when the measurement fails. */
+QXSHARE_API DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count);
 
 /* ---- Comments and score ---- */
 

@@ -16,9 +16,11 @@ namespace {
 const std::filesystem::path &Folder() {
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "qxfuzz-XXXXXX").string();
-        // A missing picture file shows a message box: logged and answered at once.
+        // A missing picture file shows a message box: logged and answered at once. Every face
+        // name resolves to the pinned font, so that random names cost no font search.
         setenv("QX_BACKEND", "headless", 1);
         setenv("QX_MSGBOX_LOG", "/dev/null", 1);
+        setenv("QX_FONTS", "unifont", 1);
         return std::filesystem::path(mkdtemp(pattern.data()));
     }();
     return folder;

@@ -310,10 +310,16 @@ TEST_F(PictureScript, TextAdvancesByEachCharacterAndHandsRootsToThePainter) {
 }
 
 TEST_F(PictureScript, RootsWithoutAPainterGoToTextOut) {
-    Canvas canvas(60, 20);
-    Draw(canvas, Picture{}.Add(Text(0, 0, "\xFA\x40H")).Add(Pixel(59, 19)));
-    EXPECT_EQ(canvas.At(59, 19), kBlack); // the run went on after the text
-    EXPECT_GT(canvas.Count(kBlack, 0, 0, 59, 19), 0);
+    // Without a painter the root character is drawn and measured as text: the letter after it
+    // stands where TextOutA's advance put it.
+    const int root = DefaultWidth("\xFA\x40");
+    ASSERT_GT(root, 0);
+    Canvas walked(60, 20);
+    Draw(walked, Picture{}.Add(Text(0, 0, "\xFA\x40H")));
+    Canvas placed(60, 20);
+    Draw(placed, Picture{}.Add(Text(0, 0, "\xFA\x40")).Add(Text(root, 0, "H")));
+    EXPECT_EQ(walked.Pixels(), placed.Pixels());
+    EXPECT_GT(walked.Count(kBlack), 0);
 }
 
 // ---- run state ----
