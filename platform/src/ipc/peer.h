@@ -29,4 +29,8 @@ BOOL peer_set_window_pos(pid_t pid, uint16_t number, HWND after, int x, int y, i
                          UINT flags);
 BOOL peer_post_message(pid_t pid, uint16_t number, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The styles of another process's window (WS_VISIBLE and WS_MINIMIZE as they stand); false
+// when it cannot be asked.
+bool peer_window_styles(pid_t pid, uint16_t number, DWORD &style, DWORD &ex_style);
+
 } // namespace qx::ipc

@@ -46,6 +46,33 @@ bool matches(const MSG &m, HWND filter, UINT min, UINT max) {
     return m.hwnd == w->handle || IsChild(w->handle, m.hwnd);
 }
 
+// System messages whose parameters are pointers: they can only be sent, never posted, since
+// the pointer would outlive what it points to (or name another process's memory).
+bool carries_pointer(UINT m) {
+    switch (m) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETMINMAXINFO:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE:
+    case 0x002B: // WM_DRAWITEM
+    case 0x002C: // WM_MEASUREITEM
+    case 0x002D: // WM_DELETEITEM
+    case 0x0039: // WM_COMPAREITEM
+    case 0x004A: // WM_COPYDATA
+    case 0x004E: // WM_NOTIFY
+    case 0x0053: // WM_HELP
+    case 0x007C: // WM_STYLECHANGING
+    case 0x007D: // WM_STYLECHANGED
+        return true;
+    default:
+        return false;
+    }
+}
+
 void run_tasks() {
     for (;;) {
         std::function<void()> task;
@@ -190,6 +217,10 @@ using namespace qx::user;
 namespace backend = qx::backend;
 
 BOOL WINAPI PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (carries_pointer(message)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
     State &s = state();
     if (handle == nullptr) {
         QueuedMessage q;

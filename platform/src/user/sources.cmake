@@ -2,6 +2,7 @@
 # sockets (ipc/) and the test API (platform/testing).
 target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/user/event_log.cpp
+  ${QXWIN_SRC}/user/icons.cpp
   ${QXWIN_SRC}/user/input.cpp
   ${QXWIN_SRC}/user/message_queue.cpp
   ${QXWIN_SRC}/user/modal_loop.cpp

@@ -154,6 +154,8 @@ bool window_is_visible(const Window &window); // itself and every ancestor shown
 LRESULT window_send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 void window_resize_pixels(Window &window);
 std::string window_title_utf8(const Window &window);
+// The styles of another process's window, asked of that process.
+bool foreign_styles(HWND handle, DWORD &style, DWORD &ex_style);
 
 // ---- placing and showing (window_pos.cpp) ----
 void window_activate(HWND top, bool by_click);

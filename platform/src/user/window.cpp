@@ -9,6 +9,8 @@
 #include "ipc/peer.h"
 #include "kernel/codepage.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -238,6 +240,14 @@ std::string window_title_utf8(const Window &w) {
 
 bool rects_equal(const RECT &a, const RECT &b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool foreign_styles(HWND handle, DWORD &style, DWORD &ex_style) {
+    const auto number = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handle) & 0xFFFF);
+    if (number == 0 || ipc::runtime_folder().empty())
+        return false;
+    const pid_t pid = ipc::handle_owner(number);
+    return pid != 0 && pid != getpid() && ipc::peer_window_styles(pid, number, style, ex_style);
 }
 
 } // namespace qx::user
@@ -494,13 +504,19 @@ BOOL WINAPI IsWindow(HWND handle) {
 }
 
 BOOL WINAPI IsWindowVisible(HWND handle) {
-    const Window *w = window_get(handle);
-    return w != nullptr && window_is_visible(*w);
+    if (const Window *w = window_get(handle))
+        return window_is_visible(*w);
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    return foreign_styles(handle, style, ex_style) && (style & WS_VISIBLE) != 0;
 }
 
 BOOL WINAPI IsIconic(HWND handle) {
-    const Window *w = window_get(handle);
-    return w != nullptr && w->minimized;
+    if (const Window *w = window_get(handle))
+        return w->minimized;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    return foreign_styles(handle, style, ex_style) && (style & WS_MINIMIZE) != 0;
 }
 
 BOOL WINAPI IsChild(HWND parent, HWND handle) {
@@ -636,6 +652,16 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
 // The 32-bit forms: extra bytes are read as 32-bit values; handles and pointers are cut to
 // their low 32 bits, which hold all of an instance handle.
 LONG WINAPI GetWindowLongA(HWND handle, int index) {
+    if ((index == GWL_STYLE || index == GWL_EXSTYLE) && window_get(handle) == nullptr) {
+        // Another process's window: its styles can be read, as on Windows.
+        DWORD style = 0;
+        DWORD ex_style = 0;
+        if (!foreign_styles(handle, style, ex_style)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        return static_cast<LONG>(index == GWL_STYLE ? style : ex_style);
+    }
     if (index >= 0) {
         const Window *w = window_get(handle);
         if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {

@@ -182,10 +182,16 @@ TEST(Ipc, AnotherProcessesWindowIsShownAndItsEntriesReclaimedWhenItDies) {
     ASSERT_FALSE(line.empty());
     HWND theirs = reinterpret_cast<HWND>(static_cast<intptr_t>(std::stol(line)));
     EXPECT_TRUE(IsWindow(theirs));
-    EXPECT_FALSE(IsWindowVisible(theirs)) << "visibility is read only for own windows";
+    EXPECT_TRUE(IsWindowVisible(theirs));
     EXPECT_TRUE(ShowWindow(theirs, SW_HIDE)) << "it was visible";
     EXPECT_FALSE(ShowWindow(theirs, SW_HIDE)) << "now hidden";
+    EXPECT_FALSE(IsWindowVisible(theirs));
+    EXPECT_EQ(GetWindowLongA(theirs, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_TRUE(SetWindowPos(theirs, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_NE(GetWindowLongA(theirs, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // The low 16 bits alone name the same window.
+    HWND low = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(theirs) & 0xFFFF);
+    EXPECT_TRUE(ShowWindow(low, SW_SHOW) == FALSE && IsWindowVisible(theirs));
 
     const std::string entry = folder() + "/w" + std::to_string(number_of(theirs));
     const std::string their_socket = folder() + "/p" + std::to_string(c.pid) + ".sock";

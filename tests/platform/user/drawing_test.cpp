@@ -138,6 +138,22 @@ TEST_F(DrawingTest, ChildrenDrawOverTheParentAndHollowOnesShowIt) {
     EXPECT_EQ(pixel(parent, 100, 10), red) << "the parent repainted where the child was";
 }
 
+TEST_F(DrawingTest, ClipChildrenKeepsTheParentOffItsChildren) {
+    HWND parent = make("PaintWhite", "W", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+    HWND child = make("PaintWhite", "W", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent);
+    pump();
+    SetWindowTextA(parent, "R");
+    InvalidateRect(parent, nullptr, FALSE);
+    pump();
+    EXPECT_EQ(pixel(parent, 5, 5), red);
+    EXPECT_EQ(pixel(child, 5, 5), white) << "the child's area is not the parent's to paint";
+    HDC dc = GetDC(parent);
+    PatBlt(dc, 0, 0, 100, 100, BLACKNESS);
+    ReleaseDC(parent, dc);
+    EXPECT_EQ(pixel(child, 0, 0), white);
+    EXPECT_EQ(pixel(parent, 9, 9), black);
+}
+
 TEST_F(DrawingTest, GetDcDrawsAtOnceAndInvertsWhatIsThere) {
     HWND parent = make("PaintNone", "R", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND child = make("PaintHollow", "x", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, parent);

@@ -166,6 +166,9 @@ TEST_F(UserTest, SendIsImmediateAndPostingToNoWindowFails) {
     };
     EXPECT_EQ(SendMessageA(h, WM_USER, 21, 0), 42);
     EXPECT_EQ(messages_of(h), (Messages{WM_USER}));
+    // A system message with a pointer can only be sent.
+    EXPECT_FALSE(PostMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
     DestroyWindow(h);
     EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0));
     EXPECT_EQ(SendMessageA(h, WM_USER, 1, 0), 0);

@@ -61,6 +61,16 @@ if [ "$got" != "$want" ]; then
   exit 1
 fi
 grep -q '^key 1b' "$work/out" || { echo "FAIL: no WM_KEYDOWN for Escape"; exit 1; }
+# At scale 2 the window is twice the size on the screen and points come back halved.
+QX_SCALE=2 "$probe" >"$work/out2" 2>"$work/err2" &
+probe_pid=$!
+window=$(xdotool search --sync --name qxsdlprobe | head -n1)
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "400x200" ] || { echo "FAIL: scaled window is $geometry, expected 400x200"; exit 1; }
+xdotool mousemove --window "$window" 50 30 click 1
+sleep 0.3
+grep -q '^click 25 15$' "$work/out2" || { echo "FAIL: scaled click"; cat "$work/out2"; exit 1; }
+kill $probe_pid
 # A starter hides its SDL window, its started program shows it again and makes it topmost.
 if ! timeout 30 "$starter" start low >"$work/handback" 2>&1; then
   echo "FAIL: the hand-back between SDL windows did not complete"

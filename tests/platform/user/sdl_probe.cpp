@@ -1,6 +1,7 @@
 // sdl_probe.cpp - a window for the SDL test under Xvfb: prints "char XX" for each WM_CHAR byte
-// and "key XX" for each WM_KEYDOWN, both in hexadecimal, and ends on the Escape character. Built
-// with drawing, it paints its client area red and says "painted".
+// and "key XX" for each WM_KEYDOWN, both in hexadecimal, "click X Y" for a left button press, and
+// ends on the Escape character. Built with drawing, it paints its client area red and says
+// "painted".
 
 #include <windows.h>
 
@@ -34,6 +35,11 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     }
 #endif
+    case WM_LBUTTONDOWN:
+        std::printf("click %d %d\n", static_cast<int>(static_cast<short>(LOWORD(l))),
+                    static_cast<int>(static_cast<short>(HIWORD(l))));
+        std::fflush(stdout);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
