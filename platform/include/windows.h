@@ -8,6 +8,7 @@
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
+#include <winuser_dialogs.h>
 #include <winresource.h>
 
 #endif

@@ -80,6 +80,12 @@ std::string current_directory()
     return path;
 }
 
+LoaderFailureNotice &failure_notice()
+{
+    static LoaderFailureNotice notice = nullptr;
+    return notice;
+}
+
 void detach_in_reverse(size_t count)
 {
     auto &registered = libraries();
@@ -90,6 +96,8 @@ void detach_in_reverse(size_t count)
 }
 
 } // namespace
+
+void loader_set_failure_notice(LoaderFailureNotice notice) { failure_notice() = notice; }
 
 HINSTANCE loader_program_instance() { return reinterpret_cast<HINSTANCE>(program_module); }
 
@@ -143,6 +151,9 @@ int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain)
                          "in %s\n",
                          argc > 0 ? argv[0] : "program", registered[i].name.c_str(),
                          current_directory().c_str());
+            if (failure_notice() != nullptr)
+                failure_notice()(argc > 0 ? argv[0] : "program", registered[i].name,
+                                 current_directory());
             // No rollback: the failed library and those before it release what they loaded.
             detach_in_reverse(i + 1);
             return 1;
