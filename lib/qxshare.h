@@ -29,6 +29,11 @@
  *     ReturnMainWindow  hands control back to the program named by a handle text.
  *     SetUserRect       a RECT from four stored unsigned 16-bit numbers.
  *     DrawBox           a raised one-pixel frame: white top and left, grey bottom and right.
+ *   Practice text lists
+ *     LoadChinaWord  the double-byte characters of a Big5 text file as a list (a data block).
+ *     RandChinaWord  shuffles a list into one cycle and restarts it.
+ *     GetChinaWord   the next character, or two spaces after the end.
+ *     GetWord        the next character, starting over after the end.
  *   Comments and score
  *     LoadData     loads the remarks file (done by the attach with "Comment").
  *     Comment      copies the remark for a typing speed.
@@ -206,6 +211,29 @@ QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
 /* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
  * afterwards. Result: 1. */
 QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
+
+/* ---- Practice text lists ---- */
+
+/* path: a Big5 text file, used as given. Result: a new text list (a data block: u16 count, u16
+ * position, then count Big5 characters, lead byte first), unlocked, owned by the caller, with
+ * every double-byte character of the file but the full-width space, at most 64,001. Failure:
+ * null after a message box (exclamation, OK) owned by the focus window and captioned with its
+ * title: " %s 無法開啟！", "記憶體空間不足！" (WM_CLOSE is then posted to that window),
+ * " %s 不是文字檔！" (a bad trail byte, A3 above BF, or a lead byte at the end) or
+ * " %s 檔案中無中文字可供練習！", %s being path. */
+QXSHARE_API HGLOBAL WINAPI LoadChinaWord(LPCSTR path);
+
+/* list: a text list. Shuffles it with Sattolo's algorithm (one cycle: no entry keeps its
+ * place), seeded with the calendar time in seconds, and sets its position to 0. */
+QXSHARE_API void WINAPI RandChinaWord(HGLOBAL list);
+
+/* list: a text list. Result: the entry at its position, or 0x2020 (two spaces) when the position
+ * is not below the count; the position advances by 1 (mod 65,536) either way. */
+QXSHARE_API WORD WINAPI GetChinaWord(HGLOBAL list);
+
+/* list: a text list. Result: as GetChinaWord, but at the end the list starts over: the first
+ * entry is returned and the position becomes 1. An empty list gives 0x2020. */
+QXSHARE_API WORD WINAPI GetWord(HGLOBAL list);
 
 /* ---- Comments and score ---- */
 
