@@ -7,5 +7,6 @@
 #include <windef.h>
 #include <winbase.h>
 #include <winresource.h>
+#include <winreg.h>
 
 #endif
