@@ -121,8 +121,13 @@ bool add_item(const std::vector<std::string> &arguments) {
     const ProgramAndTail split = split_command(command);
     DesktopLauncher launcher;
     if (access(split.program.c_str(), X_OK) != 0 && is_file(split.program) &&
-        ascii_lower(split.program).ends_with(".sh"))
+        ascii_lower(split.program).ends_with(".sh")) {
         launcher.command.push_back("/bin/sh");
+    } else if (split.program.find('%') != std::string::npos) {
+        // GLib looks for the program named by Exec before it expands "%%", so a program path
+        // with '%' is started through a shell that takes it as data, never as code.
+        launcher.command.insert(launcher.command.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\""});
+    }
     launcher.command.push_back(split.program);
     for (const auto &word : kernel::command_line_split(split.tail))
         launcher.command.push_back(kernel::cp950_to_utf8(word));
