@@ -2,8 +2,8 @@
 // "PROGMAN". Groups and items become the user's application menu (desktop_menu.h).
 //
 // Commands, with Program Manager's arguments (names ignore ASCII case):
-//   CreateGroup(name[,group file])         creates the group, or keeps it, and selects it
-//   ShowGroup(name,show command[,file])    the group must exist; show commands 1, 2, 3 and 5
+//   CreateGroup(name[,common flag])        creates the group, or keeps it, and selects it
+//   ShowGroup(name,show command[,common])  the group must exist; show commands 1, 2, 3 and 5
 //                                          select it, 4, 6, 7 and 8 leave the selection
 //   AddItem(command[,name[,icon file[,icon index[,x,y[,folder[,hot key[,minimize[,separate]]]]]]]])
 //                                          a launcher in the selected group: the program of

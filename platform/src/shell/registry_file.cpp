@@ -265,9 +265,10 @@ struct LineParser {
         } else {
             return "a value of unknown kind";
         }
-        if (RegistryValue *existing = current->find_value(value.name))
+        if (RegistryValue *existing = current->find_value(value.name)) {
+            value.name = existing->name; // the first spelling stays, as when the API sets it
             *existing = std::move(value);
-        else
+        } else
             current->values.push_back(std::move(value));
         return std::nullopt;
     }
