@@ -25,6 +25,14 @@ template <typename Entry> auto find_named(std::vector<Entry> &entries, std::stri
                         [&](const Entry &e) { return registry_names_equal(e.name, name); });
 }
 
+template <typename Entry> bool erase_named(std::vector<Entry> &entries, std::string_view name) {
+    const auto found = find_named(entries, name);
+    if (found == entries.end())
+        return false;
+    entries.erase(found);
+    return true;
+}
+
 // ---- names and strings as text ----
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
@@ -318,19 +326,11 @@ RegistryKey &RegistryKey::subkey(std::string_view key_name) {
 }
 
 bool RegistryKey::erase_subkey(std::string_view key_name) {
-    const auto found = find_named(subkeys, key_name);
-    if (found == subkeys.end())
-        return false;
-    subkeys.erase(found);
-    return true;
+    return erase_named(subkeys, key_name);
 }
 
 bool RegistryKey::erase_value(std::string_view value_name) {
-    const auto found = find_named(values, value_name);
-    if (found == values.end())
-        return false;
-    values.erase(found);
-    return true;
+    return erase_named(values, value_name);
 }
 
 RegistryParseResult registry_parse(std::string_view text) {
