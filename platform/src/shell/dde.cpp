@@ -4,6 +4,8 @@
 #include "shell/progman_service.h"
 #include "shell/registry_file.h"
 
+#include "shell/shell_guard.h"
+
 #include <windows.h>
 #include <ddeml.h>
 
@@ -83,34 +85,38 @@ bool answers(HSZ service, HSZ topic) {
 using namespace qx::shell;
 
 UINT WINAPI DdeInitializeA(LPDWORD instance, PFNCALLBACK callback, DWORD flags, DWORD reserved) {
-    std::lock_guard guard(dde_mutex);
-    if (instance == nullptr || callback == nullptr || reserved != 0)
-        return DMLERR_INVALIDPARAMETER;
-    if (*instance != 0) {
-        Instance *existing = find_instance(*instance);
-        if (existing == nullptr)
+    return shell_guard<UINT>(static_cast<UINT>(DMLERR_MEMORY_ERROR), [&]() -> UINT {
+        std::lock_guard guard(dde_mutex);
+        if (instance == nullptr || callback == nullptr || reserved != 0)
             return DMLERR_INVALIDPARAMETER;
-        existing->callback = callback;
-        existing->flags = (existing->flags & (APPCLASS_MASK | APPCMD_MASK)) |
-                          (flags & ~(APPCLASS_MASK | APPCMD_MASK));
+        if (*instance != 0) {
+            Instance *existing = find_instance(*instance);
+            if (existing == nullptr)
+                return DMLERR_INVALIDPARAMETER;
+            existing->callback = callback;
+            existing->flags = (existing->flags & (APPCLASS_MASK | APPCMD_MASK)) |
+                              (flags & ~(APPCLASS_MASK | APPCMD_MASK));
+            return DMLERR_NO_ERROR;
+        }
+        const DWORD id = next_instance++;
+        instances.emplace(id, Instance{callback, flags, DMLERR_NO_ERROR});
+        *instance = id;
         return DMLERR_NO_ERROR;
-    }
-    const DWORD id = next_instance++;
-    instances.emplace(id, Instance{callback, flags, DMLERR_NO_ERROR});
-    *instance = id;
-    return DMLERR_NO_ERROR;
+    });
 }
 
 BOOL WINAPI DdeUninitialize(DWORD instance) {
-    std::lock_guard guard(dde_mutex);
-    if (instances.erase(instance) == 0)
-        return FALSE;
-    std::erase_if(conversations,
-                  [&](const auto &entry) { return entry.second.instance == instance; });
-    for (auto &[id, handle] : strings)
-        handle.uses.erase(instance);
-    std::erase_if(strings, [](const auto &entry) { return entry.second.uses.empty(); });
-    return TRUE;
+    return shell_guard<BOOL>(FALSE, [&]() -> BOOL {
+        std::lock_guard guard(dde_mutex);
+        if (instances.erase(instance) == 0)
+            return FALSE;
+        std::erase_if(conversations,
+                      [&](const auto &entry) { return entry.second.instance == instance; });
+        for (auto &[id, handle] : strings)
+            handle.uses.erase(instance);
+        std::erase_if(strings, [](const auto &entry) { return entry.second.uses.empty(); });
+        return TRUE;
+    });
 }
 
 UINT WINAPI DdeGetLastError(DWORD instance) {
@@ -124,50 +130,56 @@ UINT WINAPI DdeGetLastError(DWORD instance) {
 }
 
 HSZ WINAPI DdeCreateStringHandleA(DWORD instance, LPCSTR text, int codePage) {
-    std::lock_guard guard(dde_mutex);
-    Instance *owner = find_instance(instance);
-    if (owner == nullptr)
-        return nullptr;
-    if (text == nullptr || text[0] == '\0' || std::strlen(text) > max_string_handle ||
-        (codePage != 0 && codePage != CP_WINANSI)) {
-        fail(*owner, DMLERR_INVALIDPARAMETER);
-        return nullptr;
-    }
-    for (auto &[id, handle] : strings) {
-        if (registry_names_equal(handle.text, text)) {
-            ++handle.uses[instance];
-            return reinterpret_cast<HSZ>(id);
+    return shell_guard<HSZ>(nullptr, [&]() -> HSZ {
+        std::lock_guard guard(dde_mutex);
+        Instance *owner = find_instance(instance);
+        if (owner == nullptr)
+            return nullptr;
+        if (text == nullptr || text[0] == '\0' || std::strlen(text) > max_string_handle ||
+            (codePage != 0 && codePage != CP_WINANSI)) {
+            fail(*owner, DMLERR_INVALIDPARAMETER);
+            return nullptr;
         }
-    }
-    const uintptr_t id = next_string++;
-    strings.emplace(id, StringHandle{text, {{instance, 1u}}});
-    return reinterpret_cast<HSZ>(id);
+        for (auto &[id, handle] : strings) {
+            if (registry_names_equal(handle.text, text)) {
+                ++handle.uses[instance];
+                return reinterpret_cast<HSZ>(id);
+            }
+        }
+        const uintptr_t id = next_string++;
+        strings.emplace(id, StringHandle{text, {{instance, 1u}}});
+        return reinterpret_cast<HSZ>(id);
+    });
 }
 
 BOOL WINAPI DdeFreeStringHandle(DWORD instance, HSZ hsz) {
-    std::lock_guard guard(dde_mutex);
-    if (find_instance(instance) == nullptr)
-        return FALSE;
-    StringHandle *handle = find_string(hsz);
-    if (handle == nullptr)
-        return FALSE;
-    const auto use = handle->uses.find(instance);
-    if (use == handle->uses.end())
-        return FALSE;
-    if (--use->second == 0)
-        handle->uses.erase(use);
-    if (handle->uses.empty())
-        strings.erase(reinterpret_cast<uintptr_t>(hsz));
-    return TRUE;
+    return shell_guard<BOOL>(FALSE, [&]() -> BOOL {
+        std::lock_guard guard(dde_mutex);
+        if (find_instance(instance) == nullptr)
+            return FALSE;
+        StringHandle *handle = find_string(hsz);
+        if (handle == nullptr)
+            return FALSE;
+        const auto use = handle->uses.find(instance);
+        if (use == handle->uses.end())
+            return FALSE;
+        if (--use->second == 0)
+            handle->uses.erase(use);
+        if (handle->uses.empty())
+            strings.erase(reinterpret_cast<uintptr_t>(hsz));
+        return TRUE;
+    });
 }
 
 BOOL WINAPI DdeKeepStringHandle(DWORD instance, HSZ hsz) {
-    std::lock_guard guard(dde_mutex);
-    StringHandle *handle = find_string(hsz);
-    if (find_instance(instance) == nullptr || handle == nullptr)
-        return FALSE;
-    ++handle->uses[instance];
-    return TRUE;
+    return shell_guard<BOOL>(FALSE, [&]() -> BOOL {
+        std::lock_guard guard(dde_mutex);
+        StringHandle *handle = find_string(hsz);
+        if (find_instance(instance) == nullptr || handle == nullptr)
+            return FALSE;
+        ++handle->uses[instance];
+        return TRUE;
+    });
 }
 
 DWORD WINAPI DdeQueryStringA(DWORD instance, HSZ hsz, LPSTR buffer, DWORD size, int codePage) {
@@ -193,102 +205,108 @@ int WINAPI DdeCmpStringHandles(HSZ hsz1, HSZ hsz2) {
 }
 
 HCONV WINAPI DdeConnect(DWORD instance, HSZ service, HSZ topic, PCONVCONTEXT context) {
-    std::lock_guard guard(dde_mutex);
-    Instance *owner = find_instance(instance);
-    if (owner == nullptr)
-        return nullptr;
-    if ((owner->flags & APPCLASS_MASK) == APPCLASS_MONITOR) {
-        fail(*owner, DMLERR_DLL_USAGE);
-        return nullptr;
-    }
-    if ((service != nullptr && find_string(service) == nullptr) ||
-        (topic != nullptr && find_string(topic) == nullptr) ||
-        (context != nullptr && context->cb != sizeof(CONVCONTEXT))) {
-        fail(*owner, DMLERR_INVALIDPARAMETER);
-        return nullptr;
-    }
-    if (!answers(service, topic)) {
-        fail(*owner, DMLERR_NO_CONV_ESTABLISHED);
-        return nullptr;
-    }
-    const uintptr_t id = next_conversation;
-    next_conversation += 4;
-    conversations.emplace(id, Conversation{instance, true});
-    return reinterpret_cast<HCONV>(id);
+    return shell_guard<HCONV>(nullptr, [&]() -> HCONV {
+        std::lock_guard guard(dde_mutex);
+        Instance *owner = find_instance(instance);
+        if (owner == nullptr)
+            return nullptr;
+        if ((owner->flags & APPCLASS_MASK) == APPCLASS_MONITOR) {
+            fail(*owner, DMLERR_DLL_USAGE);
+            return nullptr;
+        }
+        if ((service != nullptr && find_string(service) == nullptr) ||
+            (topic != nullptr && find_string(topic) == nullptr) ||
+            (context != nullptr && context->cb != sizeof(CONVCONTEXT))) {
+            fail(*owner, DMLERR_INVALIDPARAMETER);
+            return nullptr;
+        }
+        if (!answers(service, topic)) {
+            fail(*owner, DMLERR_NO_CONV_ESTABLISHED);
+            return nullptr;
+        }
+        const uintptr_t id = next_conversation;
+        next_conversation += 4;
+        conversations.emplace(id, Conversation{instance, true});
+        return reinterpret_cast<HCONV>(id);
+    });
 }
 
 BOOL WINAPI DdeDisconnect(HCONV conversation) {
-    std::lock_guard guard(dde_mutex);
-    const auto found = conversations.find(reinterpret_cast<uintptr_t>(conversation));
-    if (found == conversations.end()) {
-        report_unknown_handle();
-        return FALSE;
-    }
-    if (!found->second.connected) {
-        fail(instances.at(found->second.instance), DMLERR_NO_CONV_ESTABLISHED);
-        return FALSE;
-    }
-    found->second.connected = false;
-    return TRUE;
+    return shell_guard<BOOL>(FALSE, [&]() -> BOOL {
+        std::lock_guard guard(dde_mutex);
+        const auto found = conversations.find(reinterpret_cast<uintptr_t>(conversation));
+        if (found == conversations.end()) {
+            report_unknown_handle();
+            return FALSE;
+        }
+        if (!found->second.connected) {
+            fail(instances.at(found->second.instance), DMLERR_NO_CONV_ESTABLISHED);
+            return FALSE;
+        }
+        found->second.connected = false;
+        return TRUE;
+    });
 }
 
 HDDEDATA WINAPI DdeClientTransaction(LPBYTE data, DWORD size, HCONV conversation, HSZ, UINT,
                                      UINT type, DWORD timeout, LPDWORD result) {
-    std::string command;
-    DWORD owner_id = 0;
-    {
+    return shell_guard<HDDEDATA>(nullptr, [&]() -> HDDEDATA {
+        std::string command;
+        DWORD owner_id = 0;
+        {
+            std::lock_guard guard(dde_mutex);
+            if (result != nullptr)
+                *result = DDE_FNOTPROCESSED;
+            const auto found = conversations.find(reinterpret_cast<uintptr_t>(conversation));
+            if (found == conversations.end()) {
+                report_unknown_handle();
+                return nullptr;
+            }
+            owner_id = found->second.instance;
+            Instance *owner = &instances.at(owner_id);
+            if (!found->second.connected) {
+                fail(*owner, DMLERR_NO_CONV_ESTABLISHED);
+                return nullptr;
+            }
+            if (timeout == TIMEOUT_ASYNC || size == static_cast<DWORD>(-1)) {
+                fail(*owner, DMLERR_INVALIDPARAMETER);
+                return nullptr;
+            }
+            switch (type) {
+            case XTYP_EXECUTE:
+                break;
+            case XTYP_REQUEST:
+            case XTYP_POKE:
+            case XTYP_ADVSTART:
+            case XTYP_ADVSTART | XTYPF_NODATA:
+            case XTYP_ADVSTART | XTYPF_ACKREQ:
+            case XTYP_ADVSTART | XTYPF_NODATA | XTYPF_ACKREQ:
+            case XTYP_ADVSTOP:
+                fail(*owner, DMLERR_NOTPROCESSED);
+                return nullptr;
+            default:
+                fail(*owner, DMLERR_INVALIDPARAMETER);
+                return nullptr;
+            }
+            if (data == nullptr && size > 0) {
+                fail(*owner, DMLERR_INVALIDPARAMETER);
+                return nullptr;
+            }
+            if (size > 0)
+                command.assign(reinterpret_cast<const char *>(data), size);
+        }
+
+        // The server runs without the lock: it may take its time with files.
+        const bool processed = progman_execute(command);
+
         std::lock_guard guard(dde_mutex);
+        if (!processed) {
+            if (Instance *owner = find_instance(owner_id)) // unless another thread ended it
+                fail(*owner, DMLERR_NOTPROCESSED);
+            return nullptr;
+        }
         if (result != nullptr)
-            *result = DDE_FNOTPROCESSED;
-        const auto found = conversations.find(reinterpret_cast<uintptr_t>(conversation));
-        if (found == conversations.end()) {
-            report_unknown_handle();
-            return nullptr;
-        }
-        owner_id = found->second.instance;
-        Instance *owner = &instances.at(owner_id);
-        if (!found->second.connected) {
-            fail(*owner, DMLERR_NO_CONV_ESTABLISHED);
-            return nullptr;
-        }
-        if (timeout == TIMEOUT_ASYNC || size == static_cast<DWORD>(-1)) {
-            fail(*owner, DMLERR_INVALIDPARAMETER);
-            return nullptr;
-        }
-        switch (type) {
-        case XTYP_EXECUTE:
-            break;
-        case XTYP_REQUEST:
-        case XTYP_POKE:
-        case XTYP_ADVSTART:
-        case XTYP_ADVSTART | XTYPF_NODATA:
-        case XTYP_ADVSTART | XTYPF_ACKREQ:
-        case XTYP_ADVSTART | XTYPF_NODATA | XTYPF_ACKREQ:
-        case XTYP_ADVSTOP:
-            fail(*owner, DMLERR_NOTPROCESSED);
-            return nullptr;
-        default:
-            fail(*owner, DMLERR_INVALIDPARAMETER);
-            return nullptr;
-        }
-        if (data == nullptr && size > 0) {
-            fail(*owner, DMLERR_INVALIDPARAMETER);
-            return nullptr;
-        }
-        if (size > 0)
-            command.assign(reinterpret_cast<const char *>(data), size);
-    }
-
-    // The server runs without the lock: it may take its time with files.
-    const bool processed = progman_execute(command);
-
-    std::lock_guard guard(dde_mutex);
-    if (!processed) {
-        if (Instance *owner = find_instance(owner_id)) // unless another thread ended it
-            fail(*owner, DMLERR_NOTPROCESSED);
-        return nullptr;
-    }
-    if (result != nullptr)
-        *result = DDE_FACK;
-    return reinterpret_cast<HDDEDATA>(static_cast<uintptr_t>(TRUE));
+            *result = DDE_FACK;
+        return reinterpret_cast<HDDEDATA>(static_cast<uintptr_t>(TRUE));
+    });
 }

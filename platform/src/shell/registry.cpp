@@ -6,6 +6,8 @@
 #include "kernel/codepage.h"
 #include "shell/registry_store.h"
 
+#include "shell/shell_guard.h"
+
 #include <windows.h>
 #include <winreg.h>
 
@@ -176,173 +178,191 @@ using namespace qx::shell;
 
 LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR subKey, DWORD, LPSTR, DWORD options, REGSAM access,
                                const LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
-    if ((options & (REG_OPTION_VOLATILE | REG_OPTION_BACKUP_RESTORE | REG_OPTION_CREATE_LINK)) !=
-        0) {
-        if (result != nullptr)
-            *result = nullptr;
-        return ERROR_INVALID_PARAMETER;
-    }
-    return open_or_create(hKey, subKey, true, access, result, disposition);
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        if ((options &
+             (REG_OPTION_VOLATILE | REG_OPTION_BACKUP_RESTORE | REG_OPTION_CREATE_LINK)) != 0) {
+            if (result != nullptr)
+                *result = nullptr;
+            return ERROR_INVALID_PARAMETER;
+        }
+        return open_or_create(hKey, subKey, true, access, result, disposition);
+    });
 }
 
 LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR subKey, PHKEY result) {
-    if ((subKey == nullptr || subKey[0] == '\0') && is_predefined(hKey) && result != nullptr) {
-        *result = hKey;
-        return ERROR_SUCCESS;
-    }
-    return open_or_create(hKey, subKey, true, KEY_ALL_ACCESS, result, nullptr);
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        if ((subKey == nullptr || subKey[0] == '\0') && is_predefined(hKey) && result != nullptr) {
+            *result = hKey;
+            return ERROR_SUCCESS;
+        }
+        return open_or_create(hKey, subKey, true, KEY_ALL_ACCESS, result, nullptr);
+    });
 }
 
 LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
-    return open_or_create(hKey, subKey, false, access, result, nullptr);
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        return open_or_create(hKey, subKey, false, access, result, nullptr);
+    });
 }
 
 LSTATUS WINAPI RegOpenKeyA(HKEY hKey, LPCSTR subKey, PHKEY result) {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    if (subKey == nullptr || subKey[0] == '\0') {
-        if (!lookup(hKey)) {
-            *result = nullptr;
-            return ERROR_INVALID_HANDLE;
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        if (result == nullptr)
+            return ERROR_INVALID_PARAMETER;
+        if (subKey == nullptr || subKey[0] == '\0') {
+            if (!lookup(hKey)) {
+                *result = nullptr;
+                return ERROR_INVALID_HANDLE;
+            }
+            *result = hKey;
+            return ERROR_SUCCESS;
         }
-        *result = hKey;
-        return ERROR_SUCCESS;
-    }
-    return open_or_create(hKey, subKey, false, KEY_ALL_ACCESS, result, nullptr);
+        return open_or_create(hKey, subKey, false, KEY_ALL_ACCESS, result, nullptr);
+    });
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey) {
-    if (is_predefined(hKey))
-        return ERROR_SUCCESS;
-    std::lock_guard guard(handles_mutex);
-    return handles.erase(reinterpret_cast<uintptr_t>(hKey)) == 1 ? ERROR_SUCCESS
-                                                                 : ERROR_INVALID_HANDLE;
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        if (is_predefined(hKey))
+            return ERROR_SUCCESS;
+        std::lock_guard guard(handles_mutex);
+        return handles.erase(reinterpret_cast<uintptr_t>(hKey)) == 1 ? ERROR_SUCCESS
+                                                                     : ERROR_INVALID_HANDLE;
+    });
 }
 
 LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD, DWORD type, const BYTE *data,
                               DWORD size) {
-    const auto key = lookup(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if ((key->access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    if (data == nullptr && size > 0)
-        return ERROR_NOACCESS;
-    const std::string name = value_name(valueName);
-    if (character_count(name) > registry_max_value_name)
-        return ERROR_INVALID_PARAMETER;
-    return registry_store_run([&](RegistryKey &root, bool &changed) -> LONG {
-        RegistryKey *target = walk(root, key->path);
-        if (target == nullptr)
-            return ERROR_KEY_DELETED;
-        RegistryValue value{name, type, std::vector<unsigned char>(data, data + size)};
-        if (RegistryValue *existing = target->find_value(name)) {
-            value.name = existing->name;
-            *existing = std::move(value);
-        } else {
-            target->values.push_back(std::move(value));
-        }
-        changed = true;
-        return ERROR_SUCCESS;
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        const auto key = lookup(hKey);
+        if (!key)
+            return ERROR_INVALID_HANDLE;
+        if ((key->access & KEY_SET_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        if (data == nullptr && size > 0)
+            return ERROR_NOACCESS;
+        const std::string name = value_name(valueName);
+        if (character_count(name) > registry_max_value_name)
+            return ERROR_INVALID_PARAMETER;
+        return registry_store_run([&](RegistryKey &root, bool &changed) -> LONG {
+            RegistryKey *target = walk(root, key->path);
+            if (target == nullptr)
+                return ERROR_KEY_DELETED;
+            RegistryValue value{name, type, std::vector<unsigned char>(data, data + size)};
+            if (RegistryValue *existing = target->find_value(name)) {
+                value.name = existing->name;
+                *existing = std::move(value);
+            } else {
+                target->values.push_back(std::move(value));
+            }
+            changed = true;
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                                 LPBYTE data, LPDWORD size) {
-    const auto key = lookup(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (reserved != nullptr || (data != nullptr && size == nullptr))
-        return ERROR_INVALID_PARAMETER;
-    if ((key->access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const std::string name = value_name(valueName);
-    return registry_store_run([&](RegistryKey &root, bool &) -> LONG {
-        RegistryKey *target = walk(root, key->path);
-        if (target == nullptr)
-            return ERROR_KEY_DELETED;
-        const RegistryValue *value = target->find_value(name);
-        if (value == nullptr)
-            return ERROR_FILE_NOT_FOUND;
-        if (type != nullptr)
-            *type = value->type;
-        if (size == nullptr)
-            return ERROR_SUCCESS;
-        const auto stored = static_cast<DWORD>(value->data.size());
-        if (data == nullptr) {
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        const auto key = lookup(hKey);
+        if (!key)
+            return ERROR_INVALID_HANDLE;
+        if (reserved != nullptr || (data != nullptr && size == nullptr))
+            return ERROR_INVALID_PARAMETER;
+        if ((key->access & KEY_QUERY_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        const std::string name = value_name(valueName);
+        return registry_store_run([&](RegistryKey &root, bool &) -> LONG {
+            RegistryKey *target = walk(root, key->path);
+            if (target == nullptr)
+                return ERROR_KEY_DELETED;
+            const RegistryValue *value = target->find_value(name);
+            if (value == nullptr)
+                return ERROR_FILE_NOT_FOUND;
+            if (type != nullptr)
+                *type = value->type;
+            if (size == nullptr)
+                return ERROR_SUCCESS;
+            const auto stored = static_cast<DWORD>(value->data.size());
+            if (data == nullptr) {
+                *size = stored;
+                return ERROR_SUCCESS;
+            }
+            if (*size < stored) {
+                *size = stored;
+                return ERROR_MORE_DATA;
+            }
+            if (stored > 0)
+                std::memcpy(data, value->data.data(), stored);
+            const bool string = value->type == REG_SZ || value->type == REG_EXPAND_SZ ||
+                                value->type == REG_MULTI_SZ;
+            if (string && *size > stored && (stored == 0 || value->data.back() != 0))
+                data[stored] = 0;
             *size = stored;
             return ERROR_SUCCESS;
-        }
-        if (*size < stored) {
-            *size = stored;
-            return ERROR_MORE_DATA;
-        }
-        if (stored > 0)
-            std::memcpy(data, value->data.data(), stored);
-        const bool string =
-            value->type == REG_SZ || value->type == REG_EXPAND_SZ || value->type == REG_MULTI_SZ;
-        if (string && *size > stored && (stored == 0 || value->data.back() != 0))
-            data[stored] = 0;
-        *size = stored;
-        return ERROR_SUCCESS;
+        });
     });
 }
 
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR subKey) {
-    const auto base = lookup(hKey);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    if (subKey == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    const SplitName split = split_subkey(subKey, false);
-    if (split.error != ERROR_SUCCESS)
-        return split.error;
-    return registry_store_run([&](RegistryKey &root, bool &changed) -> LONG {
-        RegistryKey *parent = walk(root, base->path);
-        if (parent == nullptr)
-            return ERROR_KEY_DELETED;
-        KeyPath path = base->path;
-        if (split.parts.empty()) {
-            // The handle's own key.
-            if (protected_path(path))
-                return ERROR_ACCESS_DENIED;
-            path.pop_back();
-            parent = walk(root, path);
-            path.push_back(base->path.back());
-        } else {
-            for (size_t i = 0; i + 1 < split.parts.size(); ++i) {
-                parent = parent->find_subkey(split.parts[i]);
-                if (parent == nullptr)
-                    return ERROR_FILE_NOT_FOUND;
-                path.push_back(parent->name);
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        const auto base = lookup(hKey);
+        if (!base)
+            return ERROR_INVALID_HANDLE;
+        if (subKey == nullptr)
+            return ERROR_INVALID_PARAMETER;
+        const SplitName split = split_subkey(subKey, false);
+        if (split.error != ERROR_SUCCESS)
+            return split.error;
+        return registry_store_run([&](RegistryKey &root, bool &changed) -> LONG {
+            RegistryKey *parent = walk(root, base->path);
+            if (parent == nullptr)
+                return ERROR_KEY_DELETED;
+            KeyPath path = base->path;
+            if (split.parts.empty()) {
+                // The handle's own key.
+                if (protected_path(path))
+                    return ERROR_ACCESS_DENIED;
+                path.pop_back();
+                parent = walk(root, path);
+                path.push_back(base->path.back());
+            } else {
+                for (size_t i = 0; i + 1 < split.parts.size(); ++i) {
+                    parent = parent->find_subkey(split.parts[i]);
+                    if (parent == nullptr)
+                        return ERROR_FILE_NOT_FOUND;
+                    path.push_back(parent->name);
+                }
+                path.push_back(split.parts.back());
             }
-            path.push_back(split.parts.back());
-        }
-        const RegistryKey *victim = parent->find_subkey(path.back());
-        if (victim == nullptr)
-            return ERROR_FILE_NOT_FOUND;
-        if (!victim->subkeys.empty() || protected_path(path))
-            return ERROR_ACCESS_DENIED;
-        parent->erase_subkey(path.back());
-        changed = true;
-        return ERROR_SUCCESS;
+            const RegistryKey *victim = parent->find_subkey(path.back());
+            if (victim == nullptr)
+                return ERROR_FILE_NOT_FOUND;
+            if (!victim->subkeys.empty() || protected_path(path))
+                return ERROR_ACCESS_DENIED;
+            parent->erase_subkey(path.back());
+            changed = true;
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR valueName) {
-    const auto key = lookup(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if ((key->access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const std::string name = value_name(valueName);
-    return registry_store_run([&](RegistryKey &root, bool &changed) -> LONG {
-        RegistryKey *target = walk(root, key->path);
-        if (target == nullptr)
-            return ERROR_KEY_DELETED;
-        if (!target->erase_value(name))
-            return ERROR_FILE_NOT_FOUND;
-        changed = true;
-        return ERROR_SUCCESS;
+    return shell_guard<LSTATUS>(ERROR_OUTOFMEMORY, [&]() -> LSTATUS {
+        const auto key = lookup(hKey);
+        if (!key)
+            return ERROR_INVALID_HANDLE;
+        if ((key->access & KEY_SET_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        const std::string name = value_name(valueName);
+        return registry_store_run([&](RegistryKey &root, bool &changed) -> LONG {
+            RegistryKey *target = walk(root, key->path);
+            if (target == nullptr)
+                return ERROR_KEY_DELETED;
+            if (!target->erase_value(name))
+                return ERROR_FILE_NOT_FOUND;
+            changed = true;
+            return ERROR_SUCCESS;
+        });
     });
 }
