@@ -79,6 +79,34 @@ TEST_F(RegistryTest, ValuesPersistForAFreshProcessAndBack) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
+    // Each process reads, changes and writes back the whole store; without the lock most of
+    // these values would be overwritten by a sibling's copy.
+    constexpr int writers = 12;
+    std::vector<pid_t> children;
+    for (int i = 0; i < writers; ++i) {
+        const std::string name = "Writer" + std::to_string(i);
+        std::vector<char *> argv{
+            const_cast<char *>(probe.c_str()),    const_cast<char *>("set"),
+            const_cast<char *>("SOFTWARE\\Race"), const_cast<char *>(name.c_str()),
+            const_cast<char *>(name.c_str()),     nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, probe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Race", &key), ERROR_SUCCESS);
+    for (int i = 0; i < writers; ++i) {
+        const std::string name = "Writer" + std::to_string(i);
+        EXPECT_EQ(query(key, name.c_str()), name + '\0');
+    }
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, StoreFileIsReadableText) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, uninstall_key, &key), ERROR_SUCCESS);
