@@ -10,5 +10,6 @@
 #include <winuser.h>
 #include <winuser_dialogs.h>
 #include <winresource.h>
+#include <winreg.h>
 
 #endif
