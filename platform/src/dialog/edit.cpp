@@ -122,8 +122,9 @@ int text_origin(HWND h, const Edit &e) {
     const int total = width_of(h, e, 0, e.text.size());
     if (total <= room) {
         const DWORD align = style_of(h) & (ES_CENTER | ES_RIGHT);
+        // Right-aligned text leaves the last column for the caret after it.
         if (align == ES_RIGHT)
-            return area.left + room - total;
+            return area.left + room - total - 1;
         if (align == ES_CENTER)
             return area.left + (room - total) / 2;
         return area.left;

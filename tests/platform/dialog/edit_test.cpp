@@ -110,8 +110,8 @@ TEST_F(EditTest, RightAlignedFieldScrollsToKeepTheCaretInView) {
     run_settings();
     ASSERT_EQ(seen.size(), 4u);
     const int inner_left = 3, inner_right = client.right - 3; // edge and margin
-    EXPECT_EQ(seen[0].end_x, inner_right);
-    EXPECT_EQ(seen[0].first_x, inner_right - 16);
+    EXPECT_EQ(seen[0].end_x, inner_right - 1);                // the caret's column after the text
+    EXPECT_EQ(seen[0].first_x, inner_right - 17);
     EXPECT_LT(seen[1].first_x, inner_left);
     EXPECT_LE(seen[1].end_x, inner_right);
     EXPECT_GT(seen[1].end_x, inner_right - 8);
