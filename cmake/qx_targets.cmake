@@ -38,6 +38,11 @@ endfunction()
 # C++ source that embeds it and registers it for the program's module; the source joins the
 # target. Rebuilt when the script, a file it includes or an icon it names changes.
 function(qx_add_resources target script)
+  get_target_property(target_type ${target} TYPE)
+  if(NOT target_type STREQUAL "EXECUTABLE")
+    # The generated source registers the resources for the program's module.
+    message(FATAL_ERROR "qx_add_resources: ${target} is not a program; only programs carry resources")
+  endif()
   get_filename_component(script_path ${script} ABSOLUTE)
   get_filename_component(script_name ${script} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name})

@@ -432,6 +432,26 @@ static void case_line_clip(HDC dc, int i)
     DeleteObject(pen);
 }
 
+/* Pen styles a picture script may name that CreatePen does not define, and PS_NULL made by
+ * CreatePen rather than taken from the stock. */
+static void case_pen_unknown(HDC dc, int style)
+{
+    HPEN pen = CreatePen(style, 2, 0x000000FF);
+    HGDIOBJ old = pen ? SelectObject(dc, pen) : NULL;
+    HBRUSH brush = CreateSolidBrush(0x0000FF00);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    fill(dc, 0, 0, 3, 3, pen ? 0x00FF0000 : 0x00000000);
+    Rectangle(dc, 4, 4, 20, 14);
+    MoveToEx(dc, 2, 18, NULL);
+    LineTo(dc, 22, 18);
+    SelectObject(dc, old_brush);
+    DeleteObject(brush);
+    if (pen) {
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+
 /* A wide pen far outside the bitmap. */
 static void case_line_far_wide(HDC dc, int i)
 {
@@ -927,10 +947,45 @@ static void case_text_mono(HDC dc, int i)
 
 /* ---- registration ---- */
 
+/* Families whose cases differ only by their number: name format (of the number), first number,
+ * count, size, text flag, drawing. */
+static const struct Family {
+    const char *format;
+    int first, count, width, height, text;
+    void (*draw)(HDC, int);
+} families[] = {
+    {"rop3_%02X", 0, 256, 16, 16, 0, case_rop3},
+    {"patblt_rop%d", 0, 8, 24, 16, 0, case_patblt},
+    {"patblt_area%d", 0, 8, 24, 16, 0, case_patblt_shapes},
+    {"bitblt_%02d", 0, 14, 24, 24, 0, case_bitblt},
+    {"mono_to_color_%d", 0, 8, 20, 16, 0, case_mono_to_color},
+    {"mono_brush_%d", 0, 8, 16, 16, 0, case_mono_brush},
+    {"color_to_mono_%d", 0, 4, 16, 16, 0, case_color_to_mono},
+    {"mono_misc_%d", 0, 3, 16, 16, 0, case_mono_misc},
+    {"stencil_%d", 0, 3, 24, 20, 0, case_stencil},
+    {"rop2_%02d", R2_BLACK, 16, 24, 16, 0, case_rop2},
+    {"line_ties", 0, 1, 40, 40, 0, case_line_ties},
+    {"line_clip_%d", 0, 3, 40, 30, 0, case_line_clip},
+    {"line_far_wide", 0, 1, 40, 30, 0, case_line_far_wide},
+    {"pen_style_%d", PS_NULL, 5, 24, 20, 0, case_pen_unknown},
+    {"pixels", 0, 1, 16, 16, 0, case_pixels},
+    {"dib_mirror_%d", 0, 2, 30, 20, 0, case_dib_mirror},
+    {"dib_shrink_%d", 0, 2, 24, 10, 0, case_dib_shrink},
+    {"dib_grow_%d", 0, 2, 34, 14, 0, case_dib_grow},
+    {"mono_brush_greys", 0, 1, 128, 128, 0, case_mono_greys},
+    {"mono_brush_primaries", 1, 1, 128, 24, 0, case_mono_greys},
+    {"dib_to_mono_%d", 0, 6, 16, 10, 0, case_dib_to_mono},
+    {"objects_%d", 0, 4, 16, 16, 0, case_objects},
+    {"text_style_%d", 0, 8, 200, 40, 1, case_text_styles},
+    {"drawtext_%d", 0, 6, 100, 80, 1, case_drawtext},
+    {"text_mono", 0, 1, 80, 20, 1, case_text_mono},
+};
+
 static void build(void)
 {
     char name[48];
     int i;
+    size_t f;
     static const char *pen_names[7] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "null",
                                        "insideframe"};
     static const char *kinds[4] = {"filled", "hollow", "nopen", "insideframe"};
@@ -938,51 +993,19 @@ static void build(void)
     static const char *dib_forms[4] = {"bottomup", "topdown", "core", "shorttable"};
     if (case_total)
         return;
-    for (i = 0; i < 256; ++i) {
-        snprintf(name, sizeof name, "rop3_%02X", i);
-        add(name, 16, 16, 0, case_rop3, i);
+    for (f = 0; f < sizeof families / sizeof families[0]; ++f) {
+        const struct Family *family = &families[f];
+        for (i = family->first; i < family->first + family->count; ++i) {
+            snprintf(name, sizeof name, family->format, i);
+            add(name, family->width, family->height, family->text, family->draw, i);
+        }
     }
-    for (i = 0; i < 8; ++i) {
-        snprintf(name, sizeof name, "patblt_rop%d", i);
-        add(name, 24, 16, 0, case_patblt, i);
-        snprintf(name, sizeof name, "patblt_area%d", i);
-        add(name, 24, 16, 0, case_patblt_shapes, i);
-    }
-    for (i = 0; i < 14; ++i) {
-        snprintf(name, sizeof name, "bitblt_%02d", i);
-        add(name, 24, 24, 0, case_bitblt, i);
-    }
-    for (i = 0; i < 8; ++i) {
-        snprintf(name, sizeof name, "mono_to_color_%d", i);
-        add(name, 20, 16, 0, case_mono_to_color, i);
-        snprintf(name, sizeof name, "mono_brush_%d", i);
-        add(name, 16, 16, 0, case_mono_brush, i);
-    }
-    for (i = 0; i < 4; ++i) {
-        snprintf(name, sizeof name, "color_to_mono_%d", i);
-        add(name, 16, 16, 0, case_color_to_mono, i);
-    }
-    for (i = 0; i < 3; ++i) {
-        snprintf(name, sizeof name, "mono_misc_%d", i);
-        add(name, 16, 16, 0, case_mono_misc, i);
-        snprintf(name, sizeof name, "stencil_%d", i);
-        add(name, 24, 20, 0, case_stencil, i);
-    }
-    for (i = R2_BLACK; i <= R2_WHITE; ++i) {
-        snprintf(name, sizeof name, "rop2_%02d", i);
-        add(name, 24, 16, 0, case_rop2, i);
-    }
+    /* families named by their parameters */
     for (i = 0; i < 7 * 8; ++i) {
         snprintf(name, sizeof name, "pen_%s_w%d_%s", pen_names[i / 8], pen_widths[(i / 2) % 4],
                  i % 2 ? "opaque" : "transparent");
         add(name, 48, 52, 0, case_pen, i);
     }
-    add("line_ties", 40, 40, 0, case_line_ties, 0);
-    for (i = 0; i < 3; ++i) {
-        snprintf(name, sizeof name, "line_clip_%d", i);
-        add(name, 40, 30, 0, case_line_clip, i);
-    }
-    add("line_far_wide", 40, 30, 0, case_line_far_wide, 0);
     for (i = 0; i < 16; ++i) {
         snprintf(name, sizeof name, "rectangle_%s_w%d", kinds[i / 4], pen_widths[i % 4]);
         add(name, 48, 48, 0, case_rectangle, i);
@@ -1003,46 +1026,14 @@ static void build(void)
                  pen_widths[i % 4]);
         add(name, 64, 64, 0, case_polygon, i);
     }
-    add("pixels", 16, 16, 0, case_pixels, 0);
     for (i = 0; i < 16; ++i) {
         snprintf(name, sizeof name, "dib_%dbpp_%s", dib_depths[i % 4], dib_forms[i / 4]);
         add(name, 40, 24, 0, case_dib, i);
     }
     for (i = 0; i < 2; ++i) {
-        snprintf(name, sizeof name, "dib_mirror_%d", i);
-        add(name, 30, 20, 0, case_dib_mirror, i);
-    }
-    for (i = 0; i < 2; ++i) {
-        snprintf(name, sizeof name, "dib_shrink_%d", i);
-        add(name, 24, 10, 0, case_dib_shrink, i);
-    }
-    for (i = 0; i < 2; ++i) {
-        snprintf(name, sizeof name, "dib_grow_%d", i);
-        add(name, 34, 14, 0, case_dib_grow, i);
-    }
-    add("mono_brush_greys", 128, 128, 0, case_mono_greys, 0);
-    add("mono_brush_primaries", 128, 24, 0, case_mono_greys, 1);
-    for (i = 0; i < 6; ++i) {
-        snprintf(name, sizeof name, "dib_to_mono_%d", i);
-        add(name, 16, 10, 0, case_dib_to_mono, i);
-    }
-    for (i = 0; i < 4; ++i) {
-        snprintf(name, sizeof name, "objects_%d", i);
-        add(name, 16, 16, 0, case_objects, i);
-    }
-    for (i = 0; i < 2; ++i) {
         snprintf(name, sizeof name, "text_%s", i ? "transparent" : "opaque");
         add(name, 120, 40, 1, case_text, i);
     }
-    for (i = 0; i < 8; ++i) {
-        snprintf(name, sizeof name, "text_style_%d", i);
-        add(name, 200, 40, 1, case_text_styles, i);
-    }
-    for (i = 0; i < 6; ++i) {
-        snprintf(name, sizeof name, "drawtext_%d", i);
-        add(name, 100, 80, 1, case_drawtext, i);
-    }
-    add("text_mono", 80, 20, 1, case_text_mono, 0);
 }
 
 int gdi_case_count(void)

@@ -75,10 +75,10 @@ namespace {
 // growing takes the source pixel under each destination pixel's centre; shrinking keeps the
 // source pixel nearest to i * src / dst, counted from the top for rows (halves round up) and
 // from the right for columns (halves round down). Mirrored when the sizes differ in sign.
-std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_len, bool mirror,
-                                bool columns) {
-    std::vector<int64_t> map(static_cast<size_t>(dst_len));
-    for (int64_t i = 0; i < dst_len; ++i) {
+std::vector<int64_t> sample_map(int64_t from, int64_t to, int64_t dst_len, int64_t src_start,
+                                int64_t src_len, bool mirror, bool columns) {
+    std::vector<int64_t> map(static_cast<size_t>(to - from));
+    for (int64_t i = from; i < to; ++i) {
         int64_t offset;
         if (dst_len >= src_len)
             offset = (2 * i + 1) * src_len / (2 * dst_len);
@@ -86,9 +86,51 @@ std::vector<int64_t> sample_map(int64_t dst_len, int64_t src_start, int64_t src_
             offset = src_len - 1 - (2 * (dst_len - 1 - i) * src_len + dst_len - 1) / (2 * dst_len);
         else
             offset = (2 * i * src_len + dst_len) / (2 * dst_len);
-        map[static_cast<size_t>(i)] = src_start + (mirror ? src_len - 1 - offset : offset);
+        map[static_cast<size_t>(i - from)] = src_start + (mirror ? src_len - 1 - offset : offset);
     }
     return map;
+}
+
+// Pixels start .. start + n - 1 of a row of the DIB as destination pixels.
+template <class ToPixel>
+void decode_run(const uint8_t *row, int bpp, int64_t start, int64_t n,
+                const std::array<uint32_t, 256> &palette, ToPixel to_pixel, uint32_t *out) {
+    switch (bpp) {
+    case 1:
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t x = start + i;
+            out[i] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        }
+        break;
+    case 4: {
+        int64_t i = 0;
+        if ((start & 1) && n > 0) {
+            out[i] = palette[row[start >> 1] & 0x0F];
+            ++i;
+        }
+        // Two pixels a byte.
+        const uint8_t *bytes = row + ((start + i) >> 1);
+        for (; i + 1 < n; i += 2, ++bytes) {
+            out[i] = palette[*bytes >> 4];
+            out[i + 1] = palette[*bytes & 0x0F];
+        }
+        if (i < n)
+            out[i] = palette[*bytes >> 4];
+        break;
+    }
+    case 8:
+        for (int64_t i = 0; i < n; ++i)
+            out[i] = palette[row[start + i]];
+        break;
+    default: {
+        const int64_t step = bpp / 8;
+        for (int64_t i = 0; i < n; ++i) {
+            const uint8_t *p = row + (start + i) * step;
+            out[i] = to_pixel(make_color(p[2], p[1], p[0]));
+        }
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -138,19 +180,23 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
             return rgb_pixel(c);
         return c == 0xFFFFFF ? mono_white : 0u;
     };
+    // Indices past the table's end show black, as on Windows.
     std::array<uint32_t, 256> palette{};
+    palette.fill(to_pixel(0));
     for (int i = 0; i < dib.color_count; ++i)
         palette[static_cast<size_t>(i)] = to_pixel(dib.colors[static_cast<size_t>(i)]);
 
-    // In a bottom-up DIB the source rectangle is measured from the bottom row.
-    const std::vector<int64_t> columns = sample_map(wd, xs, ws, mirror_x, true);
-    const std::vector<int64_t> rows = sample_map(hd, ys, hs, mirror_y, false);
+    // Only the destination pixels on the canvas are mapped, whatever the sizes claim.
+    const std::vector<int64_t> columns =
+        sample_map(x_from - xd, x_to - xd, wd, xs, ws, mirror_x, true);
+    const std::vector<int64_t> rows =
+        sample_map(y_from - yd, y_to - yd, hd, ys, hs, mirror_y, false);
     const RopRow row_op = gdi_rop_row(code);
     std::vector<uint32_t> line(static_cast<size_t>(x_to - x_from));
     std::vector<uint8_t> present(line.size());
     const int bpp = dib.bits_per_pixel;
     for (int64_t y = y_from; y < y_to; ++y) {
-        const int64_t src_row = rows[static_cast<size_t>(y - yd)];
+        const int64_t src_row = rows[static_cast<size_t>(y - y_from)];
         if (src_row < 0 || src_row >= dib.height)
             continue;
         const int64_t stored_row = dib.top_down ? src_row : dib.height - 1 - src_row;
@@ -159,10 +205,41 @@ int dib_stretch(HDC handle, int x_dst, int y_dst, int w_dst, int h_dst, int x_sr
             continue;
         const uint8_t *row = bits.data() + row_offset;
         const size_t row_bytes = std::min(dib.stride, bits.size() - row_offset);
+        if (!mirror_x && wd == ws) {
+            // Unstretched columns: one run of consecutive source pixels, decoded at once.
+            const int64_t shift = xs - xd;
+            const int64_t whole = static_cast<int64_t>(row_bytes * 8 / static_cast<size_t>(bpp));
+            const int64_t first = std::max<int64_t>(x_from, -shift);
+            const int64_t last = std::min({x_to, int64_t{dib.width} - shift, whole - shift});
+            if (first >= last)
+                continue;
+            if (code == 0xCC && target.visible.size() == 1 && target.visible[0].left <= first &&
+                target.visible[0].right >= last && y >= target.visible[0].top &&
+                y < target.visible[0].bottom) {
+                // A plain copy onto a visible row: decode straight into the canvas.
+                decode_run(row, bpp, first + shift, last - first, palette, to_pixel,
+                           target.canvas.row(static_cast<int>(y)) + first);
+                continue;
+            }
+            decode_run(row, bpp, first + shift, last - first, palette, to_pixel,
+                       line.data() + (first - x_from));
+            for (const RECT &r : target.visible) {
+                if (y < r.top || y >= r.bottom)
+                    continue;
+                const int64_t from = std::max<int64_t>(first, r.left);
+                const int64_t to = std::min<int64_t>(last, r.right);
+                if (from < to)
+                    gdi_rop_row_pattern(row_op, target.canvas.row(static_cast<int>(y)) + from,
+                                        line.data() + (from - x_from), pattern,
+                                        static_cast<int>(from), static_cast<int>(y),
+                                        static_cast<int>(to - from));
+            }
+            continue;
+        }
         bool any = false;
         for (int64_t x = x_from; x < x_to; ++x) {
             const size_t i = static_cast<size_t>(x - x_from);
-            const int64_t sx = columns[static_cast<size_t>(x - xd)];
+            const int64_t sx = columns[static_cast<size_t>(x - x_from)];
             present[i] = 0;
             if (sx < 0 || sx >= dib.width)
                 continue;

@@ -27,35 +27,69 @@ constexpr const char *unifont_fallback_file = "/usr/share/fonts/opentype/unifont
 
 // Faces whose names fontconfig does not know, sent to the free faces that look like them.
 struct Alias {
-    const char *face;    // as programs name it (UTF-8)
-    const char *family;  // what to ask fontconfig for
+    const char *face;   // as programs name it (UTF-8)
+    const char *family; // what to ask fontconfig for
 };
 constexpr Alias aliases[] = {
-    {"細明體", "AR PL UMing TW"},   {"新細明體", "AR PL UMing TW"},
-    {"MingLiU", "AR PL UMing TW"},  {"PMingLiU", "AR PL UMing TW"},
-    {"標楷體", "AR PL UKai TW"},    {"DFKai-SB", "AR PL UKai TW"},
-    {"System", unifont_family},     {"Fixedsys", unifont_family},
-    {"Terminal", unifont_family},   {"", unifont_family},
+    {"細明體", "AR PL UMing TW"},   {"新細明體", "AR PL UMing TW"}, {"MingLiU", "AR PL UMing TW"},
+    {"PMingLiU", "AR PL UMing TW"}, {"標楷體", "AR PL UKai TW"},    {"DFKai-SB", "AR PL UKai TW"},
+    {"System", unifont_family},     {"Fixedsys", unifont_family},   {"Terminal", unifont_family},
+    {"", unifont_family},
 };
 
 struct FaceFile {
     std::string path;
     int index = 0;
-    bool operator<(const FaceFile &o) const { return std::tie(path, index) < std::tie(o.path, o.index); }
+    // A stand-in for a Windows face (the alias table's Ming and Kai faces) is sized with the
+    // metrics of the face it replaces, whose cell is its em: a 16-pixel 細明體 keeps 16-pixel
+    // glyphs and its 16 x 8 grid.
+    bool em_cell = false;
+    bool operator<(const FaceFile &o) const {
+        return std::tie(path, index) < std::tie(o.path, o.index);
+    }
 };
+
+// fontconfig's configuration, FreeType and the open faces, made on first use and released when
+// the process ends.
+struct FontSystem {
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FT_Library library = nullptr;
+    std::map<FaceFile, FT_Face> faces;
+
+    FontSystem() {
+        if (FT_Init_FreeType(&library) != 0)
+            library = nullptr;
+    }
+    ~FontSystem() {
+        for (auto &entry : faces) {
+            if (entry.second != nullptr)
+                FT_Done_Face(entry.second);
+        }
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+        if (config != nullptr)
+            FcConfigDestroy(config);
+        FcFini();
+    }
+    FontSystem(const FontSystem &) = delete;
+    FontSystem &operator=(const FontSystem &) = delete;
+};
+
+FontSystem &font_system() {
+    static FontSystem system;
+    return system;
+}
 
 // The pinned font set: QX_FONTS=unifont makes every face Unifont, so that pixels do not depend
 // on what else is installed.
-bool unifont_only()
-{
+bool unifont_only() {
     const char *setting = std::getenv("QX_FONTS");
     return setting != nullptr && strcasecmp(setting, "unifont") == 0;
 }
 
 // fontconfig's best face for a family; with exact, only a face of that very family.
-std::optional<FaceFile> fontconfig_match(const std::string &family, bool exact)
-{
-    static FcConfig *config = FcInitLoadConfigAndFonts();
+std::optional<FaceFile> fontconfig_match(const std::string &family, bool exact) {
+    FcConfig *config = font_system().config;
     if (config == nullptr)
         return std::nullopt;
     FcPattern *pattern = FcPatternCreate();
@@ -74,11 +108,11 @@ std::optional<FaceFile> fontconfig_match(const std::string &family, bool exact)
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         bool same = !exact;
-        for (int i = 0; exact && FcPatternGetString(match, FC_FAMILY, i, &matched_family) ==
-                                     FcResultMatch;
+        for (int i = 0;
+             exact && FcPatternGetString(match, FC_FAMILY, i, &matched_family) == FcResultMatch;
              ++i)
-            same = same || strcasecmp(reinterpret_cast<const char *>(matched_family),
-                                      family.c_str()) == 0;
+            same = same ||
+                   strcasecmp(reinterpret_cast<const char *>(matched_family), family.c_str()) == 0;
         if (same)
             found = FaceFile{reinterpret_cast<const char *>(file), index};
     }
@@ -86,8 +120,7 @@ std::optional<FaceFile> fontconfig_match(const std::string &family, bool exact)
     return found;
 }
 
-FaceFile unifont_file()
-{
+FaceFile unifont_file() {
     static const FaceFile file = [] {
         if (auto found = fontconfig_match(unifont_family, true))
             return *found;
@@ -99,8 +132,7 @@ FaceFile unifont_file()
 FaceFile resolve_face_name(const std::string &face);
 
 // Faces resolved so far, by name (and whether the set was pinned).
-FaceFile resolve_face(const LOGFONTA &description)
-{
+FaceFile resolve_face(const LOGFONTA &description) {
     if (unifont_only())
         return unifont_file();
     static std::map<std::string, FaceFile> resolved;
@@ -114,15 +146,16 @@ FaceFile resolve_face(const LOGFONTA &description)
     return file;
 }
 
-FaceFile resolve_face_name(const std::string &face)
-{
+FaceFile resolve_face_name(const std::string &face) {
     for (const Alias &alias : aliases) {
         if (strcasecmp(alias.face, face.c_str()) != 0)
             continue;
         if (std::strcmp(alias.family, unifont_family) == 0)
             return unifont_file();
-        if (auto found = fontconfig_match(alias.family, true))
+        if (auto found = fontconfig_match(alias.family, true)) {
+            found->em_cell = true;
             return *found;
+        }
         return unifont_file();
     }
     if (auto found = fontconfig_match(face, false))
@@ -130,27 +163,18 @@ FaceFile resolve_face_name(const std::string &face)
     return unifont_file();
 }
 
-FT_Library freetype()
-{
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0)
-            return static_cast<FT_Library>(nullptr);
-        return lib;
-    }();
-    return library;
+FT_Library freetype() {
+    return font_system().library;
 }
 
 // Open faces, one per file and index, kept for the process.
-FT_Face open_face(const FaceFile &file)
-{
-    static std::map<FaceFile, FT_Face> faces;
+FT_Face open_face(const FaceFile &file) {
+    auto &faces = font_system().faces;
     auto found = faces.find(file);
     if (found != faces.end())
         return found->second;
     FT_Face face = nullptr;
-    if (freetype() == nullptr ||
-        FT_New_Face(freetype(), file.path.c_str(), file.index, &face) != 0)
+    if (freetype() == nullptr || FT_New_Face(freetype(), file.path.c_str(), file.index, &face) != 0)
         face = nullptr;
     faces.emplace(file, face);
     return face;
@@ -165,8 +189,7 @@ struct FaceMetrics {
     int average_width = 500;
 };
 
-FaceMetrics face_metrics(FT_Face face)
-{
+FaceMetrics face_metrics(FT_Face face) {
     FaceMetrics m;
     if (face == nullptr)
         return m;
@@ -189,35 +212,36 @@ FaceMetrics face_metrics(FT_Face face)
     return m;
 }
 
-int scale(int units, int ppem, int units_per_em)
-{
+int scale(int units, int ppem, int units_per_em) {
     return static_cast<int>((static_cast<int64_t>(units) * ppem + units_per_em / 2) / units_per_em);
 }
 
 class FreeTypeFont final : public RealizedFont {
   public:
-    FreeTypeFont(FaceFile file, const LOGFONTA &d) : file_(std::move(file))
-    {
+    FreeTypeFont(FaceFile file, const LOGFONTA &d) : file_(std::move(file)) {
         face_ = open_face(file_);
         FaceMetrics m = face_metrics(face_);
         const int cell = std::clamp<int>(d.lfHeight == 0 ? 16 : std::abs(d.lfHeight), 1, 1000);
-        y_ppem_ = d.lfHeight > 0
-                      ? std::max(1, scale(cell, m.units_per_em, m.win_ascent + m.win_descent))
-                      : cell;
+        const int cell_units = file_.em_cell ? m.units_per_em : m.win_ascent + m.win_descent;
+        y_ppem_ = d.lfHeight > 0 ? std::max(1, scale(cell, m.units_per_em, cell_units)) : cell;
         // The width of a logical font is that of its half-width characters, as Windows gives
         // double-byte fonts: the advance of 'x' where the face has one.
         int natural_width = std::max(1, scale(m.average_width, y_ppem_, m.units_per_em));
         if (face_ != nullptr && FT_Get_Char_Index(face_, 'x') != 0 &&
-            FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(y_ppem_), static_cast<FT_UInt>(y_ppem_)) == 0 &&
+            FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(y_ppem_),
+                               static_cast<FT_UInt>(y_ppem_)) == 0 &&
             FT_Load_Char(face_, 'x', FT_LOAD_DEFAULT) == 0)
             natural_width = std::max(1, static_cast<int>((face_->glyph->advance.x + 32) >> 6));
-        m.average_width = static_cast<int>(static_cast<int64_t>(natural_width) * m.units_per_em / y_ppem_);
+        m.average_width =
+            static_cast<int>(static_cast<int64_t>(natural_width) * m.units_per_em / y_ppem_);
         x_ppem_ = d.lfWidth > 0 ? std::clamp<int>(static_cast<int>(static_cast<int64_t>(y_ppem_) *
-                                                                    d.lfWidth / natural_width),
-                                                   1, 1000)
+                                                                   d.lfWidth / natural_width),
+                                                  1, 1000)
                                 : y_ppem_;
-        ascent_ = scale(m.win_ascent, y_ppem_, m.units_per_em);
-        descent_ = scale(m.win_descent, y_ppem_, m.units_per_em);
+        ascent_ = file_.em_cell ? scale(m.win_ascent, y_ppem_, m.win_ascent + m.win_descent)
+                                : scale(m.win_ascent, y_ppem_, m.units_per_em);
+        descent_ =
+            file_.em_cell ? y_ppem_ - ascent_ : scale(m.win_descent, y_ppem_, m.units_per_em);
         if (d.lfHeight > 0 && ascent_ + descent_ != cell)
             descent_ = std::max(0, cell - ascent_);
         average_ = d.lfWidth > 0 ? static_cast<int>(d.lfWidth)
@@ -234,8 +258,7 @@ class FreeTypeFont final : public RealizedFont {
     int descent() const override { return descent_; }
     int average_width() const override { return average_; }
 
-    const Glyph &glyph(char32_t code_point) override
-    {
+    const Glyph &glyph(char32_t code_point) override {
         auto found = glyphs_.find(code_point);
         if (found != glyphs_.end())
             return found->second;
@@ -244,8 +267,7 @@ class FreeTypeFont final : public RealizedFont {
     }
 
   private:
-    Glyph render(char32_t code_point)
-    {
+    Glyph render(char32_t code_point) {
         FT_Face face = face_;
         if (face == nullptr || FT_Get_Char_Index(face, code_point) == 0) {
             if (fallback_ != nullptr && FT_Get_Char_Index(fallback_, code_point) != 0)
@@ -255,8 +277,8 @@ class FreeTypeFont final : public RealizedFont {
         glyph.advance = average_;
         if (face == nullptr)
             return glyph;
-        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(x_ppem_), static_cast<FT_UInt>(y_ppem_)) !=
-                0 ||
+        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(x_ppem_),
+                               static_cast<FT_UInt>(y_ppem_)) != 0 ||
             FT_Load_Char(face, code_point,
                          FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
             return glyph;
@@ -285,8 +307,7 @@ class FreeTypeFont final : public RealizedFont {
     }
 
     // Synthetic italic: each row shifted right by a quarter of its height above the baseline.
-    static void slant(Glyph &g)
-    {
+    static void slant(Glyph &g) {
         const int extra = std::max(0, g.top) / 4 + 1;
         std::vector<uint8_t> out(static_cast<size_t>(g.width + extra) * g.height, 0);
         for (int y = 0; y < g.height; ++y) {
@@ -300,8 +321,7 @@ class FreeTypeFont final : public RealizedFont {
     }
 
     // Synthetic bold, as Windows makes it: the glyph drawn again one pixel to the right.
-    static void overstrike(Glyph &g)
-    {
+    static void overstrike(Glyph &g) {
         std::vector<uint8_t> out(static_cast<size_t>(g.width + 1) * g.height, 0);
         for (int y = 0; y < g.height; ++y) {
             for (int x = 0; x < g.width; ++x) {
@@ -326,12 +346,12 @@ class FreeTypeFont final : public RealizedFont {
 
 } // namespace
 
-std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &d)
-{
-    using Key = std::tuple<std::string, int, LONG, LONG, bool, bool, bool, bool>;
+std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &d) {
+    using Key = std::tuple<std::string, int, bool, LONG, LONG, bool, bool, bool, bool>;
     static std::map<Key, std::shared_ptr<RealizedFont>> realized;
     const FaceFile file = resolve_face(d);
-    const Key key{file.path, file.index, d.lfHeight, d.lfWidth, d.lfWeight >= FW_SEMIBOLD,
+    const Key key{file.path,       file.index,         file.em_cell,
+                  d.lfHeight,      d.lfWidth,          d.lfWeight >= FW_SEMIBOLD,
                   d.lfItalic != 0, d.lfUnderline != 0, d.lfStrikeOut != 0};
     auto found = realized.find(key);
     if (found != realized.end())
@@ -341,10 +361,11 @@ std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &d)
     return font;
 }
 
-std::string font_face_file(const LOGFONTA &description) { return resolve_face(description).path; }
+std::string font_face_file(const LOGFONTA &description) {
+    return resolve_face(description).path;
+}
 
-char32_t font_decode_cp950(unsigned char lead, unsigned char trail)
-{
+char32_t font_decode_cp950(unsigned char lead, unsigned char trail) {
     // Decoded once per character and remembered: a table of the 65536 byte pairs.
     static std::array<char32_t, 65536> table = [] {
         std::array<char32_t, 65536> t{};

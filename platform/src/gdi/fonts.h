@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "gdi/gdi_window_dc.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,9 +18,9 @@ namespace qx::gdi {
 struct Glyph {
     int width = 0;
     int height = 0;
-    int left = 0;     // from the pen position to the first column
-    int top = 0;      // from the baseline up to the first row
-    int advance = 0;  // pixels to the next character
+    int left = 0;    // from the pen position to the first column
+    int top = 0;     // from the baseline up to the first row
+    int advance = 0; // pixels to the next character
     std::vector<uint8_t> bits;
 };
 
@@ -28,8 +30,8 @@ class FontInstance;
 class RealizedFont {
   public:
     virtual ~RealizedFont() = default;
-    virtual int ascent() const = 0;   // baseline below the top of the cell
-    virtual int descent() const = 0;  // cell bottom below the baseline
+    virtual int ascent() const = 0;  // baseline below the top of the cell
+    virtual int descent() const = 0; // cell bottom below the baseline
     int height() const { return ascent() + descent(); }
     virtual int average_width() const = 0;
     // The glyph of a code point (falling back to Unifont, then to the face's missing glyph).
@@ -47,6 +49,6 @@ std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &description);
 char32_t font_decode_cp950(unsigned char lead, unsigned char trail);
 
 // The face file a description resolves to (for tests and diagnostics).
-std::string font_face_file(const LOGFONTA &description);
+QX_GDI_INTERNAL std::string font_face_file(const LOGFONTA &description);
 
 } // namespace qx::gdi

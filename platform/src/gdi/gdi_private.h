@@ -78,7 +78,7 @@ class RealizedFont;
 
 struct Font {
     LOGFONTA description{};
-    std::shared_ptr<RealizedFont> realized;  // made on first use (text.cpp)
+    std::shared_ptr<RealizedFont> realized; // made on first use (text.cpp)
 };
 
 struct Bitmap {

@@ -48,7 +48,7 @@ constexpr int stock_count = 18;
 LOGFONTA stock_font_description(int index) {
     LOGFONTA font{};
     font.lfHeight = 16;
-    font.lfWidth = 8;
+    font.lfWidth = 0; // the face's own width, as Windows describes its stock fonts
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = CHINESEBIG5_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
@@ -198,10 +198,9 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    // A style CreatePen does not define makes a solid pen, as on Windows.
+    if (style < PS_SOLID || style > PS_INSIDEFRAME)
+        style = PS_SOLID;
     if (style == PS_NULL)
         return static_cast<HPEN>(gdi_stock(NULL_PEN));
     return static_cast<HPEN>(

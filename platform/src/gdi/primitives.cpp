@@ -5,6 +5,7 @@
 #include "gdi/regions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -69,7 +70,9 @@ PenState pen_state(const Dc &dc, const Target &target) {
     if (pen == nullptr || pen->style == PS_NULL)
         return state;
     state.visible = true;
-    state.width = std::max(pen->width, 1);
+    // Wider pens than any bitmap are drawn at this width, which already covers it.
+    constexpr int widest_pen = 1 << 16;
+    state.width = std::clamp(pen->width, 1, widest_pen);
     state.wide = state.width > 1;
     state.inside_frame = pen->style == PS_INSIDEFRAME;
     state.on = gdi_rop2_masks(dc.rop2, gdi_brush_pixel(dc, target.canvas, pen->color));
@@ -187,11 +190,12 @@ void wide_segment(PixelSet &set, int width, POINT a, POINT b) {
     set.add_polygon(quad, false);
 }
 
-// The round end or join of a wide pen: the region of a circle of the pen's width around p.
-void wide_round(PixelSet &set, int width, POINT p) {
-    const int64_t l = int64_t{p.x} - width / 2, t = int64_t{p.y} - width / 2;
-    const int64_t r = int64_t{p.x} + (width + 1) / 2 + 1, b = int64_t{p.y} + (width + 1) / 2 + 1;
-    set.add_round_rect(l, t, r, b, r - l, b - t);
+// The round end or join of a wide pen: the region of a circle of the pen's width around the
+// origin, placed at every point of the outline.
+RoundRows wide_round(int width) {
+    const int64_t l = -(width / 2), t = -(width / 2);
+    const int64_t r = (width + 1) / 2 + 1, b = (width + 1) / 2 + 1;
+    return round_rect_rows(l, t, r, b, r - l, b - t);
 }
 
 RECT points_window(std::span<const POINT> points, int margin, const Canvas &canvas) {
@@ -224,8 +228,9 @@ std::optional<PixelSet> pen_lines(PenState &pen, std::span<const POINT> points, 
         wide_segment(set, pen.width, points[i], points[i + 1]);
     if (closed)
         wide_segment(set, pen.width, points.back(), points.front());
+    const RoundRows round = wide_round(pen.width);
     for (const POINT &p : points)
-        wide_round(set, pen.width, p);
+        set.add_rows(round, p.x, p.y);
     return set;
 }
 
@@ -287,8 +292,10 @@ RECT box_window(const Box &box, int margin, const Canvas &canvas) {
             clamp(box.bottom + margin + 1, canvas.height)};
 }
 
-// Coordinates of shapes stay within this range, so that their arithmetic cannot overflow.
+// Coordinates of shapes stay within this range, so that their arithmetic cannot overflow; the
+// boxes of curved shapes within curve_limit, so that their outlines stay of a sensible length.
 constexpr int coordinate_limit = 1 << 27;
+constexpr int64_t curve_limit = 1 << 17;
 bool coordinates_ok(std::initializer_list<int> values) {
     return std::all_of(values.begin(), values.end(),
                        [](int v) { return v > -coordinate_limit && v < coordinate_limit; });
@@ -336,6 +343,12 @@ BOOL draw_round_rect(Dc &dc, int left, int top, int right, int bottom, int ew, i
     Box box = ordered(left, top, right, bottom);
     if (box.width() == 0 || box.height() == 0)
         return TRUE;
+    if (box.width() > curve_limit || box.height() > curve_limit) {
+        if (std::min<int64_t>(box.width(), std::llabs(ew)) <= 2 ||
+            std::min<int64_t>(box.height(), std::llabs(eh)) <= 2)
+            return draw_rectangle(dc, left, top, right, bottom);
+        return TRUE;
+    }
     const Target target = gdi_target(dc);
     if (target.empty())
         return TRUE;
@@ -441,7 +454,8 @@ BOOL draw_arc(Dc &dc, int left, int top, int right, int bottom, int xs, int ys, 
     if (target.empty())
         return TRUE;
     Box box = ordered(left, top, right, bottom);
-    if (box.width() == 0 || box.height() == 0)
+    if (box.width() == 0 || box.height() == 0 || box.width() > curve_limit ||
+        box.height() > curve_limit)
         return TRUE;
     PenState pen = pen_state(dc, target);
     const BrushState brush = kind == ArcKind::arc ? BrushState{} : brush_state(dc, target);
@@ -461,6 +475,16 @@ BOOL draw_arc(Dc &dc, int left, int top, int right, int bottom, int xs, int ys, 
     }
     paint_shape(pen, brush, inside ? &*inside : nullptr, points, kind != ArcKind::arc);
     return TRUE;
+}
+
+// Arc, Chord and Pie: the box, then the start and end points.
+BOOL arc_call(HDC dc, std::array<int, 8> a, ArcKind kind) {
+    Dc *context = gdi_dc(dc);
+    if (context == nullptr)
+        return FALSE;
+    if (!coordinates_ok({a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]}))
+        return TRUE;
+    return draw_arc(*context, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], kind);
 }
 
 } // namespace
@@ -518,32 +542,17 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                 int yEnd) {
-    Dc *context = gdi_dc(dc);
-    if (context == nullptr)
-        return FALSE;
-    if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
-        return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::arc);
+    return arc_call(dc, {left, top, right, bottom, xStart, yStart, xEnd, yEnd}, ArcKind::arc);
 }
 
 BOOL WINAPI Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
                   int xEnd, int yEnd) {
-    Dc *context = gdi_dc(dc);
-    if (context == nullptr)
-        return FALSE;
-    if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
-        return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::chord);
+    return arc_call(dc, {left, top, right, bottom, xStart, yStart, xEnd, yEnd}, ArcKind::chord);
 }
 
 BOOL WINAPI Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                 int yEnd) {
-    Dc *context = gdi_dc(dc);
-    if (context == nullptr)
-        return FALSE;
-    if (!coordinates_ok({left, top, right, bottom, xStart, yStart, xEnd, yEnd}))
-        return TRUE;
-    return draw_arc(*context, left, top, right, bottom, xStart, yStart, xEnd, yEnd, ArcKind::pie);
+    return arc_call(dc, {left, top, right, bottom, xStart, yStart, xEnd, yEnd}, ArcKind::pie);
 }
 
 BOOL WINAPI Polygon(HDC dc, const POINT *points, int count) {

@@ -473,6 +473,13 @@ BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xS
                             source.row(static_cast<int>(row + dy)) + sx,
                             sizeof(uint32_t) * static_cast<size_t>(n));
         }
+        if (plain_copy && n == target.canvas.width && n == source.width && sx == 0) {
+            // Whole rows of both bitmaps: one block.
+            std::memcpy(target.canvas.row(static_cast<int>(y0)),
+                        source.row(static_cast<int>(y0 + dy)),
+                        sizeof(uint32_t) * static_cast<size_t>(n) * static_cast<size_t>(y1 - y0));
+            continue;
+        }
         for (int64_t row = y0; row < y1; ++row) {
             uint32_t *out = target.canvas.row(static_cast<int>(row)) + x0;
             const uint32_t *in = same_pixels ? snapshot.data() + static_cast<size_t>(row - y0) * n

@@ -124,19 +124,24 @@ std::vector<POINT> ellipse_quadrant(int width, int height) {
 
 // Rows of the rounded region: for the corner ellipse, Zingl's method walks one quadrant and
 // records how far each row is indented; the rows between the corners are whole.
-void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
-                              int64_t eh) {
+RoundRows round_rect_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
+                          int64_t eh) {
+    RoundRows rows;
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
     --right;
     --bottom;
+    rows.top = top;
     ew = std::min(right - left, ew < 0 ? -ew : ew);
     eh = std::min(bottom - top, eh < 0 ? -eh : eh);
     if (ew < 2 || eh < 2) {
-        add_rect(left, top, right, bottom);
-        return;
+        for (int64_t y = top; y < bottom; ++y) {
+            rows.left.push_back(left);
+            rows.right.push_back(right);
+        }
+        return rows;
     }
     std::vector<int64_t> indent(static_cast<size_t>(eh) + 2, 0);
     const int64_t a = ew - 1, b = eh - 1;
@@ -160,17 +165,34 @@ void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t 
                 indent[static_cast<size_t>(y)] = x;
         }
     }
+    // Rows above the middle mirror those below it; the middle row stretches over the straight
+    // part of the sides.
     for (int64_t i = 0; i < eh; ++i) {
         const int64_t row_indent =
             i < eh / 2 ? indent[static_cast<size_t>(b - i)] : indent[static_cast<size_t>(i)];
-        int64_t row_top = i < eh / 2 ? top + i : bottom - eh + i;
-        int64_t row_bottom = row_top + 1;
-        if (i == eh / 2)
-            row_top = top + eh / 2;
-        for (int64_t yy = std::max<int64_t>(row_top, window_.top);
-             yy < std::min<int64_t>(row_bottom, window_.bottom); ++yy)
-            add_span(yy, left + row_indent, right - row_indent);
+        const int64_t row_top =
+            i < eh / 2 ? top + i : (i == eh / 2 ? top + eh / 2 : bottom - eh + i);
+        const int64_t row_bottom = (i < eh / 2 ? top + i : bottom - eh + i) + 1;
+        for (int64_t yy = row_top; yy < row_bottom; ++yy) {
+            rows.left.push_back(left + row_indent);
+            rows.right.push_back(right - row_indent);
+        }
     }
+    return rows;
+}
+
+void PixelSet::add_rows(const RoundRows &rows, int64_t dx, int64_t dy) {
+    const int64_t first = std::max<int64_t>(0, window_.top - (rows.top + dy));
+    const int64_t last =
+        std::min<int64_t>(static_cast<int64_t>(rows.left.size()), window_.bottom - (rows.top + dy));
+    for (int64_t i = first; i < last; ++i)
+        add_span(rows.top + dy + i, rows.left[static_cast<size_t>(i)] + dx,
+                 rows.right[static_cast<size_t>(i)] + dx);
+}
+
+void PixelSet::add_round_rect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
+                              int64_t eh) {
+    add_rows(round_rect_rows(left, top, right, bottom, ew, eh), 0, 0);
 }
 
 void PixelSet::subtract(const PixelSet &other) {

@@ -12,6 +12,16 @@
 
 namespace qx::gdi {
 
+// The rows of a rounded-rectangle region: row top + i spans [left[i], right[i]).
+struct RoundRows {
+    int64_t top = 0;
+    std::vector<int64_t> left, right;
+};
+// Windows' rule: the region is one pixel smaller at the right and bottom than the rectangle
+// given; corners are quarters of an ew x eh ellipse (Zingl's integer method).
+RoundRows round_rect_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
+                          int64_t eh);
+
 // A set of pixels inside a fixed window (a shape's bounds cut to the canvas).
 class PixelSet {
   public:
@@ -23,7 +33,10 @@ class PixelSet {
     // region one pixel smaller at the right and bottom than the rectangle given.
     void add_round_rect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ew,
                         int64_t eh);
+    // The rows of a rounded region moved by (dx, dy); only rows inside the window cost time.
+    void add_rows(const RoundRows &rows, int64_t dx, int64_t dy);
     void subtract(const PixelSet &other);
+    const RECT &window() const { return window_; }
     // Paints every member once.
     void paint(const Target &target, const Rop2Masks &masks) const;
     // Paints every member once with a brush pattern through a ROP2 mode.

@@ -12,3 +12,6 @@ target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/gdi/text.cpp
 )
 target_link_libraries(qxwin PRIVATE Freetype::Freetype Fontconfig::Fontconfig)
+# The pixel loops of block transfers and DIBs are worth the compiler's vectoriser.
+set_source_files_properties(${QXWIN_SRC}/gdi/raster_ops.cpp ${QXWIN_SRC}/gdi/dib.cpp
+                            PROPERTIES COMPILE_OPTIONS "-O3")

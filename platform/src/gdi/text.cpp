@@ -15,8 +15,7 @@ namespace qx::gdi {
 namespace {
 
 // The DC's font, realised on first use. A DC always holds a font (a stock one at least).
-RealizedFont &font_of(Dc &dc)
-{
+RealizedFont &font_of(Dc &dc) {
     static const std::shared_ptr<RealizedFont> fallback = font_realize(LOGFONTA{});
     Font *font = gdi_get<Font>(dc.font);
     if (font == nullptr)
@@ -34,8 +33,7 @@ struct Character {
     char32_t code_point;
 };
 
-std::vector<Character> split_big5(std::string_view text)
-{
+std::vector<Character> split_big5(std::string_view text) {
     std::vector<Character> out;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -50,8 +48,7 @@ std::vector<Character> split_big5(std::string_view text)
     return out;
 }
 
-int text_width(RealizedFont &font, std::string_view text)
-{
+int text_width(RealizedFont &font, std::string_view text) {
     int width = 0;
     for (const Character &c : split_big5(text))
         width += font.glyph(c.code_point).advance;
@@ -61,8 +58,7 @@ int text_width(RealizedFont &font, std::string_view text)
 // Draws a run of text with its cell's top-left corner at (x, y), inside the DC's visible area
 // and, when given, the clip rectangle. Returns the advance.
 int draw_run(Dc &dc, int x, int y, std::string_view text, const RECT *clip,
-             int underline_char = -1)
-{
+             int underline_char = -1) {
     RealizedFont &font = font_of(dc);
     Target target = gdi_target(dc);
     if (clip != nullptr) {
@@ -84,7 +80,8 @@ int draw_run(Dc &dc, int x, int y, std::string_view text, const RECT *clip,
     const int64_t x64 = x, y64 = y;
     if (x64 + width < -(1 << 27) || x64 > (1 << 27) || y64 < -(1 << 27) || y64 > (1 << 27))
         return width;
-    const Rop2Masks ink = gdi_rop2_masks(R2_COPYPEN, gdi_brush_pixel(dc, target.canvas, dc.text_color));
+    const Rop2Masks ink =
+        gdi_rop2_masks(R2_COPYPEN, gdi_brush_pixel(dc, target.canvas, dc.text_color));
     if (dc.bk_mode == OPAQUE) {
         const Rop2Masks paper =
             gdi_rop2_masks(R2_COPYPEN, gdi_brush_pixel(dc, target.canvas, dc.bk_color));
@@ -128,8 +125,7 @@ struct Line {
     int underline = -1;
 };
 
-Line resolve_prefixes(std::string_view text, bool prefixes)
-{
+Line resolve_prefixes(std::string_view text, bool prefixes) {
     Line line;
     if (!prefixes) {
         line.text.assign(text);
@@ -156,8 +152,7 @@ Line resolve_prefixes(std::string_view text, bool prefixes)
 // width: a line may break after a blank (which is dropped) or between two double-byte
 // characters; a word longer than the width is broken where it overflows.
 std::vector<std::string> layout_lines(RealizedFont &font, std::string_view text, UINT format,
-                                      int width)
-{
+                                      int width) {
     std::vector<std::string_view> hard;
     if (format & DT_SINGLELINE) {
         hard.push_back(text);
@@ -194,37 +189,38 @@ std::vector<std::string> layout_lines(RealizedFont &font, std::string_view text,
         while (begin < chars.size()) {
             int used = 0;
             size_t end = begin;
-            size_t last_break = 0;       // characters from begin to take at the last chance
-            size_t resume_after = 0;     // where the next line starts for that chance
-            bool have_break = false;
+            // The last place to break: the characters to take and where the next line starts.
+            std::optional<std::pair<size_t, size_t>> chance;
+            bool overflowing = false;
             while (end < chars.size()) {
                 const Character &c = chars[end];
-                const int advance = font.glyph(c.code_point).advance;
-                if (line[c.offset] == ' ') {
-                    have_break = true;
-                    last_break = end;
-                    resume_after = end + 1;
-                } else if (end > begin && c.length == 2 && chars[end - 1].length == 2) {
-                    have_break = true;
-                    last_break = end;
-                    resume_after = end;
+                const bool blank = line[c.offset] == ' ';
+                if (blank || (end > begin && c.length == 2 && chars[end - 1].length == 2)) {
+                    chance = std::make_pair(end, blank ? end + 1 : end);
+                    if (overflowing)
+                        break; // a word longer than the line ends at its first break
                 }
-                if (used + advance > width && end > begin && line[c.offset] != ' ')
-                    break;
+                const int advance = font.glyph(c.code_point).advance;
+                if (!blank && end > begin && used + advance > width) {
+                    if (chance && chance->first > begin)
+                        break;
+                    overflowing = true; // no break yet: the word runs past the edge
+                }
                 used += advance;
                 ++end;
             }
             size_t take = end, next = end;
-            if (end < chars.size() && have_break && last_break > begin) {
-                take = last_break;
-                next = resume_after;
+            if (end < chars.size() && chance && chance->first > begin) {
+                take = chance->first;
+                next = chance->second;
             }
             // Blanks at the end of a wrapped line are not shown.
             size_t shown = take;
             while (shown > begin && end < chars.size() && line[chars[shown - 1].offset] == ' ')
                 --shown;
             const size_t from = chars[begin].offset;
-            const size_t to = shown > begin ? chars[shown - 1].offset + chars[shown - 1].length : from;
+            const size_t to =
+                shown > begin ? chars[shown - 1].offset + chars[shown - 1].length : from;
             lines.emplace_back(line.substr(from, to - from));
             begin = std::max(next, begin + 1);
             while (begin < chars.size() && begin > take && line[chars[begin].offset] == ' ')
@@ -243,8 +239,7 @@ using namespace qx::gdi;
 
 extern "C" {
 
-HFONT WINAPI CreateFontIndirectA(const LOGFONTA *description)
-{
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA *description) {
     if (description == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -255,8 +250,7 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA *description)
     return static_cast<HFONT>(gdi_insert(ObjectKind::font, std::move(font)));
 }
 
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
-{
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr || count < 0 || (text == nullptr && count > 0))
         return FALSE;
@@ -264,8 +258,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     return TRUE;
 }
 
-BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size)
-{
+BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr || size == nullptr || count < 0 || (text == nullptr && count > 0))
         return FALSE;
@@ -275,8 +268,7 @@ BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size)
     return TRUE;
 }
 
-int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
-{
+int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr || rect == nullptr || text == nullptr)
         return 0;
@@ -294,8 +286,7 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
     }
     const int total = height * static_cast<int>(shown.size());
     if (format & DT_CALCRECT) {
-        if (!(format & DT_WORDBREAK) || widest > rect->right - rect->left)
-            rect->right = rect->left + widest;
+        rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
     }

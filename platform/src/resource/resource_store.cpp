@@ -16,8 +16,8 @@
 #include <memory>
 #include <mutex>
 
-// SetLastError belongs to the kernel's files area; referenced weakly so that this area links
-// on its own as well.
+// SetLastError belongs to the kernel; referenced weakly so that the resource area's tests can
+// build it without the kernel.
 #pragma weak SetLastError
 
 namespace qx::resource {
@@ -167,6 +167,33 @@ std::optional<std::span<const uint8_t>> resource_find(HMODULE module, const Name
     if (!index)
         return std::nullopt;
     return s.entries[*index].entry.data;
+}
+
+std::optional<std::u16string> resource_string(HMODULE module, uint16_t id) {
+    // Strings live in blocks of 16: block id / 16 + 1, each entry a length and its UTF-16 units.
+    const auto block = resource_find(module, resource_ordinal(type_string),
+                                     resource_ordinal(static_cast<uint16_t>(id / 16 + 1)));
+    if (!block)
+        return std::nullopt;
+    size_t at = 0;
+    for (unsigned entry = 0; entry < 16; ++entry) {
+        if (block->size() - at < 2)
+            return std::nullopt;
+        const uint16_t length = read_u16(*block, at);
+        at += 2;
+        if ((block->size() - at) / 2 < length)
+            return std::nullopt;
+        if (entry == id % 16) {
+            if (length == 0)
+                return std::nullopt;
+            std::u16string text;
+            for (uint16_t i = 0; i < length; ++i)
+                text += static_cast<char16_t>(read_u16(*block, at + 2 * size_t{i}));
+            return text;
+        }
+        at += 2 * size_t{length};
+    }
+    return std::nullopt;
 }
 
 } // namespace qx::resource

@@ -37,6 +37,10 @@ std::optional<std::vector<ResEntry>> res_parse(std::span<const uint8_t> image);
 std::optional<std::span<const uint8_t>> resource_find(HMODULE module, const NameOrOrdinal &type,
                                                       const NameOrOrdinal &name);
 
+// String id of a module's string table (for LoadStringA): nothing when its block is missing,
+// malformed, or holds no text for the id.
+std::optional<std::u16string> resource_string(HMODULE module, uint16_t id);
+
 inline NameOrOrdinal resource_ordinal(uint16_t id) {
     return {true, id, {}};
 }

@@ -8,6 +8,8 @@
 #include "rc_compile.h"
 #include "rc_expr.h"
 
+#include "resource/resource_text.h"
+
 #include <array>
 #include <map>
 #include <optional>
@@ -89,51 +91,13 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-std::u16string upper16(std::u16string text) {
-    for (char16_t &c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-    }
-    return text;
-}
-
 std::u16string ascii16(std::string_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
-// UTF-16 to UTF-8 for file names and messages.
-std::string utf8_of(const std::u16string &text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string describe(const NameOrOrdinal &id) {
-    return id.is_ordinal ? std::to_string(id.ordinal) : "'" + utf8_of(id.name) + "'";
+    return id.is_ordinal ? std::to_string(id.ordinal)
+                         : "'" + qx::resource::utf16_to_utf8(id.name) + "'";
 }
 
 // Little-endian byte output with the alignment the templates need.
@@ -394,7 +358,7 @@ class Compiler {
             ++pos_;
             if (token.string.empty())
                 fail_at(token.where, "a resource name cannot be empty");
-            return NameOrOrdinal::of(upper16(token.string));
+            return NameOrOrdinal::of(qx::resource::upper_ascii(token.string));
         }
         return NameOrOrdinal::of(static_cast<uint16_t>(ranged("resource id", 1, 65535)));
     }
@@ -648,8 +612,9 @@ class Compiler {
         if (token.kind != TokenKind::string && token.kind != TokenKind::identifier)
             fail("control class expected (a quoted class name), found " + spelling(token));
         ++pos_;
-        const std::string name =
-            token.kind == TokenKind::string ? upper(utf8_of(token.string)) : upper(token.text);
+        const std::string name = token.kind == TokenKind::string
+                                     ? upper(qx::resource::utf16_to_utf8(token.string))
+                                     : upper(token.text);
         for (const ControlClass &known : control_classes) {
             if (name == known.name)
                 return NameOrOrdinal::of(known.atom);
@@ -730,7 +695,7 @@ class Compiler {
     void icon_file(NameOrOrdinal name, bool cursor, const Location &where) {
         const uint16_t flags = memory_options(flags_dialog);
         const Location at = peek().where;
-        const std::string file = utf8_of(string("the file name"));
+        const std::string file = qx::resource::utf16_to_utf8(string("the file name"));
         std::string path = path_join(path_directory(where.file), file);
         std::optional<std::string> bytes = options_.reader(path);
         if (!bytes) {

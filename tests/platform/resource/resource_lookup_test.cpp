@@ -158,6 +158,20 @@ TEST(ResourceLookup, LanguagePreferenceAndFindResourceEx) {
     EXPECT_EQ(width(FindResourceA(module, "M", RT_DIALOG)), 3); // any language at last
 }
 
+TEST(ResourceLookup, StringTableEntries) {
+    const HMODULE module = registered_fixture();
+    EXPECT_EQ(resource_string(module, 1), std::optional<std::u16string>(u"one"));
+    EXPECT_EQ(resource_string(module, 17), std::optional<std::u16string>(u"seventeen"));
+    EXPECT_EQ(resource_string(module, 18), std::optional<std::u16string>(u"穹鍵"));
+    EXPECT_FALSE(resource_string(module, 2));  // an empty entry of a present block
+    EXPECT_FALSE(resource_string(module, 40)); // no block
+    const HMODULE broken = fresh_module();
+    auto res = qxrc::write_res(compile("STRINGTABLE\nBEGIN\n 5 \"x\"\nEND\n").resources);
+    res[32 + 32 + 10] = 0xFF; // entry 5 claims 255 units
+    ASSERT_TRUE(QxRegisterResources(broken, res.data(), res.size()));
+    EXPECT_FALSE(resource_string(broken, 5));
+}
+
 TEST(ResourceLookup, MalformedImagesAreRefusedWithoutReadingOutside) {
     const auto &res = fixture_res();
     // Every prefix parses only when it ends where an entry's data ends (padded or not).
