@@ -9,6 +9,9 @@
 #include <span>
 #include <vector>
 
+// Visible outside libqxwin for the tests and the testing API; not part of the Win32 API.
+#define QX_GDI_INTERNAL __attribute__((visibility("default")))
+
 namespace qx::gdi {
 
 // A window's client area: 32 bits per pixel, 0x00RRGGBB (the layout of a 32-bit DIB and of a
@@ -27,5 +30,9 @@ HDC gdi_window_dc_create(std::shared_ptr<WindowPixels> pixels, std::span<const R
 
 // Releases a DC made by gdi_window_dc_create; FALSE for any other handle.
 BOOL gdi_window_dc_release(HDC dc);
+
+// Replaces the clip of an open window DC (same rule as at creation: empty means the whole
+// client area); FALSE for any other handle.
+QX_GDI_INTERNAL BOOL gdi_window_dc_set_clip(HDC dc, std::span<const RECT> clip);
 
 } // namespace qx::gdi

@@ -1,0 +1,398 @@
+// fonts.cpp - resolving logical fonts to faces (alias table, pinned set, fontconfig), sizing
+// them as Windows does, and FreeType's monochrome glyphs, rasterised once and cached.
+
+#include "gdi/fonts.h"
+#include "kernel/codepage.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <strings.h>
+#include <tuple>
+#include <unordered_map>
+
+namespace qx::gdi {
+namespace {
+
+constexpr const char *unifont_family = "Unifont";
+constexpr const char *unifont_fallback_file = "/usr/share/fonts/opentype/unifont/unifont.otf";
+
+// Faces whose names fontconfig does not know, sent to the free faces that look like them.
+struct Alias {
+    const char *face;   // as programs name it (UTF-8)
+    const char *family; // what to ask fontconfig for
+};
+constexpr Alias aliases[] = {
+    {"細明體", "AR PL UMing TW"},   {"新細明體", "AR PL UMing TW"}, {"MingLiU", "AR PL UMing TW"},
+    {"PMingLiU", "AR PL UMing TW"}, {"標楷體", "AR PL UKai TW"},    {"DFKai-SB", "AR PL UKai TW"},
+    {"System", unifont_family},     {"Fixedsys", unifont_family},   {"Terminal", unifont_family},
+    {"", unifont_family},
+};
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    bool operator<(const FaceFile &o) const {
+        return std::tie(path, index) < std::tie(o.path, o.index);
+    }
+};
+
+// fontconfig's configuration, FreeType and the open faces, made on first use and released when
+// the process ends.
+struct FontSystem {
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FT_Library library = nullptr;
+    std::map<FaceFile, FT_Face> faces;
+
+    FontSystem() {
+        if (FT_Init_FreeType(&library) != 0)
+            library = nullptr;
+    }
+    ~FontSystem() {
+        for (auto &entry : faces) {
+            if (entry.second != nullptr)
+                FT_Done_Face(entry.second);
+        }
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+        if (config != nullptr)
+            FcConfigDestroy(config);
+        FcFini();
+    }
+    FontSystem(const FontSystem &) = delete;
+    FontSystem &operator=(const FontSystem &) = delete;
+};
+
+FontSystem &font_system() {
+    static FontSystem system;
+    return system;
+}
+
+// The pinned font set: QX_FONTS=unifont makes every face Unifont, so that pixels do not depend
+// on what else is installed.
+bool unifont_only() {
+    const char *setting = std::getenv("QX_FONTS");
+    return setting != nullptr && strcasecmp(setting, "unifont") == 0;
+}
+
+// fontconfig's best face for a family; with exact, only a face of that very family.
+std::optional<FaceFile> fontconfig_match(const std::string &family, bool exact) {
+    FcConfig *config = font_system().config;
+    if (config == nullptr)
+        return std::nullopt;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return std::nullopt;
+    std::optional<FaceFile> found;
+    FcChar8 *file = nullptr;
+    FcChar8 *matched_family = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        bool same = !exact;
+        for (int i = 0;
+             exact && FcPatternGetString(match, FC_FAMILY, i, &matched_family) == FcResultMatch;
+             ++i)
+            same = same ||
+                   strcasecmp(reinterpret_cast<const char *>(matched_family), family.c_str()) == 0;
+        if (same)
+            found = FaceFile{reinterpret_cast<const char *>(file), index};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+FaceFile unifont_file() {
+    static const FaceFile file = [] {
+        if (auto found = fontconfig_match(unifont_family, true))
+            return *found;
+        return FaceFile{unifont_fallback_file, 0};
+    }();
+    return file;
+}
+
+FaceFile resolve_face_name(const std::string &face);
+
+// Faces resolved so far, by name (and whether the set was pinned).
+FaceFile resolve_face(const LOGFONTA &description) {
+    if (unifont_only())
+        return unifont_file();
+    static std::map<std::string, FaceFile> resolved;
+    const std::string face = kernel::cp950_to_utf8(
+        std::string_view(description.lfFaceName, strnlen(description.lfFaceName, LF_FACESIZE)));
+    auto found = resolved.find(face);
+    if (found != resolved.end())
+        return found->second;
+    const FaceFile file = resolve_face_name(face);
+    resolved.emplace(face, file);
+    return file;
+}
+
+FaceFile resolve_face_name(const std::string &face) {
+    for (const Alias &alias : aliases) {
+        if (strcasecmp(alias.face, face.c_str()) != 0)
+            continue;
+        if (std::strcmp(alias.family, unifont_family) == 0)
+            return unifont_file();
+        if (auto found = fontconfig_match(alias.family, true))
+            return *found;
+        return unifont_file();
+    }
+    if (auto found = fontconfig_match(face, false))
+        return *found;
+    return unifont_file();
+}
+
+FT_Library freetype() {
+    return font_system().library;
+}
+
+// Open faces, one per file and index, kept for the process.
+FT_Face open_face(const FaceFile &file) {
+    auto &faces = font_system().faces;
+    auto found = faces.find(file);
+    if (found != faces.end())
+        return found->second;
+    FT_Face face = nullptr;
+    if (freetype() == nullptr || FT_New_Face(freetype(), file.path.c_str(), file.index, &face) != 0)
+        face = nullptr;
+    faces.emplace(file, face);
+    return face;
+}
+
+// Windows sizes a logical font by its cell (lfHeight > 0: ascent plus descent) or by its em
+// (lfHeight < 0); the cell's parts come from the face's Windows metrics.
+struct FaceMetrics {
+    int units_per_em = 1000;
+    int win_ascent = 800;
+    int win_descent = 200;
+    int average_width = 500;
+};
+
+FaceMetrics face_metrics(FT_Face face) {
+    FaceMetrics m;
+    if (face == nullptr)
+        return m;
+    m.units_per_em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+    m.win_ascent = face->ascender;
+    m.win_descent = -face->descender;
+    m.average_width = m.units_per_em / 2;
+    if (auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+        if (os2->usWinAscent + os2->usWinDescent > 0) {
+            m.win_ascent = os2->usWinAscent;
+            m.win_descent = os2->usWinDescent;
+        }
+        if (os2->xAvgCharWidth > 0)
+            m.average_width = os2->xAvgCharWidth;
+    }
+    if (m.win_ascent + m.win_descent <= 0) {
+        m.win_ascent = m.units_per_em * 4 / 5;
+        m.win_descent = m.units_per_em / 5;
+    }
+    return m;
+}
+
+int scale(int units, int ppem, int units_per_em) {
+    return static_cast<int>((static_cast<int64_t>(units) * ppem + units_per_em / 2) / units_per_em);
+}
+
+class FreeTypeFont final : public RealizedFont {
+  public:
+    FreeTypeFont(FaceFile file, const LOGFONTA &d) : file_(std::move(file)) {
+        face_ = open_face(file_);
+        FaceMetrics m = face_metrics(face_);
+        const int cell = std::clamp<int>(d.lfHeight == 0 ? 16 : std::abs(d.lfHeight), 1, 1000);
+        y_ppem_ = d.lfHeight > 0
+                      ? std::max(1, scale(cell, m.units_per_em, m.win_ascent + m.win_descent))
+                      : cell;
+        // The width of a logical font is that of its half-width characters, as Windows gives
+        // double-byte fonts: the advance of 'x' where the face has one.
+        int natural_width = std::max(1, scale(m.average_width, y_ppem_, m.units_per_em));
+        if (face_ != nullptr && FT_Get_Char_Index(face_, 'x') != 0 &&
+            FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(y_ppem_),
+                               static_cast<FT_UInt>(y_ppem_)) == 0 &&
+            FT_Load_Char(face_, 'x', FT_LOAD_DEFAULT) == 0)
+            natural_width = std::max(1, static_cast<int>((face_->glyph->advance.x + 32) >> 6));
+        m.average_width =
+            static_cast<int>(static_cast<int64_t>(natural_width) * m.units_per_em / y_ppem_);
+        x_ppem_ = d.lfWidth > 0 ? std::clamp<int>(static_cast<int>(static_cast<int64_t>(y_ppem_) *
+                                                                   d.lfWidth / natural_width),
+                                                  1, 1000)
+                                : y_ppem_;
+        ascent_ = scale(m.win_ascent, y_ppem_, m.units_per_em);
+        descent_ = scale(m.win_descent, y_ppem_, m.units_per_em);
+        if (d.lfHeight > 0 && ascent_ + descent_ != cell)
+            descent_ = std::max(0, cell - ascent_);
+        average_ = d.lfWidth > 0 ? static_cast<int>(d.lfWidth)
+                                 : scale(m.average_width, x_ppem_, m.units_per_em);
+        bold = d.lfWeight >= FW_SEMIBOLD;
+        italic = d.lfItalic != 0;
+        underline = d.lfUnderline != 0;
+        strike_out = d.lfStrikeOut != 0;
+        if (file_.path != unifont_file().path || file_.index != unifont_file().index)
+            fallback_ = open_face(unifont_file());
+    }
+
+    int ascent() const override { return ascent_; }
+    int descent() const override { return descent_; }
+    int average_width() const override { return average_; }
+
+    const Glyph &glyph(char32_t code_point) override {
+        auto found = glyphs_.find(code_point);
+        if (found != glyphs_.end())
+            return found->second;
+        Glyph glyph = render(code_point);
+        return glyphs_.emplace(code_point, std::move(glyph)).first->second;
+    }
+
+  private:
+    Glyph render(char32_t code_point) {
+        FT_Face face = face_;
+        if (face == nullptr || FT_Get_Char_Index(face, code_point) == 0) {
+            if (fallback_ != nullptr && FT_Get_Char_Index(fallback_, code_point) != 0)
+                face = fallback_;
+        }
+        Glyph glyph;
+        glyph.advance = average_;
+        if (face == nullptr)
+            return glyph;
+        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(x_ppem_),
+                               static_cast<FT_UInt>(y_ppem_)) != 0 ||
+            FT_Load_Char(face, code_point,
+                         FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+            return glyph;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap &bitmap = slot->bitmap;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.height = static_cast<int>(bitmap.rows);
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        glyph.bits.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+        for (int y = 0; y < glyph.height; ++y) {
+            const unsigned char *row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+            for (int x = 0; x < glyph.width; ++x) {
+                const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                    ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
+                                    : row[x] >= 128;
+                glyph.bits[static_cast<size_t>(y) * glyph.width + x] = on ? 1 : 0;
+            }
+        }
+        if (italic)
+            slant(glyph);
+        if (bold)
+            overstrike(glyph);
+        return glyph;
+    }
+
+    // Synthetic italic: each row shifted right by a quarter of its height above the baseline.
+    static void slant(Glyph &g) {
+        const int extra = std::max(0, g.top) / 4 + 1;
+        std::vector<uint8_t> out(static_cast<size_t>(g.width + extra) * g.height, 0);
+        for (int y = 0; y < g.height; ++y) {
+            const int shift = std::max(0, g.top - y) / 4;
+            for (int x = 0; x < g.width; ++x)
+                out[static_cast<size_t>(y) * (g.width + extra) + x + shift] =
+                    g.bits[static_cast<size_t>(y) * g.width + x];
+        }
+        g.width += extra;
+        g.bits = std::move(out);
+    }
+
+    // Synthetic bold, as Windows makes it: the glyph drawn again one pixel to the right.
+    static void overstrike(Glyph &g) {
+        std::vector<uint8_t> out(static_cast<size_t>(g.width + 1) * g.height, 0);
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                if (g.bits[static_cast<size_t>(y) * g.width + x]) {
+                    out[static_cast<size_t>(y) * (g.width + 1) + x] = 1;
+                    out[static_cast<size_t>(y) * (g.width + 1) + x + 1] = 1;
+                }
+            }
+        }
+        g.width += 1;
+        g.advance += 1;
+        g.bits = std::move(out);
+    }
+
+    FaceFile file_;
+    FT_Face face_ = nullptr;
+    FT_Face fallback_ = nullptr;
+    int x_ppem_ = 16, y_ppem_ = 16;
+    int ascent_ = 14, descent_ = 2, average_ = 8;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+} // namespace
+
+std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &d) {
+    using Key = std::tuple<std::string, int, LONG, LONG, bool, bool, bool, bool>;
+    static std::map<Key, std::shared_ptr<RealizedFont>> realized;
+    const FaceFile file = resolve_face(d);
+    const Key key{file.path,
+                  file.index,
+                  d.lfHeight,
+                  d.lfWidth,
+                  d.lfWeight >= FW_SEMIBOLD,
+                  d.lfItalic != 0,
+                  d.lfUnderline != 0,
+                  d.lfStrikeOut != 0};
+    auto found = realized.find(key);
+    if (found != realized.end())
+        return found->second;
+    auto font = std::make_shared<FreeTypeFont>(file, d);
+    realized.emplace(key, font);
+    return font;
+}
+
+std::string font_face_file(const LOGFONTA &description) {
+    return resolve_face(description).path;
+}
+
+char32_t font_decode_cp950(unsigned char lead, unsigned char trail) {
+    // Decoded once per character and remembered: a table of the 65536 byte pairs.
+    static std::array<char32_t, 65536> table = [] {
+        std::array<char32_t, 65536> t{};
+        t.fill(0xFFFFFFFF);
+        return t;
+    }();
+    const unsigned key = kernel::cp950_is_lead(lead) ? (unsigned{lead} << 8 | trail) : lead;
+    char32_t &slot = table[key];
+    if (slot != 0xFFFFFFFF)
+        return slot;
+    char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    const std::string utf8 =
+        kernel::cp950_to_utf8(std::string_view(bytes, kernel::cp950_is_lead(lead) ? 2 : 1));
+    // The first code point of the UTF-8 text.
+    char32_t cp = 0xFFFD;
+    const auto *u = reinterpret_cast<const unsigned char *>(utf8.data());
+    if (!utf8.empty()) {
+        if (u[0] < 0x80)
+            cp = u[0];
+        else if ((u[0] & 0xE0) == 0xC0 && utf8.size() >= 2)
+            cp = char32_t(u[0] & 0x1F) << 6 | (u[1] & 0x3F);
+        else if ((u[0] & 0xF0) == 0xE0 && utf8.size() >= 3)
+            cp = char32_t(u[0] & 0x0F) << 12 | char32_t(u[1] & 0x3F) << 6 | (u[2] & 0x3F);
+        else if ((u[0] & 0xF8) == 0xF0 && utf8.size() >= 4)
+            cp = char32_t(u[0] & 0x07) << 18 | char32_t(u[1] & 0x3F) << 12 |
+                 char32_t(u[2] & 0x3F) << 6 | (u[3] & 0x3F);
+    }
+    slot = cp;
+    return cp;
+}
+
+} // namespace qx::gdi
