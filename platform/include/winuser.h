@@ -17,6 +17,16 @@ typedef HICON HCURSOR;
 struct HMENU__;
 typedef struct HMENU__ *HMENU;
 
+/* Last error codes the window manager sets */
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_INVALID_INDEX 1413L
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
@@ -264,6 +274,7 @@ WINUSERAPI HDC WINAPI GetDC(HWND window);
 WINUSERAPI int WINAPI ReleaseDC(HWND window, HDC dc);
 
 /* ---- showing and placing windows ---- */
+#ifndef SW_HIDE /* winbase.h gives them too, for WinExec */
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
@@ -277,6 +288,7 @@ WINUSERAPI int WINAPI ReleaseDC(HWND window, HDC dc);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
+#endif
 
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)
@@ -524,6 +536,12 @@ WINUSERAPI BOOL WINAPI MessageBeep(UINT type);
 #define COLOR_3DSHADOW COLOR_BTNSHADOW
 #define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 #define COLOR_DESKTOP COLOR_BACKGROUND
+
+WINUSERAPI DWORD WINAPI GetSysColor(int index);
+WINUSERAPI HBRUSH WINAPI GetSysColorBrush(int index);
+/* Fills a rectangle (right and bottom edges excluded) with a brush, or with system colour
+ * n given as the brush value n + 1. */
+WINUSERAPI int WINAPI FillRect(HDC dc, const RECT *rect, HBRUSH brush);
 
 /* ---- rectangles ---- */
 WINUSERAPI BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -32,7 +32,8 @@ WINUSERAPI void WINAPI QxTestClick(HWND topLevel, int x, int y);
 WINUSERAPI BOOL WINAPI QxTestRunUntilIdle(int *quitCode);
 
 /* A pixel of a window's client area as it is on its top-level picture, 0x00RRGGBB; FALSE
- * outside the window. */
+ * outside the window. With a null window: a pixel of the screen, composed from the windows
+ * as they are now. */
 WINUSERAPI BOOL WINAPI QxTestGetPixel(HWND window, int x, int y, DWORD *rgb);
 /* Writes the client area of a top-level window (null: the headless screen) as BMP, or PNG
  * when the name ends in .png. */

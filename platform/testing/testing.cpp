@@ -72,8 +72,18 @@ BOOL WINAPI QxTestRunUntilIdle(int *quitCode) {
 }
 
 BOOL WINAPI QxTestGetPixel(HWND window, int x, int y, DWORD *rgb) {
+    if (rgb == nullptr)
+        return FALSE;
+    if (window == nullptr) {
+        const qx::backend::ScreenPicture screen = qx::backend::screen_compose();
+        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+            return FALSE;
+        *rgb = screen.pixels[static_cast<size_t>(y) * static_cast<size_t>(screen.width) +
+                             static_cast<size_t>(x)];
+        return TRUE;
+    }
     Window *w = window_get(window);
-    if (w == nullptr || rgb == nullptr)
+    if (w == nullptr)
         return FALSE;
     Window *top = window_top_level(w);
     POINT p{x, y};

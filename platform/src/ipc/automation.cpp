@@ -1,6 +1,6 @@
 // automation.cpp - the request lines of the socket. Tokens are separated by single blanks;
 // text arguments are hexadecimal bytes, so any text travels unchanged.
-//   show N CMD | setpos N AFTER X Y CX CY FLAGS | post N MSG WPARAM LPARAM
+//   show N CMD | setpos N AFTER X Y CX CY FLAGS | post N MSG WPARAM LPARAM | styles N
 // and, with QX_AUTOMATION=1:
 //   key VK [down|up] | text HEX-UTF8 | big5 HEX | move N X Y | click N X Y [right]
 //   idle | windows | screenshot HEX-PATH [N] | log
@@ -51,6 +51,20 @@ HWND window_of(long long number) {
         return nullptr;
     user::Window *w = user::window_get(reinterpret_cast<HWND>(static_cast<intptr_t>(number)));
     return w != nullptr ? w->handle : nullptr;
+}
+
+// A client point of any window as a client point of its top-level window.
+void top_level_point(HWND &h, int &x, int &y) {
+    user::Window *w = user::window_get(h);
+    user::Window *top = user::window_top_level(w);
+    if (w == nullptr || top == nullptr || w == top)
+        return;
+    POINT p{x, y};
+    ClientToScreen(w->handle, &p);
+    ScreenToClient(top->handle, &p);
+    h = top->handle;
+    x = static_cast<int>(p.x);
+    y = static_cast<int>(p.y);
 }
 
 std::vector<std::string> list_windows() {
@@ -127,6 +141,13 @@ void automation_handle(const std::string &line,
             *w, after, static_cast<int>(n[2]), static_cast<int>(n[3]), static_cast<int>(n[4]),
             static_cast<int>(n[5]), static_cast<UINT>(n[6]))));
     }
+    if (verb == "styles" && t.size() == 2) {
+        user::Window *w = user::window_get(window_of(n[0]));
+        if (w == nullptr)
+            return reply(error("no such window"));
+        const DWORD style = w->style | (w->minimized ? WS_MINIMIZE : 0);
+        return reply({"ok " + std::to_string(style) + " " + std::to_string(w->ex_style)});
+    }
     if (verb == "post" && t.size() == 5) {
         const HWND h = window_of(n[0]);
         if (h == nullptr)
@@ -161,13 +182,18 @@ void automation_handle(const std::string &line,
         return reply(ok(1));
     }
     if (verb == "move" && t.size() == 4) {
-        QxTestMouseMove(window_of(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+        HWND h = window_of(n[0]);
+        int x = static_cast<int>(n[1]);
+        int y = static_cast<int>(n[2]);
+        top_level_point(h, x, y);
+        QxTestMouseMove(h, x, y);
         return reply(ok(1));
     }
     if (verb == "click" && (t.size() == 4 || t.size() == 5)) {
-        const HWND h = window_of(n[0]);
-        const int x = static_cast<int>(n[1]);
-        const int y = static_cast<int>(n[2]);
+        HWND h = window_of(n[0]);
+        int x = static_cast<int>(n[1]);
+        int y = static_cast<int>(n[2]);
+        top_level_point(h, x, y);
         if (t.size() == 5 && t[4] == "right") {
             QxTestMouseMove(h, x, y);
             QxTestMouseButton(h, x, y, 1, TRUE);

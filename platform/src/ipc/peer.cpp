@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -192,10 +193,6 @@ void peer_start() {
     });
 }
 
-void peer_stop() {
-    stop_at_exit();
-}
-
 std::vector<std::string> peer_request(pid_t pid, const std::string &line, int timeout_ms) {
     sockaddr_un addr{};
     if (runtime_folder().empty() || !fill_address(peer_socket_path(pid), addr))
@@ -238,6 +235,24 @@ BOOL peer_post_message(pid_t pid, uint16_t number, UINT message, WPARAM wParam, 
     std::ostringstream line;
     line << "post " << number << ' ' << message << ' ' << wParam << ' ' << lParam;
     return result_of(peer_request(pid, line.str(), 5000));
+}
+
+} // namespace qx::ipc
+
+namespace qx::ipc {
+
+bool peer_window_styles(pid_t pid, uint16_t number, DWORD &style, DWORD &ex_style) {
+    const std::vector<std::string> reply =
+        peer_request(pid, "styles " + std::to_string(number), 5000);
+    if (reply.empty() || reply.back().rfind("ok ", 0) != 0)
+        return false;
+    unsigned long s = 0;
+    unsigned long x = 0;
+    if (std::sscanf(reply.back().c_str(), "ok %lu %lu", &s, &x) != 2)
+        return false;
+    style = static_cast<DWORD>(s);
+    ex_style = static_cast<DWORD>(x);
+    return true;
 }
 
 } // namespace qx::ipc

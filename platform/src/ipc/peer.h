@@ -13,8 +13,6 @@ namespace qx::ipc {
 
 // Starts this process's socket listener (once); a no-op without a runtime folder.
 void peer_start();
-// Stops the listener and removes the socket (at exit).
-void peer_stop();
 
 // The path of a process's socket.
 std::string peer_socket_path(pid_t pid);
@@ -28,5 +26,9 @@ BOOL peer_show_window(pid_t pid, uint16_t number, int command);
 BOOL peer_set_window_pos(pid_t pid, uint16_t number, HWND after, int x, int y, int cx, int cy,
                          UINT flags);
 BOOL peer_post_message(pid_t pid, uint16_t number, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The styles of another process's window (WS_VISIBLE and WS_MINIMIZE as they stand); false
+// when it cannot be asked.
+bool peer_window_styles(pid_t pid, uint16_t number, DWORD &style, DWORD &ex_style);
 
 } // namespace qx::ipc

@@ -112,14 +112,7 @@ Window *mouse_target(HWND top, POINT &p) {
 }
 
 void post_input(HWND h, UINT message, WPARAM wParam, LPARAM lParam, bool separate = false) {
-    MSG m{};
-    m.hwnd = h;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = message_time();
-    m.pt = state().cursor;
-    queue_post_input(m, separate);
+    queue_post_input(make_msg(h, message, wParam, lParam), separate);
 }
 
 // Characters of the US layout for a key, by Shift state.
@@ -189,7 +182,8 @@ void input_key(UINT vk, bool down, bool chars_arrive_separately, UINT scan_code)
         press(k, generic_of(static_cast<int>(vk)), down);
     const bool alt = (k[VK_MENU] & 0x80) != 0;
     HWND target = s.focus;
-    bool system = alt && (s.focus != nullptr) ? true : false;
+    // Alt makes a system key; without a focus window, keys go to the active window as system keys.
+    bool system = alt;
     if (target == nullptr) {
         target = s.active;
         system = true;

@@ -46,15 +46,31 @@ bool matches(const MSG &m, HWND filter, UINT min, UINT max) {
     return m.hwnd == w->handle || IsChild(w->handle, m.hwnd);
 }
 
-MSG make_msg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = h;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = message_time();
-    m.pt = state().cursor;
-    return m;
+// System messages whose parameters are pointers: they can only be sent, never posted, since
+// the pointer would outlive what it points to (or name another process's memory).
+bool carries_pointer(UINT m) {
+    switch (m) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETMINMAXINFO:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE:
+    case 0x002B: // WM_DRAWITEM
+    case 0x002C: // WM_MEASUREITEM
+    case 0x002D: // WM_DELETEITEM
+    case 0x0039: // WM_COMPAREITEM
+    case 0x004A: // WM_COPYDATA
+    case 0x004E: // WM_NOTIFY
+    case 0x0053: // WM_HELP
+    case 0x007C: // WM_STYLECHANGING
+    case 0x007D: // WM_STYLECHANGED
+        return true;
+    default:
+        return false;
+    }
 }
 
 void run_tasks() {
@@ -126,6 +142,17 @@ uint64_t now_ms() {
 }
 
 // Message times are tick counts, as GetTickCount gives them.
+MSG make_msg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = h;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = message_time();
+    m.pt = state().cursor;
+    return m;
+}
+
 DWORD message_time() {
     return GetTickCount();
 }
@@ -190,6 +217,10 @@ using namespace qx::user;
 namespace backend = qx::backend;
 
 BOOL WINAPI PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (carries_pointer(message)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
     State &s = state();
     if (handle == nullptr) {
         QueuedMessage q;
@@ -207,7 +238,8 @@ BOOL WINAPI PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     if (number != 0 && !qx::ipc::runtime_folder().empty())
         if (const pid_t pid = qx::ipc::handle_owner(number); pid != 0 && pid != getpid())
             return qx::ipc::peer_post_message(pid, number, message, wParam, lParam);
-    return FALSE; // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
 }
 
 LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -234,8 +266,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == nullptr)
         return -1;
-    if (window != nullptr && window != hwnd_message_only && window_get(window) == nullptr)
-        return -1; // ERROR_INVALID_WINDOW_HANDLE
+    if (window != nullptr && window != hwnd_message_only && window_get(window) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
     for (;;) {
         queue_service();
         if (take(*msg, window, filterMin, filterMax, true))

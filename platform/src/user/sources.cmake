@@ -2,6 +2,7 @@
 # sockets (ipc/) and the test API (platform/testing).
 target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/user/event_log.cpp
+  ${QXWIN_SRC}/user/icons.cpp
   ${QXWIN_SRC}/user/input.cpp
   ${QXWIN_SRC}/user/message_queue.cpp
   ${QXWIN_SRC}/user/modal_loop.cpp
@@ -30,7 +31,7 @@ target_link_libraries(qxwin PRIVATE PNG::PNG Threads::Threads)
 # Window DCs come from GDI; until the drawing layer is part of the build there is nothing to
 # paint with, and WM_PAINT by default only validates.
 if(EXISTS ${QXWIN_SRC}/gdi/sources.cmake)
-  target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc.cpp ${QXWIN_SRC}/user/system_colors.cpp)
+  target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc.cpp ${QXWIN_SRC}/user/sys_colors.cpp)
 else()
   target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc_none.cpp)
 endif()

@@ -71,8 +71,10 @@ UINT_PTR WINAPI SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC proc) 
     HWND h = nullptr;
     if (handle != nullptr) {
         const Window *w = window_get(handle);
-        if (w == nullptr)
-            return 0; // ERROR_INVALID_WINDOW_HANDLE
+        if (w == nullptr) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
         h = w->handle;
     }
     // Periods are clamped to the documented range.

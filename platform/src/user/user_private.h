@@ -86,7 +86,6 @@ struct Window {
                                                // window, a staging copy for a child
     int open_dcs = 0;
     bool pixels_dirty = false; // top-level: changed since last presented
-    bool foreign_owned_dc = false;
     void *native = nullptr;    // backend's own data for a top-level window
     DWORD last_click_time = 0; // double-click detection
     POINT last_click_pos{};
@@ -154,6 +153,8 @@ bool window_is_visible(const Window &window); // itself and every ancestor shown
 LRESULT window_send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 void window_resize_pixels(Window &window);
 std::string window_title_utf8(const Window &window);
+// The styles of another process's window, asked of that process.
+bool foreign_styles(HWND handle, DWORD &style, DWORD &ex_style);
 
 // ---- placing and showing (window_pos.cpp) ----
 void window_activate(HWND top, bool by_click);
@@ -166,6 +167,8 @@ void queue_post_input(const MSG &msg, bool chars_arrive_separately = false);
 void queue_purge_window(HWND handle);
 uint64_t now_ms();
 DWORD message_time();
+// A message stamped with the time and the pointer position of now.
+MSG make_msg(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs queued work, collects host events, presents changed windows; no waiting.
 void queue_service();
 // True when nothing but timers and cross-process requests can make a message appear.

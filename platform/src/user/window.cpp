@@ -9,7 +9,10 @@
 #include "ipc/peer.h"
 #include "kernel/codepage.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace qx::user {
@@ -123,7 +126,7 @@ void free_window(HWND h) {
     ipc::handle_release(number);
 }
 
-RECT default_rect(DWORD style, int x, int y, int width, int height) {
+RECT default_rect(int x, int y, int width, int height) {
     const SIZE screen = backend::backend_current().screen_size();
     State &s = state();
     if (x == cw_usedefault) {
@@ -135,7 +138,6 @@ RECT default_rect(DWORD style, int x, int y, int width, int height) {
         width = screen.cx * 3 / 4;
         height = screen.cy * 3 / 4;
     }
-    (void)style;
     return RECT{x, y, x + width, y + height};
 }
 
@@ -239,6 +241,14 @@ bool rects_equal(const RECT &a, const RECT &b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+bool foreign_styles(HWND handle, DWORD &style, DWORD &ex_style) {
+    const auto number = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handle) & 0xFFFF);
+    if (number == 0 || ipc::runtime_folder().empty())
+        return false;
+    const pid_t pid = ipc::handle_owner(number);
+    return pid != 0 && pid != getpid() && ipc::peer_window_styles(pid, number, style, ex_style);
+}
+
 } // namespace qx::user
 
 using namespace qx::user;
@@ -249,13 +259,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
     const auto cls = class_find(className);
-    if (!cls)
-        return nullptr; // ERROR_CANNOT_FIND_WND_CLASS
-    const bool child = (style & WS_CHILD) != 0;
-    if (child && window_get(parent) == nullptr)
-        return nullptr; // ERROR_INVALID_WINDOW_HANDLE
-    if (!child && parent != nullptr && window_get(parent) == nullptr)
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
+    }
+    const bool child = (style & WS_CHILD) != 0;
+    if ((child || parent != nullptr) && window_get(parent) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
     const backend::Backend &host = backend::backend_current();
     State &s = state();
 
@@ -265,6 +277,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (number == 0)
         return nullptr;
     ipc::peer_start();
+    // Windows still there when the process exits give their numbers back.
+    static const bool release_at_exit = [] {
+        std::atexit([] {
+            for (const auto &[n, window] : state().windows)
+                ipc::handle_release(n);
+        });
+        return true;
+    }();
+    (void)release_at_exit;
 
     auto owned = std::make_unique<Window>();
     Window &w = *owned;
@@ -293,7 +314,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
             width = height = 0;
         w.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
     } else {
-        w.rect = default_rect(style, x, y, width, height);
+        w.rect = default_rect(x, y, width, height);
     }
     w.restore_rect = w.rect;
     w.pixels = std::make_shared<qx::gdi::WindowPixels>();
@@ -357,8 +378,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND handle) {
     Window *w = window_get(handle);
-    if (w == nullptr)
-        return FALSE; // not a window of this process: ERROR_ACCESS_DENIED on Windows
+    if (w == nullptr) {
+        // Another process's window cannot be destroyed from here, as on Windows.
+        SetLastError(IsWindow(handle) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
     if (w->destroying)
         return TRUE;
     HWND h = w->handle;
@@ -479,13 +503,19 @@ BOOL WINAPI IsWindow(HWND handle) {
 }
 
 BOOL WINAPI IsWindowVisible(HWND handle) {
-    const Window *w = window_get(handle);
-    return w != nullptr && window_is_visible(*w);
+    if (const Window *w = window_get(handle))
+        return window_is_visible(*w);
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    return foreign_styles(handle, style, ex_style) && (style & WS_VISIBLE) != 0;
 }
 
 BOOL WINAPI IsIconic(HWND handle) {
-    const Window *w = window_get(handle);
-    return w != nullptr && w->minimized;
+    if (const Window *w = window_get(handle))
+        return w->minimized;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    return foreign_styles(handle, style, ex_style) && (style & WS_MINIMIZE) != 0;
 }
 
 BOOL WINAPI IsChild(HWND parent, HWND handle) {
@@ -578,7 +608,8 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND handle, int index) {
             std::memcpy(&value, &w->extra[static_cast<size_t>(index)], sizeof value);
             return value;
         }
-        return 0; // ERROR_INVALID_INDEX
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
     }
 }
 
@@ -620,10 +651,22 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
 // The 32-bit forms: extra bytes are read as 32-bit values; handles and pointers are cut to
 // their low 32 bits, which hold all of an instance handle.
 LONG WINAPI GetWindowLongA(HWND handle, int index) {
+    if ((index == GWL_STYLE || index == GWL_EXSTYLE) && window_get(handle) == nullptr) {
+        // Another process's window: its styles can be read, as on Windows.
+        DWORD style = 0;
+        DWORD ex_style = 0;
+        if (!foreign_styles(handle, style, ex_style)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        return static_cast<LONG>(index == GWL_STYLE ? style : ex_style);
+    }
     if (index >= 0) {
         const Window *w = window_get(handle);
-        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size())
+        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
+            SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_INDEX);
             return 0;
+        }
         LONG value = 0;
         std::memcpy(&value, &w->extra[static_cast<size_t>(index)], sizeof value);
         return value;
@@ -634,8 +677,10 @@ LONG WINAPI GetWindowLongA(HWND handle, int index) {
 LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
     if (index >= 0) {
         Window *w = window_get(handle);
-        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size())
+        if (w == nullptr || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
+            SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_INDEX);
             return 0;
+        }
         LONG previous = 0;
         std::memcpy(&previous, &w->extra[static_cast<size_t>(index)], sizeof previous);
         std::memcpy(&w->extra[static_cast<size_t>(index)], &value, sizeof value);

@@ -38,16 +38,20 @@ using namespace qx::user;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr ||
-        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbWndExtra > 40000)
+        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbWndExtra > 40000) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
     if (!is_int_resource(wc->lpszClassName) && wc->lpszClassName[0] == '\0')
         return 0;
     if (is_int_resource(wc->lpszClassName))
         return 0; // a class is registered by name
     State &s = state();
     const std::string key = class_key(wc->lpszClassName);
-    if (s.classes.count(key) != 0)
-        return 0; // ERROR_CLASS_ALREADY_EXISTS
+    if (s.classes.count(key) != 0) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
     auto cls = std::make_shared<WindowClass>();
     cls->name = wc->lpszClassName;
     cls->atom = s.next_atom++;
@@ -66,12 +70,16 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
 
 BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
     const auto cls = class_find(name);
-    if (!cls)
+    if (!cls) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
+    }
     State &s = state();
     for (const auto &[low, window] : s.windows)
-        if (window->window_class == cls)
-            return FALSE; // ERROR_CLASS_HAS_WINDOWS
+        if (window->window_class == cls) {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
     for (auto it = s.classes.begin(); it != s.classes.end(); ++it)
         if (it->second == cls) {
             s.classes.erase(it);
@@ -95,45 +103,4 @@ BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR name, LPWNDCLASSA out) {
     out->lpszMenuName = nullptr;
     out->lpszClassName = name;
     return TRUE;
-}
-
-// Stock icons and cursors are handles numbered by their resource identifier. A program's own
-// icon and cursor resources come from its resource table; a name it does not hold gives none.
-namespace {
-
-constexpr ULONG_PTR stock_icon_base = 0x7E000000;
-constexpr ULONG_PTR stock_cursor_base = 0x7F000000;
-
-bool stock_icon(ULONG_PTR id) {
-    return id >= 32512 && id <= 32518;
-}
-bool stock_cursor(ULONG_PTR id) {
-    return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651);
-}
-
-} // namespace
-
-HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-    if (instance == nullptr && is_int_resource(name)) {
-        const ULONG_PTR id = reinterpret_cast<ULONG_PTR>(name);
-        if (stock_icon(id))
-            return reinterpret_cast<HICON>(stock_icon_base + id);
-    }
-    return nullptr; // ERROR_RESOURCE_NAME_NOT_FOUND
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    if (instance == nullptr && is_int_resource(name)) {
-        const ULONG_PTR id = reinterpret_cast<ULONG_PTR>(name);
-        if (stock_cursor(id))
-            return reinterpret_cast<HCURSOR>(stock_cursor_base + id);
-    }
-    return nullptr;
-}
-
-HCURSOR WINAPI SetCursor(HCURSOR cursor) {
-    State &s = state();
-    HCURSOR previous = s.current_cursor;
-    s.current_cursor = cursor;
-    return previous;
 }

@@ -2,7 +2,8 @@
 // client pixels. A child has no picture of its own: its DC draws into a staging copy of the
 // part of its top-level window's picture that it covers, and on release the clipped result goes
 // back. So a child that paints nothing shows its parent's picture, and a parent painting over a
-// child's area covers it, as on a single Windows surface without clipping of children.
+// child's area covers it, as on a single Windows surface, unless the parent has
+// WS_CLIPCHILDREN.
 
 #include "user/user_private.h"
 #include "user/painting.h"
@@ -62,6 +63,16 @@ HDC open_dc(Window &w, std::vector<RECT> clip, bool whole) {
         clip.assign(1, client);
     for (RECT &r : clip)
         r = rect_intersect(r, client);
+    if ((w.style & WS_CLIPCHILDREN) != 0) {
+        // The areas of visible children are left out of the parent's drawing.
+        Region region;
+        for (const RECT &r : clip)
+            region.add(r);
+        for (HWND c : w.children)
+            if (const Window *cw = window_get(c); cw != nullptr && (cw->style & WS_VISIBLE) != 0)
+                region.subtract(cw->rect);
+        clip.assign(region.rects().begin(), region.rects().end());
+    }
     Window *top = window_top_level(&w);
     if (top == nullptr)
         return nullptr;

@@ -144,12 +144,11 @@ void hide(Window &w) {
     }
 }
 
-// Children shown while their parent was hidden were never invalidated: they are painted
-// whole with it.
+// A window that becomes visible is painted whole, and so is each visible child in it.
 void invalidate_tree(Window &w) {
     paint_invalidate(w, nullptr, true);
     for (HWND c : w.children)
-        if (Window *cw = window_get(c); cw != nullptr && (cw->style & WS_VISIBLE) != 0)
+        if (Window *cw = window_get(c))
             invalidate_tree(*cw);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -38,6 +40,9 @@ const std::string &runtime_root() {
     }();
     return root;
 }
+
+// Set before any window exists, whichever test runs first.
+const bool environment_ready = !runtime_root().empty();
 
 const std::string folder() {
     return runtime_root() + "/qxwin";
@@ -128,6 +133,31 @@ TEST(Ipc, HandBackShowsTheStarterAgainInBothNumberForms) {
     }
 }
 
+TEST(Ipc, AProgramThatEndsGivesItsNumbersBack) {
+    Child c = spawn_probe({"start", "low"});
+    ASSERT_EQ(wait_exit(c.pid, std::chrono::seconds(20)), 0);
+    close(c.out);
+    // The starter ended with its window still there: its entry went with it.
+    DIR *dir = opendir(folder().c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> left;
+    while (const dirent *e = readdir(dir))
+        if (e->d_name[0] == 'w' || e->d_name[0] == 'p') {
+            char path[512];
+            std::snprintf(path, sizeof path, "%s/%s", folder().c_str(), e->d_name);
+            char text[64] = {};
+            if (FILE *f = std::fopen(path, "r")) {
+                std::fgets(text, sizeof text, f);
+                std::fclose(f);
+            }
+            if (std::atol(text) == c.pid ||
+                std::string(e->d_name) == "p" + std::to_string(c.pid) + ".sock")
+                left.push_back(e->d_name);
+        }
+    closedir(dir);
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
 TEST(Ipc, RuntimeFolderEntriesAndSocketArePrivate) {
     HWND h = make_window();
     ASSERT_NE(h, nullptr);
@@ -152,10 +182,16 @@ TEST(Ipc, AnotherProcessesWindowIsShownAndItsEntriesReclaimedWhenItDies) {
     ASSERT_FALSE(line.empty());
     HWND theirs = reinterpret_cast<HWND>(static_cast<intptr_t>(std::stol(line)));
     EXPECT_TRUE(IsWindow(theirs));
-    EXPECT_FALSE(IsWindowVisible(theirs)) << "visibility is read only for own windows";
+    EXPECT_TRUE(IsWindowVisible(theirs));
     EXPECT_TRUE(ShowWindow(theirs, SW_HIDE)) << "it was visible";
     EXPECT_FALSE(ShowWindow(theirs, SW_HIDE)) << "now hidden";
+    EXPECT_FALSE(IsWindowVisible(theirs));
+    EXPECT_EQ(GetWindowLongA(theirs, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_TRUE(SetWindowPos(theirs, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_NE(GetWindowLongA(theirs, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // The low 16 bits alone name the same window.
+    HWND low = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(theirs) & 0xFFFF);
+    EXPECT_TRUE(ShowWindow(low, SW_SHOW) == FALSE && IsWindowVisible(theirs));
 
     const std::string entry = folder() + "/w" + std::to_string(number_of(theirs));
     const std::string their_socket = folder() + "/p" + std::to_string(c.pid) + ".sock";

@@ -166,6 +166,9 @@ TEST_F(UserTest, SendIsImmediateAndPostingToNoWindowFails) {
     };
     EXPECT_EQ(SendMessageA(h, WM_USER, 21, 0), 42);
     EXPECT_EQ(messages_of(h), (Messages{WM_USER}));
+    // A system message with a pointer can only be sent.
+    EXPECT_FALSE(PostMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
     DestroyWindow(h);
     EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0));
     EXPECT_EQ(SendMessageA(h, WM_USER, 1, 0), 0);
@@ -186,6 +189,7 @@ TEST_F(UserTest, WindowTextAndDataRoundTrip) {
     wc.lpszClassName = "WithExtra";
     RegisterClassA(&wc);
     EXPECT_EQ(RegisterClassA(&wc), 0) << "a class name is registered once";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(0x400000);
     HWND h = CreateWindowExA(0, "withextra", "\xa7\xd6 \xa4\xe2", WS_OVERLAPPED, 0, 0, 100, 100,
                              nullptr, nullptr, instance, nullptr);
@@ -203,4 +207,7 @@ TEST_F(UserTest, WindowTextAndDataRoundTrip) {
     EXPECT_EQ(
         CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
         nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+    EXPECT_EQ(GetWindowLongA(h, 400), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
 }

@@ -72,6 +72,20 @@ TEST_F(UserTest, HiddenWindowsGetNoPaintAndShowingPaintsAll) {
     EXPECT_EQ(paints_of(h), 1);
 }
 
+TEST_F(UserTest, ShowingAParentPaintsItsChildrenToo) {
+    HWND parent = main_window(WS_VISIBLE);
+    HWND child = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,
+                                 nullptr, nullptr, nullptr);
+    pump();
+    ShowWindow(parent, SW_HIDE);
+    ShowWindow(parent, SW_SHOW);
+    EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+    records().clear();
+    pump();
+    EXPECT_EQ(paints_of(parent), 1);
+    EXPECT_EQ(paints_of(child), 1);
+}
+
 TEST_F(UserTest, ParentsPaintBeforeChildrenAndUpdateWindowPaintsAtOnce) {
     HWND parent = main_window(WS_VISIBLE);
     HWND child = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,

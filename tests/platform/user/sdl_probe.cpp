@@ -1,5 +1,7 @@
 // sdl_probe.cpp - a window for the SDL test under Xvfb: prints "char XX" for each WM_CHAR byte
-// and "key XX" for each WM_KEYDOWN, both in hexadecimal, and ends on the Escape character.
+// and "key XX" for each WM_KEYDOWN, both in hexadecimal, "click X Y" for a left button press, and
+// ends on the Escape character. Built with drawing, it paints its client area red and says
+// "painted".
 
 #include <windows.h>
 
@@ -17,6 +19,25 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     case WM_KEYDOWN:
         std::printf("key %02x\n", static_cast<unsigned>(w & 0xFF));
+        std::fflush(stdout);
+        return 0;
+#ifdef QX_PROBE_PAINTS
+    case WM_PAINT: {
+        // The client area in pure red, for the screenshot.
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &ps.rcPaint, red);
+        DeleteObject(red);
+        EndPaint(h, &ps);
+        std::printf("painted\n");
+        std::fflush(stdout);
+        return 0;
+    }
+#endif
+    case WM_LBUTTONDOWN:
+        std::printf("click %d %d\n", static_cast<int>(static_cast<short>(LOWORD(l))),
+                    static_cast<int>(static_cast<short>(HIWORD(l))));
         std::fflush(stdout);
         return 0;
     case WM_DESTROY:

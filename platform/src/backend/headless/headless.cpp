@@ -26,6 +26,7 @@ struct Headless {
     std::mutex lock;
     std::condition_variable woken;
     bool wake_pending = false;
+    bool recompose = true; // a window appeared, went or moved since the last frame
 };
 
 Headless &self() {
@@ -95,18 +96,44 @@ void compose(ScreenPicture &screen) {
             compose_window(screen, *w);
 }
 
-void headless_present(user::Window &) {
+// True when no visible window above w covers any of its client area.
+bool uncovered(const user::Window &w) {
+    const auto &tops = user::state().top_levels;
+    auto it = std::find(tops.begin(), tops.end(), w.handle);
+    if (it == tops.end())
+        return false;
+    const POINT o = user::window_client_origin(w);
+    const RECT mine{o.x, o.y, o.x + w.pixels->width, o.y + w.pixels->height};
+    for (++it; it != tops.end(); ++it) {
+        const user::Window *above = user::window_get(*it);
+        if (above == nullptr || (above->style & WS_VISIBLE) == 0 || above->minimized)
+            continue;
+        if (!user::rect_empty(user::rect_intersect(mine, above->rect)))
+            return false;
+    }
+    return true;
+}
+
+// Presenting redraws the whole screen when windows came, went or moved; otherwise a window
+// that nothing covers is copied onto the screen alone.
+void headless_present(user::Window &w) {
     Headless &h = self();
-    compose(h.picture);
+    if (h.recompose || !uncovered(w)) {
+        compose(h.picture);
+        h.recompose = false;
+    } else {
+        compose_window(h.picture, w);
+    }
     ++h.frames;
 }
 
 void headless_show(user::Window &w, bool) {
-    // A window that goes away or comes back changes the screen at once.
+    self().recompose = true;
     w.pixels_dirty = true;
 }
 
 void headless_geometry(user::Window &w) {
+    self().recompose = true;
     w.pixels_dirty = true;
 }
 
@@ -154,9 +181,9 @@ uint64_t headless_frames() {
 }
 
 const Backend headless_backend = {
-    "headless",    headless_open, nullptr,          headless_screen_size,
-    nullptr,       nullptr,       headless_show,    headless_geometry,
-    nullptr,       nullptr,       headless_present, headless_wait,
+    "headless",    headless_open,     nullptr,          headless_screen_size,
+    nullptr,       nullptr,           headless_show,    headless_geometry,
+    nullptr,       headless_geometry, headless_present, headless_wait,
     headless_wake,
     nullptr, // a beep is only logged
 };

@@ -5,6 +5,7 @@
 // mouse messages, topmost through the window manager, and a short tone for a beep.
 
 #include "backend/backend.h"
+#include "user/icons.h"
 #include "user/user_private.h"
 
 #include <SDL.h>
@@ -123,6 +124,17 @@ void sdl_window_create(user::Window &w) {
     if (n->renderer == nullptr)
         n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetWindowData(n->window, "qxwin", w.handle);
+    // The class icon, when it is one of the program's own, for the window manager.
+    if (const resource::IconImage *icon = user::icon_image(w.window_class->icon)) {
+        // SDL only reads the pixels of a surface it is given for the icon.
+        SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t *>(icon->color.data()), icon->width, icon->height, 32,
+            icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface != nullptr) {
+            SDL_SetWindowIcon(n->window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
     w.native = n;
     place(w);
 }

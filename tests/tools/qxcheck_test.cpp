@@ -1,0 +1,93 @@
+// qxcheck_test.cpp - the checks of single formats that no tool decodes: Comment, practice texts,
+// setup.dat and the drill's positions and boxes.
+
+#include "package_check.h"
+
+#include <gtest/gtest.h>
+
+using namespace qxtool;
+
+namespace {
+
+Bytes bytes_of(const std::string &text) {
+    return Bytes(text.begin(), text.end());
+}
+
+bool mentions(const std::vector<std::string> &problems, const std::string &text) {
+    for (const std::string &p : problems)
+        if (p.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string comment_lines(size_t count, size_t length) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += std::string(length, 'a') + "\r\n";
+    return text;
+}
+
+TEST(CommentCheck, WantsCrLfLinesOfAtMost79BytesAndAllFiveGroups) {
+    EXPECT_TRUE(check_comment(bytes_of(comment_lines(202, 79))).empty());
+    std::string long_line = comment_lines(202, 10);
+    long_line.insert(3 * 12, std::string(70, 'b')); // line 3 grows to 80 bytes
+    EXPECT_TRUE(mentions(check_comment(bytes_of(long_line)), "line 3: 80 bytes"));
+    EXPECT_TRUE(mentions(check_comment(bytes_of(comment_lines(100, 5))), "has 100 lines"));
+    EXPECT_TRUE(mentions(check_comment(bytes_of(comment_lines(150, 5) + "x\n")),
+                         "a line feed without a carriage return"));
+    EXPECT_TRUE(mentions(check_comment(bytes_of(comment_lines(150, 5) + "x\r")),
+                         "a carriage return without a line feed"));
+    EXPECT_TRUE(mentions(check_comment(bytes_of(comment_lines(150, 5) + "\xA4")),
+                         "lead byte without its trail"));
+}
+
+TEST(PracticeTextCheck, FollowsTheDrillsLoader) {
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(check_practice_text(bytes_of("\xA4\x40\r\n\xA4\x41"), warnings).empty());
+    const struct {
+        std::string text;
+        const char *problem;
+    } cases[] = {
+        {"abc\r\n\xA1\x40", "no Chinese character"},
+        {"\xA4\x40\n\xA3\xC0", "line 2: the pair A3C0 is no Big5 character"},
+        {"\xA4\x7F", "the pair A47F"},
+        {"\xA4\x40\xA4", "ends with a lone lead byte"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(mentions(check_practice_text(bytes_of(c.text), warnings), c.problem))
+            << c.problem;
+}
+
+TEST(SetupScriptCheck, ReadsKeysAsTheInstallerDoes) {
+    long total = 0;
+    EXPECT_TRUE(
+        check_setup_script(
+            bytes_of("; comment\n  title = Setup\nTOTALSIZE=1234\nITEMS=Reader , bin\\r.exe /x\n"),
+            total)
+            .empty());
+    EXPECT_EQ(total, 1234);
+    EXPECT_TRUE(mentions(check_setup_script(bytes_of("TITLE=a\n\nGROUPNAME=b\n"), total),
+                         "line 2: an empty line"));
+    EXPECT_TRUE(
+        mentions(check_setup_script(bytes_of("COLOR=red\n"), total), "line 1: 'COLOR' is none of"));
+    EXPECT_TRUE(
+        mentions(check_setup_script(bytes_of("ITEM=,a.exe\n"), total), "an item needs a name"));
+    EXPECT_TRUE(
+        mentions(check_setup_script(bytes_of("TITLE=" + std::string(52, 'x') + "\n"), total),
+                 "more than 51"));
+}
+
+TEST(DrillNumbers, ParseAsTheDrillDoes) {
+    std::vector<int> v;
+    ASSERT_TRUE(parse_drill_numbers(" 40, 60,600,300", 4, v));
+    EXPECT_EQ(v, (std::vector<int>{40, 60, 600, 300}));
+    ASSERT_TRUE(parse_drill_numbers("40,60,,300", 4, v));
+    EXPECT_EQ(v[2], 0);
+    EXPECT_FALSE(parse_drill_numbers("40,60,600,", 4, v));
+    EXPECT_FALSE(parse_drill_numbers("40,60,600", 4, v));
+    EXPECT_FALSE(parse_drill_numbers("10", 2, v));
+    ASSERT_TRUE(parse_drill_numbers("10,20,30", 2, v));
+    EXPECT_EQ(v, (std::vector<int>{10, 20}));
+}
+
+} // namespace

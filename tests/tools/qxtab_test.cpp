@@ -1,0 +1,144 @@
+// qxtab_test.cpp - root table and hint table: byte layout, round trips through text, and the
+// errors that name the line.
+
+#include "root_tables.h"
+
+#include "tool_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace qxtool;
+
+namespace {
+
+const char *const kRoots = "日 1- A\n月 5v B\n木 3- D\n\"口\" 4^ R\n";
+
+TEST(RootTable, LaysOutHeaderKeysAndEntries) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    // 一 is character number 1, 明 (A9FA) a later one; 乙 (A441) number 2 has no roots.
+    const RootTable table = parse_characters("chars", "slots 3\n一 日\n明 日 月\n", roots);
+    const Bytes bytes = build_root_table(table);
+    const ByteReader in("qx.tab", bytes);
+    EXPECT_EQ(in.u16(0), 3u);
+    EXPECT_EQ(in.u16(2), 4u);
+    const unsigned ming = 157 * (0xA9 - 0xA4) + (0xFA - 0x62) + 1;
+    EXPECT_EQ(in.u16(4), ming);
+    const unsigned e = in.u16(6);
+    EXPECT_EQ(e, 9u + 4 + 2 * 5);
+    EXPECT_EQ(in.u8(8 + 2), 'B');
+    EXPECT_EQ(in.u8(9 + 4 + 2 * 4), '4');
+    EXPECT_EQ(in.u8(9 + 4 + 2 * 4 + 1), '^');
+    EXPECT_EQ(in.u8(e), 1u);
+    EXPECT_EQ(in.u8(e + 1), 0u);
+    EXPECT_EQ(in.u8(e + 3), 0u); // character 2: no roots
+    const size_t at = e + (ming - 1) * 3;
+    EXPECT_EQ(in.u8(at), 1u);
+    EXPECT_EQ(in.u8(at + 1), 2u);
+    EXPECT_EQ(in.u8(at + 2), 0u);
+    EXPECT_EQ(bytes.size(), at + 3);
+}
+
+TEST(RootTable, RoundTripsThroughTextWithAndWithoutNames) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    const Bytes first =
+        build_root_table(parse_characters("chars", "明 日 月\n林 木 木\ncount 6000\n", roots));
+    const RootTable read = read_root_table("qx.tab", first);
+    EXPECT_EQ(read.count, 6000u);
+    for (const RootSet &names : {roots, numbered_roots(4)}) {
+        const RootSet dumped = named_roots(read, names);
+        const RootSet again = parse_roots("roots2", format_roots(dumped));
+        const Bytes second =
+            build_root_table(parse_characters("chars2", format_characters(read, dumped), again));
+        EXPECT_EQ(first, second);
+    }
+}
+
+TEST(RootTable, ManyRootsUseTwoByteNumbers) {
+    std::string text;
+    for (int r = 1; r <= 300; ++r)
+        text += "n" + std::to_string(r) + " 1- A\n";
+    const RootSet roots = parse_roots("roots", text);
+    const Bytes bytes = build_root_table(parse_characters("chars", "一 n300 n1\n", roots));
+    const ByteReader in("qx.tab", bytes);
+    EXPECT_EQ(in.u8(3), 1u); // high byte of R: width 2
+    const unsigned e = in.u16(6);
+    EXPECT_EQ(in.u16(e), 300u);
+    EXPECT_EQ(in.u16(e + 2), 1u);
+    EXPECT_EQ(read_root_table("qx.tab", bytes).entries.at(1), (std::vector<unsigned>{300, 1}));
+}
+
+TEST(RootTable, ErrorsNameFileAndLine) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    const struct {
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"一 日\n明 星\n", "chars:2: unknown root '星'"},
+        {"一 日\n一 月\n", "chars:2: '一' is listed twice"},
+        {"一 日 日 日 日 日 日\n", "chars:1: more than five roots"},
+        {"slots 1\n明 日 月\n", "chars: a character has 2 roots but slots is 1"},
+        {"a 日\n", "chars:1: 'a' is not one Big5 double-byte character"},
+        {"\xF0\x9F\x98\x80 日\n", "no Big5 form"},
+        {"slots 9\n", "chars:1: number 9 outside 1..5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_NE(error_of([&] { parse_characters("chars", c.text, roots); }).find(c.error),
+                  std::string::npos)
+            << c.text;
+    EXPECT_EQ(error_of([] { parse_roots("roots", "日 1-- A\n"); }),
+              "roots:1: key name '1--' is not two bytes");
+    EXPECT_EQ(error_of([] { parse_roots("roots", "日 1- A\n日 2- B\n"); }),
+              "roots:2: root '日' is named twice");
+    EXPECT_EQ(error_of([] { parse_roots("roots", "日 \"1-\n"); }),
+              "roots:1: unterminated quoted text");
+}
+
+TEST(RootTable, ReaderRefusesTablesThatBreakTheFormat) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    const Bytes good = build_root_table(parse_characters("chars", "明 日 月\n", roots));
+    Bytes slots = good;
+    slots[0] = 6;
+    Bytes cut(good.begin(), good.end() - 1);
+    Bytes bad_root = good;
+    bad_root[bad_root.size() - 2] = 9;
+    Bytes gap = good;
+    gap[gap.size() - 2] = 0; // 0 then 2: a root after a zero
+    for (const Bytes &bytes : {slots, cut, bad_root, gap})
+        EXPECT_NE(error_of([&] { read_root_table("qx.tab", bytes); }), "no error");
+}
+
+TEST(HintTable, RecordsRoundTripAndKeyRecordsUseKeyNumbers) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    const HintTable table =
+        parse_hints("hints", "一 0x40 3^ 0v\n乙 0x12 日 口\n丁 0 月\ncount 5\n", roots);
+    const Bytes bytes = build_hint_table(table);
+    ASSERT_EQ(bytes.size(), 20u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{3, 30, 0, 0x40, 1, 4, 0, 0x12}));
+    EXPECT_EQ(bytes[8 + 3], 0u);
+    const Bytes again = build_hint_table(
+        parse_hints("h2", format_hints(read_hint_table("t", bytes), roots), roots));
+    EXPECT_EQ(bytes, again);
+    EXPECT_NE(error_of([&] {
+                  parse_hints("hints", "一 0x40 日\n", roots);
+              }).find("hints:1: '日' is no key name"),
+              std::string::npos);
+    EXPECT_NE(error_of([&] { read_hint_table("t", Bytes(10, 0)); }).find("not a whole number"),
+              std::string::npos);
+}
+
+TEST(HintTable, ImportGivesClassesByCodeLength) {
+    const RootSet roots = parse_roots("roots", "日 1- A\n月 5v B\n木 3- D\n難 2v X\n");
+    // 日 one key; 明 two roots; 朋 (frequent) and 霸-like long codes; a line with an unknown key.
+    const CodeImport result =
+        import_codes("codes", "日 a\n明 ab\n朋 bbbb\n朋 ab\n箝 dxdb\n鬱 abq\n", roots, "難");
+    EXPECT_EQ(result.imported, 4u);
+    EXPECT_EQ(result.skipped, 1u);
+    EXPECT_NE(result.hints.find("日 0x40 1-\n"), std::string::npos);
+    EXPECT_NE(result.hints.find("明 0x00 日 月\n"), std::string::npos);
+    EXPECT_NE(result.hints.find("朋 0x14 月 月\n"), std::string::npos);
+    EXPECT_NE(result.hints.find("箝 0x30 木 月\n"), std::string::npos);
+    EXPECT_NE(result.characters.find("朋 月 月 月 月\n"), std::string::npos);
+    EXPECT_EQ(result.characters.find("朋 日 月"), std::string::npos); // the first code wins
+}
+
+} // namespace
