@@ -363,7 +363,7 @@ resource::DialogTemplate file_template(const Session &s) {
     resource::DialogTemplate t;
     t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER;
     t.cx = 268;
-    t.cy = 134;
+    t.cy = 140;
     t.caption.cp950 = s.caption;
     const DWORD list_style =
         LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
@@ -377,7 +377,7 @@ resource::DialogTemplate file_template(const Session &s) {
         item(label, id_types_label, "檔案類型(&T):", SS_LEFT | WS_GROUP, 6, 104, 90, 9),
         item(list, id_types, "",
              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 114, 90,
-             16),
+             20),
         item(button, id_read_only, "唯讀(&R)", BS_AUTOCHECKBOX | WS_TABSTOP, 104, 114, 92, 12),
         item(button, IDOK, s.save ? "儲存" : "開啟", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 206,
              6, 56, 14),

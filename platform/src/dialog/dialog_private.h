@@ -53,6 +53,8 @@ void control_notify(HWND control, UINT code);
 HBRUSH control_colors(HWND control, HDC dc, UINT message);
 // The font a control draws with (WM_SETFONT's, else the system font).
 HFONT control_font_or_system(HFONT font);
+// The extent of a text in a font (null: the system font).
+SIZE control_text_extent(HFONT font, std::string_view text);
 // A control created with WS_BORDER (or a client edge) draws its own sunken edge inside its
 // rectangle, as the dialogs of the 3D look do: the style bit is taken off so that the whole
 // rectangle is client area. Returns whether it had one.
