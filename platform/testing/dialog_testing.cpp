@@ -86,6 +86,11 @@ void testing_dialog_started() {
     schedule_driver();
 }
 
+void testing_reset() {
+    driver() = Driver{};
+    answers().clear();
+}
+
 bool testing_take_message_box_answer(int &result) {
     if (answers().empty())
         return false;

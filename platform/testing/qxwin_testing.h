@@ -47,7 +47,8 @@ WINUSERAPI int WINAPI QxTestReadLog(char *buffer, int size);
 WINUSERAPI void WINAPI QxTestClearLog(void);
 
 /* Between tests: destroys every window, empties the queue, stops timers, forgets focus,
- * capture and key state. Window classes stay registered. */
+ * capture and key state, the dialog driver and queued message box answers. Window classes
+ * stay registered. */
 WINUSERAPI void WINAPI QxTestReset(void);
 
 /* ---- dialogs, message boxes and file dialogs ---- */

@@ -94,6 +94,8 @@ std::vector<BoxButton> message_box_buttons(UINT type);
 // ---- the test API's hooks (platform/testing/dialog_testing.cpp) ----
 // Called when a modal dialog starts its loop: schedules the test driver, if one is set.
 void testing_dialog_started();
+// Between tests (QxTestReset): no driver, no queued answers.
+void testing_reset();
 // An answer queued for the next message box, taken; false when none is queued.
 bool testing_take_message_box_answer(int &result);
 
