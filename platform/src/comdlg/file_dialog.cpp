@@ -8,6 +8,7 @@
 #include "dialog/dialog_private.h"
 #include "kernel/codepage.h"
 #include "kernel/host_paths.h"
+#include "user/event_log.h"
 #include "user/user_private.h"
 
 #include <commdlg.h>
@@ -463,6 +464,21 @@ BOOL run(LPOPENFILENAMEA ofn, bool save) {
     if (d == nullptr) {
         last_error() = CDERR_INITIALIZATION;
         return FALSE;
+    }
+    // A test's answer: the dialog stays hidden and takes the name as if typed and confirmed.
+    bool cancel = false;
+    std::string answer;
+    if (dialog::testing_take_file_dialog_answer(cancel, answer)) {
+        user::event_log("filedialog",
+                        kernel::cp950_to_utf8(s.caption) + "\t" +
+                            (cancel ? std::string("cancel") : kernel::cp950_to_utf8(answer)));
+        bool accepted = false;
+        if (!cancel) {
+            SetDlgItemTextA(d, id_name, answer.c_str());
+            accepted = accept(d, s);
+        }
+        DestroyWindow(d);
+        return accepted && hand_back(s) ? TRUE : FALSE;
     }
     const INT_PTR result = dialog::dialog_run_modal(d, owner, IDCANCEL);
     if (result != IDOK)

@@ -98,5 +98,8 @@ void testing_dialog_started();
 void testing_reset();
 // An answer queued for the next message box, taken; false when none is queued.
 bool testing_take_message_box_answer(int &result);
+// An answer queued for the next file dialog, taken: false when none is queued; otherwise
+// cancel is set for a Cancel, or name_big5 holds the name to confirm.
+bool testing_take_file_dialog_answer(bool &cancel, std::string &name_big5);
 
 } // namespace qx::dialog

@@ -258,6 +258,24 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsNeverWrittenPastIt) {
     EXPECT_EQ(std::string(g.canary, sizeof g.canary), std::string(8, 'Z'));
 }
 
+TEST_F(FileDialogTest, AQueuedAnswerIsTakenAsTypedWithoutShowingTheDialog) {
+    Folder f;
+    Dialog open(f, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    QxTestClearLog();
+    QxTestAnswerFileDialog("sub/inner");
+    ASSERT_TRUE(GetOpenFileNameA(&open.ofn));
+    EXPECT_EQ(std::string(open.buffer), f / "sub/inner.txt");
+    QxTestAnswerFileDialog(nullptr);
+    EXPECT_FALSE(GetOpenFileNameA(&open.ofn));
+    QxTestAnswerMessageBox(IDOK);
+    QxTestAnswerFileDialog("gone.txt"); // refused with its message: a cancel
+    EXPECT_FALSE(GetOpenFileNameA(&open.ofn));
+    const std::string log = read_log();
+    EXPECT_NE(log.find("filedialog\tChoose\tsub/inner\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("filedialog\tChoose\tcancel\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("找不到這個檔案"), std::string::npos) << log;
+}
+
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefused) {
     Folder f;
     Dialog dlg(f);
