@@ -42,8 +42,7 @@ WINUSERAPI BOOL WINAPI QxTestScreenshot(HWND topLevel, const char *pathUtf8);
 WINUSERAPI DWORD WINAPI QxTestFramesPresented(void);
 
 /* The event log: one line per event, "kind<TAB>text" in UTF-8 (kinds: beep, winexec, msgbox,
- * filedialog),
- * lines joined by '\n'. Returns the length needed without the terminating zero. */
+ * filedialog), lines joined by '\n'. Returns the length needed without the terminating zero. */
 WINUSERAPI int WINAPI QxTestReadLog(char *buffer, int size);
 WINUSERAPI void WINAPI QxTestClearLog(void);
 
