@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -68,9 +69,12 @@ TEST(DialogAutomation, QxdriveFindsReadsTypesPressesAndAnswers) {
         << controls;
 
     EXPECT_EQ(qxdrive(p + "type " + handle + " 1001 .BAK").second, 0);
+    EXPECT_EQ(qxdrive(p + "press " + handle + " 4242").second, 1); // no such control
     EXPECT_EQ(qxdrive(p + "answer yes").second, 0);
-    EXPECT_EQ(qxdrive(p + "press " + handle + " 1").second, 0);
-    EXPECT_NE(qxdrive(p + "press " + handle + " 4242").second, 0);
+    // The press ends the program, which may be gone before its answer reaches qxdrive.
+    const auto [pressed, press_status] = qxdrive(p + "press " + handle + " 1");
+    EXPECT_TRUE(press_status == 0 || pressed.find("closed the connection") != std::string::npos)
+        << pressed;
 
     std::string printed;
     char buffer[256];
@@ -83,6 +87,7 @@ TEST(DialogAutomation, QxdriveFindsReadsTypesPressesAndAnswers) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // The field's text was selected when the dialog gave it the focus: typing replaced it.
     EXPECT_EQ(printed, "IDOK .BAK\n");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
