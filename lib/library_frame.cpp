@@ -9,6 +9,7 @@ namespace {
 // Attach steps in order; the first failure ends the attach. Nothing is rolled back: the detach
 // releases whatever the steps before the failure loaded.
 BOOL AttachProcess() {
+    PopFileInit();
     if (!LoadData("Comment"))
         return FALSE;
     if (!LoadRootTable("qx.tab"))

@@ -29,6 +29,9 @@
  *     ReturnMainWindow  hands control back to the program named by a handle text.
  *     SetUserRect       a RECT from four stored unsigned 16-bit numbers.
  *     DrawBox           a raised one-pixel frame: white top and left, grey bottom and right.
+ *     PopFileInit       sets up the shared file-dialog record (done by the attach).
+ *     PopFileOpenDlg    the open dialog, starting from a path's folder and file name.
+ *     PopFileSaveDlg    the save dialog, likewise, asking before an existing file is replaced.
  *   Practice text lists
  *     LoadChinaWord  the double-byte characters of a Big5 text file as a list (a data block).
  *     RandChinaWord  shuffles a list into one cycle and restarts it.
@@ -211,6 +214,21 @@ QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
 /* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
  * afterwards. Result: 1. */
 QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
+
+/* Sets up the file-dialog record shared by both dialogs: the first filter pair selected, a path
+ * buffer of 260 bytes, default extension "txt". Result: 0. Run by the attach. */
+QXSHARE_API int WINAPI PopFileInit(void);
+
+/* owner: the dialog's owner; path: a buffer of at least 260 bytes holding the path to start from
+ * (a name, a full path or empty); title: the dialog's caption; filter: description and pattern
+ * pairs, each NUL-ended, then a NUL. The folder of path (if any) becomes the dialog's starting
+ * folder and path keeps only the file name. Result: nonzero when the user chose a file (path
+ * then holds its full path), 0 after a cancel (path holds the bare name). */
+QXSHARE_API BOOL WINAPI PopFileOpenDlg(HWND owner, LPSTR path, LPCSTR title, LPCSTR filter);
+
+/* As PopFileOpenDlg, for a file to write: the user is asked before an existing file is
+ * replaced. */
+QXSHARE_API BOOL WINAPI PopFileSaveDlg(HWND owner, LPSTR path, LPCSTR title, LPCSTR filter);
 
 /* ---- Practice text lists ---- */
 

@@ -36,3 +36,7 @@ void FreeRootFont();
 // when the packed rows come to 64 KiB or more, the buffer cannot be had or the file ends first
 // (destination untouched).
 UINT UnpackRows(BYTE *destination, HFILE file, unsigned width, unsigned rows);
+
+// Index of the last path separator of path, looking from its last character down to its second
+// and stepping over Big5 trail bytes; 0 when there is none there; -1 for an empty path.
+int LastBackslash(LPCSTR path);
