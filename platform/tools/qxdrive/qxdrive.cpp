@@ -1,7 +1,10 @@
 // qxdrive - drives a qxwin program that runs with QX_AUTOMATION=1, over its socket in the
 // user's runtime folder.
 //
-//   qxdrive list                           processes that can be driven
+//   qxdrive list                           processes that can be driven: pid and program name
+//   qxdrive [--pid PID] wait-window TEXT [SECONDS]
+//                                          waits (10 s unless told) for a visible window whose
+//                                          title holds TEXT
 //   qxdrive [--pid PID] windows            top-level windows: handle, visibility, topmost, title
 //   qxdrive [--pid PID] key KEY [down|up]  a key press (or one edge): F1..F12, RETURN, ESCAPE,
 //                                          TAB, SPACE, BACK, LEFT, RIGHT, UP, DOWN, SHIFT,
@@ -31,6 +34,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -110,10 +114,54 @@ long key_code(const std::string &name) {
     return end != nullptr && *end == '\0' && v > 0 && v < 0xFF ? v : 0;
 }
 
+// Sends one request line to a process and collects the reply lines before its last one.
+// Returns 0 for "ok", 1 for "error ..." (said on standard error), 2 when it cannot be asked.
+int request(const std::string &folder, long pid, std::string line,
+            std::vector<std::string> &lines) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = folder + "/p" + std::to_string(pid) + ".sock";
+    if (path.size() >= sizeof addr.sun_path)
+        return 2;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        std::fprintf(stderr, "qxdrive: process %ld cannot be reached: %s\n", pid,
+                     std::strerror(errno));
+        return 2;
+    }
+    line += "\n";
+    if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
+        return 2;
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const size_t nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            const std::string reply = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (reply == "ok" || reply.rfind("ok ", 0) == 0)
+                return 0;
+            if (reply.rfind("error", 0) == 0) {
+                std::fprintf(stderr, "qxdrive: %s\n", reply.c_str());
+                return 1;
+            }
+            lines.push_back(reply);
+            continue;
+        }
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            std::fprintf(stderr, "qxdrive: the process closed the connection\n");
+            return 2;
+        }
+        pending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: qxdrive list\n"
-                 "       qxdrive [--pid PID] windows | idle | log\n"
+                 "       qxdrive [--pid PID] windows | idle | log | wait-window TEXT [SECONDS]\n"
                  "       qxdrive [--pid PID] key KEY [down|up] | text TEXT | big5 HEX\n"
                  "       qxdrive [--pid PID] click N X Y [right] | move N X Y\n"
                  "       qxdrive [--pid PID] screenshot FILE [N] | show N CMD\n"
@@ -139,8 +187,16 @@ int main(int argc, char **argv) {
     if (args.empty())
         return usage();
     if (args[0] == "list") {
-        for (const long p : live_processes(folder))
-            std::printf("%ld\n", p);
+        for (const long p : live_processes(folder)) {
+            char name[64] = {};
+            const std::string comm = "/proc/" + std::to_string(p) + "/comm";
+            if (FILE *f = std::fopen(comm.c_str(), "r")) {
+                if (std::fgets(name, sizeof name, f) != nullptr)
+                    name[std::strcspn(name, "\n")] = '\0';
+                std::fclose(f);
+            }
+            std::printf("%ld %s\n", p, name);
+        }
         return 0;
     }
     if (pid == 0) {
@@ -185,7 +241,7 @@ int main(int argc, char **argv) {
                 path = std::string(cwd) + "/" + path;
         }
         line = "screenshot " + hex(path) + (args.size() == 3 ? " " + args[2] : "");
-    } else {
+    } else if (verb != "wait-window") {
         for (const std::string &a : args) {
             if (a.find_first_of(" \n") != std::string::npos)
                 return usage();
@@ -193,42 +249,31 @@ int main(int argc, char **argv) {
         }
     }
 
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string path = folder + "/p" + std::to_string(pid) + ".sock";
-    if (path.size() >= sizeof addr.sun_path)
-        return 2;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-        std::fprintf(stderr, "qxdrive: process %ld cannot be reached: %s\n", pid,
-                     std::strerror(errno));
-        return 2;
-    }
-    line += "\n";
-    if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
-        return 2;
-    std::string pending;
-    char buffer[4096];
-    for (;;) {
-        const size_t nl = pending.find('\n');
-        if (nl != std::string::npos) {
-            const std::string reply = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            if (reply == "ok" || reply.rfind("ok ", 0) == 0)
-                return 0;
-            if (reply.rfind("error", 0) == 0) {
-                std::fprintf(stderr, "qxdrive: %s\n", reply.c_str());
-                return 1;
-            }
-            std::printf("%s\n", reply.c_str());
-            continue;
+    if (verb == "wait-window" && (args.size() == 2 || args.size() == 3)) {
+        // Polls the window list until a visible window's title holds the text.
+        const double seconds = args.size() == 3 ? std::strtod(args[2].c_str(), nullptr) : 10.0;
+        const int rounds = std::max(1, static_cast<int>(seconds * 10));
+        for (int i = 0; i < rounds; ++i) {
+            std::vector<std::string> lines;
+            const int status = request(folder, pid, "windows", lines);
+            if (status == 2)
+                return 2;
+            for (const std::string &l : lines)
+                if (l.find(" visible=1 ") != std::string::npos) {
+                    const size_t t = l.find(" title=");
+                    if (t != std::string::npos && l.find(args[1], t + 7) != std::string::npos) {
+                        std::printf("%s\n", l.c_str());
+                        return 0;
+                    }
+                }
+            usleep(100000);
         }
-        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            std::fprintf(stderr, "qxdrive: the process closed the connection\n");
-            return 2;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
+        std::fprintf(stderr, "qxdrive: no visible window titled %s\n", args[1].c_str());
+        return 1;
     }
+    std::vector<std::string> lines;
+    const int status = request(folder, pid, line, lines);
+    for (const std::string &l : lines)
+        std::printf("%s\n", l.c_str());
+    return status;
 }

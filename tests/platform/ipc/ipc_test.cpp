@@ -285,6 +285,14 @@ TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
     ASSERT_EQ(stat(shot.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 54 + 640 * 480 * 3) << "the headless screen of QX_SCREEN";
 
+    const auto [found, waited] = drive(pid + " wait-window '日牛' 5");
+    EXPECT_EQ(waited, 0) << found;
+    EXPECT_NE(found.find("window " + handle), std::string::npos) << found;
+    EXPECT_EQ(drive(pid + " wait-window 'no such title' 0.3").second, 1);
+    const std::string listed_processes = drive("list").first;
+    EXPECT_NE(listed_processes.find(std::to_string(c.pid) + " ipc_probe"), std::string::npos)
+        << listed_processes;
+
     EXPECT_EQ(drive(pid + " key NOSUCHKEY").second, 2);
     EXPECT_EQ(drive(pid + " frobnicate").second, 1);
     kill(c.pid, SIGKILL);
