@@ -76,8 +76,8 @@ void AppendHelpTail(HWND window) {
     if (length == 0)
         return;
     const auto handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(window));
-    const int tail = std::snprintf(szHelpCommand + length, sizeof szHelpCommand - length,
-                                   " /M:%ld", static_cast<long>(handle));
+    const int tail = std::snprintf(szHelpCommand + length, sizeof szHelpCommand - length, " /M:%ld",
+                                   static_cast<long>(handle));
     if (tail < 0 || static_cast<size_t>(tail) >= sizeof szHelpCommand - length) {
         // Never start a command cut short: F1 beeps instead.
         szHelpCommand[length] = '\0';

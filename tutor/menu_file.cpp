@@ -131,7 +131,6 @@ UINT GroupItemCount(const BYTE *file, UINT size, UINT group) {
     return WalkGroup(file, size, group, 0xFFFFFFFF, &label, &command);
 }
 
-BOOL GroupItem(const BYTE *file, UINT size, UINT group, UINT item, LPCSTR *label,
-               LPCSTR *command) {
+BOOL GroupItem(const BYTE *file, UINT size, UINT group, UINT item, LPCSTR *label, LPCSTR *command) {
     return item < WalkGroup(file, size, group, item, label, command);
 }

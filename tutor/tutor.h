@@ -50,8 +50,7 @@ LPCSTR GroupTitle(const BYTE *file, UINT size, UINT group);
 /* The number of label and command pairs that end inside the file before the group's end. */
 UINT GroupItemCount(const BYTE *file, UINT size, UINT group);
 /* Label and command of item k; FALSE when the group has no such item. */
-BOOL GroupItem(const BYTE *file, UINT size, UINT group, UINT item, LPCSTR *label,
-               LPCSTR *command);
+BOOL GroupItem(const BYTE *file, UINT size, UINT group, UINT item, LPCSTR *label, LPCSTR *command);
 
 /* ---- tutor.cpp: the windows ---- */
 
