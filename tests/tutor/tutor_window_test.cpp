@@ -341,6 +341,8 @@ TEST_F(Tutor, FailedStartShowsTheWaitPictureThenBeepsAndRepaints) {
     // The wait picture is on the screen until the loop repaints.
     const uint64_t waiting = Hash(main_);
     EXPECT_NE(waiting, menu);
+    if (const char *dir = std::getenv("SCREENSHOTS")) // docs/screenshots/tutor_wait.png
+        QxTestScreenshot(main_, (std::string(dir) + "/tutor_wait.png").c_str());
     EXPECT_EQ(Log(), "beep\t0");
     EXPECT_TRUE(IsWindowVisible(main_));
     QxTestRunUntilIdle(nullptr);
@@ -383,6 +385,23 @@ TEST_F(Tutor, F4AsksBeforeClosing) {
     EXPECT_TRUE(QxTestRunUntilIdle(&code));
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(IsWindow(main_));
+}
+
+TEST_F(Tutor, ButtonsAndListShowThePointingHand) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const HCURSOR hand = LoadCursorA(instance, "IDC_HAND");
+    ASSERT_NE(hand, nullptr); // the program's own cursor, not the system's
+    WNDCLASSA wc{};
+    for (const char *name : {"MenuControl", "ItemControl"}) {
+        ASSERT_TRUE(GetClassInfoA(instance, name, &wc)) << name;
+        EXPECT_EQ(wc.hCursor, hand) << name;
+        EXPECT_EQ(wc.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW)) << name; // no double clicks
+        EXPECT_EQ(wc.hbrBackground, GetStockObject(NULL_BRUSH)) << name;
+    }
+    ASSERT_TRUE(GetClassInfoA(instance, TUTOR_TITLE, &wc));
+    EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_NE(wc.hIcon, nullptr);
+    EXPECT_EQ(wc.hIcon, LoadIconA(instance, "ICON"));
 }
 
 TEST_F(Tutor, MenuMatchesItsGolden) {
