@@ -1,0 +1,387 @@
+/*
+ * tutor.cpp - the lesson menu: the main window over the background picture, the invisible
+ * entry buttons, the item list, and starting the chosen lesson until it hands back.
+ */
+#include "tutor.h"
+#include "qxshare.h"
+
+#include <cstdio>
+#include <cstring>
+
+#define ID_LIST 100    // the list window's identifier; entry buttons are 0 .. N - 1
+#define LINE_HEIGHT 20 // one line of the list
+
+static char szLessonTail[16]; // " /M:" and the low 16 bits of the main window, unsigned
+static HWND hMain;            // the main window
+static HWND hList;            // the list window
+static HFONT hTextFont;       // title and item labels
+static HBITMAP hBackBuffer;   // the main window's picture, composed off-screen
+static int cxBack, cyBack;    // its size
+static UINT uSelected;        // the selected entry
+static RECT rcTitle;          // where the selected entry's title is drawn
+
+static UINT uShownGroup;  // the list's group offset, 0 for none
+static UINT uItemCount;   // the items of that group
+static UINT uHighlighted; // the highlighted line; none when at or past uItemCount
+static int cxList;        // the list window's width
+
+static const BYTE *LockMenu(UINT *size) {
+    *size = static_cast<UINT>(GlobalSize(hMenuFile));
+    return static_cast<const BYTE *>(GlobalLock(hMenuFile));
+}
+
+static UINT EntryGroup(UINT entry) {
+    UINT size;
+    const BYTE *file = LockMenu(&size);
+    const UINT group = file != nullptr ? MenuGroup(file, size, entry) : 0;
+    GlobalUnlock(hMenuFile);
+    return group;
+}
+
+static BOOL CreateMenuWindows(HWND window, HINSTANCE instance) {
+    UINT size;
+    const BYTE *file = LockMenu(&size);
+    if (file == nullptr)
+        return FALSE;
+    const UINT count = MenuEntryCount(file, size);
+    RECT box;
+    MenuListBox(file, size, &box);
+    MenuTitleBox(file, size, &rcTitle);
+    hList = CreateWindowExA(0, "ItemControl", nullptr, WS_CHILD | WS_VISIBLE, box.left, box.top,
+                            box.right - box.left, box.bottom - box.top, window,
+                            reinterpret_cast<HMENU>(ID_LIST), instance, nullptr);
+    uSelected = 0;
+    PostMessageA(hList, WM_COMMAND, MenuGroup(file, size, 0), 0);
+    for (UINT i = 0; i < count; ++i) {
+        MenuEntryBox(file, size, i, &box);
+        CreateWindowExA(0, "MenuControl", nullptr, WS_CHILD | WS_VISIBLE, box.left, box.top,
+                        box.right - box.left, box.bottom - box.top, window,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(i)), instance, nullptr);
+    }
+    GlobalUnlock(hMenuFile);
+    return hList != nullptr;
+}
+
+static void SelectEntry(HWND window, UINT entry, LPARAM start) {
+    if (entry != uSelected) {
+        uSelected = entry;
+        PostMessageA(hList, WM_COMMAND, EntryGroup(entry), 0);
+        InvalidateRect(window, &rcTitle, TRUE);
+    }
+    if (start != 0)
+        PostMessageA(hList, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+static void PaintMain(HWND window) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window, &ps);
+    const HDC memory = CreateCompatibleDC(dc);
+    const HGDIOBJ oldBitmap = SelectObject(memory, hBackBuffer);
+    DrawDat(memory, hDrawPicture, nullptr);
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(255, 0, 0));
+    const HGDIOBJ oldFont = SelectObject(memory, hTextFont);
+    UINT size;
+    if (const BYTE *file = LockMenu(&size)) {
+        const LPCSTR title = GroupTitle(file, size, MenuGroup(file, size, uSelected));
+        TextOutA(memory, rcTitle.left, rcTitle.top, title, static_cast<int>(std::strlen(title)));
+        GlobalUnlock(hMenuFile);
+    }
+    SelectObject(memory, oldFont);
+    BitBlt(dc, 0, 0, cxBack, cyBack, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    EndPaint(window, &ps);
+}
+
+static void StartHelp(HWND window) {
+    if (szHelpCommand[0] == '\0' && !bHelpTooLong) {
+        MessageBoxA(window, "INI檔中未定義說明指令！", TUTOR_TITLE, MB_OK);
+        return;
+    }
+    if (!bHelpTooLong && WinExec(szHelpCommand, SW_SHOWNORMAL) >= 32)
+        ShowWindow(window, SW_HIDE);
+    else
+        MessageBeep(MB_OK);
+}
+
+static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        hMain = window;
+        std::snprintf(szLessonTail, sizeof szLessonTail, " /M:%u",
+                      static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window) & 0xFFFF));
+        LOGFONTA font;
+        GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
+        font.lfHeight = 16;
+        font.lfWidth = 8;
+        hTextFont = CreateFontIndirectA(&font);
+        if (!LoadMenuConfig())
+            return -1; // the window is destroyed, and its destruction ends the program
+        AppendHelpTail(window);
+        const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
+        return CreateMenuWindows(window, create->hInstance) ? 0 : -1;
+    }
+    case WM_SIZE: {
+        if (hBackBuffer != nullptr)
+            DeleteObject(hBackBuffer);
+        cxBack = LOWORD(lParam);
+        cyBack = HIWORD(lParam);
+        const HDC dc = GetDC(window);
+        hBackBuffer = CreateCompatibleBitmap(dc, cxBack, cyBack);
+        ReleaseDC(window, dc);
+        return 0;
+    }
+    case WM_PAINT:
+        if (hBackBuffer == nullptr)
+            break;
+        PaintMain(window);
+        return 0;
+    case WM_COMMAND: // select message: wParam the entry, lParam the start flag
+        SelectEntry(window, static_cast<UINT>(wParam), lParam);
+        return 0;
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_RETURN:
+        case VK_UP:
+        case VK_DOWN:
+            PostMessageA(hList, WM_KEYDOWN, wParam, 0);
+            break;
+        case VK_LEFT:
+            if (uSelected > 0)
+                PostMessageA(window, WM_COMMAND, uSelected - 1, 0);
+            break;
+        case VK_RIGHT: {
+            UINT size;
+            const BYTE *file = LockMenu(&size);
+            if (file != nullptr && uSelected + 1 < MenuEntryCount(file, size))
+                PostMessageA(window, WM_COMMAND, uSelected + 1, 0);
+            GlobalUnlock(hMenuFile);
+            break;
+        }
+        case VK_F1:
+            StartHelp(window);
+            break;
+        case VK_F4:
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        }
+        return 0;
+    case WM_CLOSE:
+        if (MessageBoxA(window, "確定要離開嗎？", TUTOR_TITLE, MB_OKCANCEL | MB_ICONQUESTION) ==
+            IDOK)
+            DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (hTextFont != nullptr)
+            DeleteObject(hTextFont);
+        if (hBackBuffer != nullptr)
+            DeleteObject(hBackBuffer);
+        hTextFont = nullptr;
+        hBackBuffer = nullptr;
+        FreeMenuConfig();
+        hMain = hList = nullptr;
+        uShownGroup = uItemCount = uHighlighted = 0;
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Keys and clicks belong to the main window: a child given the focus hands it straight back.
+static void ReturnFocus(HWND window, WPARAM previous) {
+    const auto had = reinterpret_cast<HWND>(previous);
+    SetFocus(had != nullptr && had != window ? had : GetParent(window));
+}
+
+static LRESULT CALLBACK MenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONUP:
+        PostMessageA(GetParent(window), WM_COMMAND, GetDlgCtrlID(window), 0);
+        return 0;
+    case WM_SETFOCUS:
+        ReturnFocus(window, wParam);
+        return 0;
+    case WM_PAINT: { // nothing: the button drawn in the background picture shows through
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Inverts the inside of a line; the black frame of the default pen stays as it was.
+static void InvertLine(HDC dc, UINT line) {
+    if (line < uItemCount)
+        Rectangle(dc, 0, static_cast<int>(line) * LINE_HEIGHT, cxList,
+                  static_cast<int>(line + 1) * LINE_HEIGHT);
+}
+
+static void MoveHighlight(HWND window, UINT line) {
+    const HDC dc = GetDC(window);
+    const int oldMode = SetROP2(dc, R2_XORPEN);
+    InvertLine(dc, uHighlighted);
+    uHighlighted = line;
+    InvertLine(dc, uHighlighted);
+    SetROP2(dc, oldMode);
+    ReleaseDC(window, dc);
+}
+
+static void ShowGroup(HWND window, UINT group) {
+    if (group == uShownGroup)
+        return;
+    uShownGroup = group;
+    uHighlighted = 0;
+    UINT size;
+    const BYTE *file = LockMenu(&size);
+    uItemCount = file != nullptr ? GroupItemCount(file, size, group) : 0;
+    GlobalUnlock(hMenuFile);
+    if (uItemCount <= 1)
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); // a single item starts at once
+    // Hiding and showing repaints the background under the list, then the list.
+    ShowWindow(window, SW_HIDE);
+    ShowWindow(window, SW_SHOW);
+}
+
+static void PaintList(HWND window) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window, &ps);
+    UINT size;
+    const BYTE *file = LockMenu(&size);
+    if (file != nullptr && uShownGroup != 0) {
+        const HGDIOBJ oldFont = SelectObject(dc, hTextFont);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 128));
+        for (UINT k = 0; k < uItemCount; ++k) {
+            LPCSTR label;
+            LPCSTR command;
+            if (GroupItem(file, size, uShownGroup, k, &label, &command))
+                TextOutA(dc, 0, static_cast<int>(k) * LINE_HEIGHT, label,
+                         static_cast<int>(std::strlen(label)));
+        }
+        SelectObject(dc, oldFont);
+        const int oldMode = SetROP2(dc, R2_XORPEN);
+        InvertLine(dc, uHighlighted);
+        SetROP2(dc, oldMode);
+    }
+    GlobalUnlock(hMenuFile);
+    EndPaint(window, &ps);
+}
+
+static void StartItem(void) {
+    char command[TUTOR_BUFFER];
+    UINT size;
+    const BYTE *file = LockMenu(&size);
+    LPCSTR label;
+    LPCSTR item;
+    const BOOL found = uHighlighted < uItemCount && file != nullptr &&
+                       GroupItem(file, size, uShownGroup, uHighlighted, &label, &item);
+    const int length =
+        found ? std::snprintf(command, sizeof command, "%s%s", item, szLessonTail) : -1;
+    GlobalUnlock(hMenuFile);
+    if (!found)
+        return;
+    if (length < 0 || static_cast<size_t>(length) >= sizeof command) {
+        MessageBeep(MB_OK); // never start a command cut short
+        return;
+    }
+    const HDC dc = GetDC(hMain);
+    DrawDat(dc, hWaitPicture, nullptr);
+    ReleaseDC(hMain, dc);
+    if (WinExec(command, SW_SHOWNORMAL) >= 32) {
+        ShowWindow(hMain, SW_HIDE);
+    } else {
+        MessageBeep(MB_OK);
+        InvalidateRect(hList, nullptr, FALSE); // its labels lie under the wait picture too
+    }
+    InvalidateRect(hMain, nullptr, FALSE);
+}
+
+static LRESULT CALLBACK ItemWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        cxList = LOWORD(lParam);
+        return 0;
+    case WM_COMMAND: // show-group message: wParam the group offset
+        ShowGroup(window, static_cast<UINT>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_RETURN:
+            StartItem();
+            break;
+        case VK_UP:
+            if (uHighlighted > 0)
+                MoveHighlight(window, uHighlighted - 1);
+            break;
+        case VK_DOWN:
+            if (uHighlighted + 1 < uItemCount)
+                MoveHighlight(window, uHighlighted + 1);
+            break;
+        }
+        return 0;
+    case WM_MOUSEMOVE: {
+        const int y = static_cast<short>(HIWORD(lParam));
+        const UINT line = y > 0 ? static_cast<UINT>(y / LINE_HEIGHT) : 0;
+        if (line != uHighlighted)
+            MoveHighlight(window, line);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+        return 0;
+    case WM_SETFOCUS:
+        ReturnFocus(window, wParam);
+        return 0;
+    case WM_PAINT:
+        PaintList(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+BOOL RegisterTutorClasses(HINSTANCE instance) {
+    // Buttons drawn in the picture: the pointer over them is a pointing hand.
+    HCURSOR hand = LoadCursorA(instance, "IDC_HAND");
+    if (hand == nullptr)
+        hand = LoadCursorA(nullptr, IDC_HAND);
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "ICON");
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    wc.lpfnWndProc = MainWndProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = TUTOR_TITLE;
+    if (!RegisterClassA(&wc))
+        return FALSE;
+    wc.lpfnWndProc = MenuWndProc;
+    wc.hCursor = hand;
+    wc.lpszClassName = "MenuControl";
+    if (!RegisterClassA(&wc))
+        return FALSE;
+    wc.lpfnWndProc = ItemWndProc;
+    wc.lpszClassName = "ItemControl";
+    return RegisterClassA(&wc) != 0;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    if (!RegisterTutorClasses(instance))
+        return 0;
+    if (CreateMainWindow(TUTOR_TITLE, TUTOR_TITLE, showCommand) == nullptr)
+        return 0; // creation refused: the messages have been shown
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
