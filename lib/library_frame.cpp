@@ -20,6 +20,7 @@ BOOL AttachProcess() {
 }
 
 void DetachProcess() {
+    FreeScoreBox();
     FreeComments();
     FreeRootTable();
     FreeRootFont();

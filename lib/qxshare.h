@@ -40,6 +40,7 @@
  *   Comments and score
  *     LoadData     loads the remarks file (done by the attach with "Comment").
  *     Comment      copies the remark for a typing speed.
+ *     Score        the score box: time, characters, roots, speed and a remark.
  *
  * Glossary
  *   Big5 character    one double-byte code page 950 character in the low 16 bits of a 32-bit
@@ -265,5 +266,15 @@ QXSHARE_API int WINAPI LoadData(LPCSTR path);
  * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
  * lacks gives line 0. Failure: an empty string while no store is loaded. */
 QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
+
+/* owner: the owner window, whose module carries a dialog template "Comment" with an OK button
+ * (1) and a Cancel button (2); seconds: time taken; characters, roots: counts (roots 0 leaves
+ * them out). Shows the modal score box: the time, the characters (and roots), the speed in
+ * characters per minute with one decimal, and a remark for the speed. Its layout comes from the
+ * [Score] section of QXTUT.INI in the current directory when a lesson program gives one (Frame,
+ * OkButton, CancelButton as x,y,width,height; TextBox, CommentBox as left,top,right,bottom;
+ * Picture, a picture script); without it the template's own places and the client area serve.
+ * Result: 1 for OK, 0 for Cancel, -1 when the dialog cannot be created. */
+QXSHARE_API int WINAPI Score(HWND owner, DWORD seconds, DWORD characters, DWORD roots);
 
 #endif

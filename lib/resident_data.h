@@ -40,3 +40,6 @@ UINT UnpackRows(BYTE *destination, HFILE file, unsigned width, unsigned rows);
 // Index of the last path separator of path, looking from its last character down to its second
 // and stepping over Big5 trail bytes; 0 when there is none there; -1 for an empty path.
 int LastBackslash(LPCSTR path);
+
+// Score box: releases the layout's picture and forgets the layout.
+void FreeScoreBox();
