@@ -115,7 +115,7 @@ std::string UninstallScriptText(const std::string &installPath,
             "; rmdir --";
     for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
         text += " " + ShellQuoted(installPath + "/" + *folder);
-    return text + " " + ShellQuoted(installPath) + " 2>/dev/null; fi\n";
+    return text + " " + ShellQuoted(installPath) + " 2>/dev/null || :; fi\n";
 #endif
 }
 

@@ -41,7 +41,7 @@ TEST(UninstallScript, RunsSetupThenRemovesItselfAndTheEmptyFoldersQuoted) {
               "'/home/o'\\''neil/qx tut/setup' /u\n"
               "if [ $? -ge 1 ]; then rm -f -- '/home/o'\\''neil/qx tut/uninstall.sh'; rmdir -- "
               "'/home/o'\\''neil/qx tut/sub/deep' '/home/o'\\''neil/qx tut/sub' "
-              "'/home/o'\\''neil/qx tut' 2>/dev/null; fi\n");
+              "'/home/o'\\''neil/qx tut' 2>/dev/null || :; fi\n");
 }
 
 class ProgramGroupTest : public SetupFixture {
