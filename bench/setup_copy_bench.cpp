@@ -1,7 +1,7 @@
 // The installer's copy walk against `cp -r` on the same tree, in the same run (budget: within
-// 10 %): the default pack plus a tree of 2,000 files, 200 MB in all (QX_SETUP_BENCH_MB to
-// change the size). Reported: the walk's time, cp -r's time and their ratio, and the time of
-// CopyFileA alone on the same files.
+// 10 %): the default pack plus a tree of 2,000 files, 200 MB in all (QX_SETUP_BENCH_MB and
+// QX_SETUP_BENCH_FILES change them). Reported: the walk's time, cp -r's time and their ratio, and
+// the time of CopyFileA alone on the same files.
 
 #include "setup_state.h"
 #include "install_run.h"
@@ -36,7 +36,9 @@ struct Tree {
         fs::copy(QX_PACKAGE_DIR, source, fs::copy_options::recursive);
         const char *mb = std::getenv("QX_SETUP_BENCH_MB");
         const size_t total = static_cast<size_t>(mb != nullptr ? std::atol(mb) : 200) << 20;
-        const size_t files = 2000, size = total / files;
+        const char *count = std::getenv("QX_SETUP_BENCH_FILES");
+        const size_t files = count != nullptr ? std::strtoul(count, nullptr, 10) : 2000;
+        const size_t size = files > 0 ? total / files : 0;
         std::mt19937 random(7);
         std::string bytes(size, '\0');
         for (size_t i = 0; i < files; ++i) {
@@ -91,15 +93,19 @@ void BM_CopyWalkAgainstCpR(benchmark::State &state) {
     Tree &tree = SharedTree();
     const fs::path target = tree.root / "target";
     double walk = 0, cp = 0;
+    bool cpFirst = true;
     for (auto _ : state) {
-        // Each copy starts with no dirty pages left by the one before, so that neither pays
-        // for the other's write-back.
-        fs::remove_all(target);
-        ::sync();
-        const double cpSeconds = CopyWithCp(tree.source, target);
-        fs::remove_all(target);
-        ::sync();
-        const double walkSeconds = CopyWithSetup(tree.source, target);
+        // The two copies take turns going first, so that each pays alike for the write-back
+        // of the pages the other left dirty.
+        double cpSeconds = 0, walkSeconds = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            fs::remove_all(target);
+            if ((turn == 0) == cpFirst)
+                cpSeconds = CopyWithCp(tree.source, target);
+            else
+                walkSeconds = CopyWithSetup(tree.source, target);
+        }
+        cpFirst = !cpFirst;
         if (cpSeconds < 0 || walkSeconds < 0) {
             state.SkipWithError("a copy failed");
             break;
@@ -114,7 +120,7 @@ void BM_CopyWalkAgainstCpR(benchmark::State &state) {
         state.counters["ratio"] = walk / cp;
     }
 }
-BENCHMARK(BM_CopyWalkAgainstCpR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyWalkAgainstCpR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 
@@ -127,7 +133,6 @@ void BM_PlainCopyFileA(benchmark::State &state) {
     const fs::path target = tree.root / "target2";
     for (auto _ : state) {
         fs::remove_all(target);
-        ::sync();
         const double start = Now();
         CreateDirectoryA(target.c_str(), nullptr);
         for (const auto &e : fs::recursive_directory_iterator(tree.source)) {
