@@ -96,8 +96,15 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
         return std::string(destination +
                            std::min(g_installRootLength + 1, std::strlen(destination)));
     };
-    if (CreateDirectoryA(destination, nullptr) && std::strlen(destination) > g_installRootLength)
-        g_createdFolders.push_back(relative());
+    const bool atRoot = destinationLength <= g_installRootLength;
+    if (CreateDirectoryA(destination, nullptr)) {
+        if (!atRoot)
+            g_createdFolders.push_back(relative());
+    } else if (atRoot && GetLastError() != ERROR_ALREADY_EXISTS) {
+        // No install folder: every copy would fail silently and the install look complete.
+        g_copyRunning = nullptr;
+        return 0;
+    }
 
     for (const std::string &name : List(GetDlgItem(dialog, IDC_FILE_LIST), source, kFileListing)) {
         if (g_copyRunning == nullptr)

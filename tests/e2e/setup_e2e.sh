@@ -37,6 +37,16 @@ wait_exit() {
     fail "program $1 did not end"
 }
 
+# Escape in the setup dialog, and Yes to the question that follows: nothing is installed.
+(cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
+pid=$!
+drive_ready $pid
+"$qxdrive" --pid $pid key ESCAPE
+wait_exit $pid || fail "setup ended with an error after a cancel"
+pid=
+grep -q "確定要結束安裝嗎？" "$QX_MSGBOX_LOG" || fail "no quit question"
+[ ! -e "$install" ] || fail "a cancelled setup installed something"
+
 (cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
 pid=$!
 drive_ready $pid

@@ -224,6 +224,15 @@ TEST_F(CopyDialogTest, AFileWithoutALengthStopsTheWalk) {
     EXPECT_FALSE(fs::exists(target_ / "z"));
 }
 
+TEST_F(CopyDialogTest, AnInstallFolderThatCannotBeMadeStopsTheCopy) {
+    write(source_ / "a", "first");
+    std::strcpy(g_plan.installPath, (root_ / "missing" / "target").c_str());
+    EXPECT_EQ(RunCopy(), 0);
+    EXPECT_TRUE(g_installedFiles.empty());
+    fs::create_directories(target_); // an existing folder is used as it is
+    EXPECT_EQ((std::strcpy(g_plan.installPath, target_.c_str()), RunCopy()), 1);
+}
+
 TEST_F(CopyDialogTest, InstallingFromTheInstallFolderCopiesNothing) {
     write(source_ / "a", "first");
     std::strcpy(g_plan.installPath, source_.c_str());
