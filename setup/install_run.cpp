@@ -1,0 +1,232 @@
+/*
+ * install_run.cpp - the setup dialog and the copy dialog of an installation.
+ */
+
+#include "install_run.h"
+
+#include "copy_walk.h"
+#include "progress_bar.h"
+#include "qxhost.h"
+#include "setup_state.h"
+
+#include <cstdlib>
+#include <cstring>
+
+InstallPlan g_plan;
+char g_sourcePath[256];
+HWND g_copyRunning;
+long long g_copiedBytes;
+long long g_totalBytes;
+size_t g_installRootLength;
+std::vector<std::string> g_installedFiles;
+std::vector<std::string> g_createdFolders;
+
+namespace {
+
+constexpr char kNoInstallPath[] = "請輸入安裝目錄!";
+constexpr char kInsideSource[] = "安裝目錄不可位於安裝來源目錄之內!";
+
+// Offset of the last character of text, stepping over double-byte characters whose trail
+// byte may look like a separator.
+size_t LastCharacter(LPCSTR text, size_t length) {
+    size_t last = 0;
+    for (size_t i = 0; i < length;) {
+        last = i;
+        i += IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < length ? 2 : 1;
+    }
+    return last;
+}
+
+char FoldCase(char c, bool fold) {
+    return fold && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+#ifdef _WIN32
+constexpr bool kFoldCase = true;
+#else
+constexpr bool kFoldCase = false;
+#endif
+
+// Length of the common start of a and b, compared as the host compares file names. Both are
+// compared byte by byte; only single-byte ASCII letters are folded.
+BOOL StartsWith(LPCSTR text, LPCSTR prefix, size_t length) {
+    bool trail = false;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\0')
+            return FALSE;
+        const bool fold = kFoldCase && !trail;
+        if (FoldCase(text[i], fold) != FoldCase(prefix[i], fold))
+            return FALSE;
+        trail = !trail && IsDBCSLeadByte(static_cast<BYTE>(prefix[i]));
+    }
+    return TRUE;
+}
+
+void ShowProgress(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_SOURCE_TEXT, g_sourcePath);
+    SetDlgItemTextA(dialog, IDC_TARGET_TEXT, g_plan.installPath);
+    const HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
+    UpdateWindow(bar); // the edit field paints itself first; the bar goes over it
+    PaintProgress(bar, ProgressPercent(g_copiedBytes, g_totalBytes));
+}
+
+BOOL ConfirmSetup(HWND dialog) {
+    char installPath[256];
+    char sourcePath[256];
+    GetDlgItemTextA(dialog, IDC_INSTALL_PATH, installPath, sizeof installPath);
+    ExpandHome(installPath, sizeof installPath);
+    TrimSeparator(installPath);
+    const DWORD length = GetCurrentDirectoryA(sizeof sourcePath, sourcePath);
+    if (length == 0 || length >= sizeof sourcePath)
+        sourcePath[0] = '\0';
+    TrimSeparator(sourcePath);
+    if (LPCSTR problem = CheckInstallPath(installPath, sourcePath)) {
+        MessageBoxA(dialog, problem, g_plan.title, MB_OK | MB_ICONEXCLAMATION);
+        SetFocus(GetDlgItem(dialog, IDC_INSTALL_PATH));
+        return FALSE;
+    }
+    std::strcpy(g_plan.installPath, installPath);
+    std::strcpy(g_sourcePath, sourcePath);
+    GetDlgItemTextA(dialog, IDC_GROUP_NAME, g_plan.groupName, sizeof g_plan.groupName);
+    return TRUE;
+}
+
+// Start-copy command: the whole walk, inside the dialog's handling of one message.
+void RunCopy(HWND dialog) {
+    if (SamePath(g_plan.installPath, g_sourcePath)) {
+        g_copyRunning = nullptr;
+        EndDialog(dialog, 1);
+        return;
+    }
+    g_copiedBytes = 0;
+    g_installedFiles.clear();
+    g_createdFolders.clear();
+    g_installRootLength = std::strlen(g_plan.installPath);
+    g_totalBytes = g_plan.totalSize > 0 ? g_plan.totalSize : MeasureTree(dialog, g_sourcePath);
+    const int result = CopyWalk(dialog, g_plan.installPath, g_sourcePath);
+    EndDialog(dialog, result);
+    g_copyRunning = nullptr;
+}
+
+} // namespace
+
+void TrimSeparator(LPSTR path) {
+    const size_t length = std::strlen(path);
+    if (length == 0)
+        return;
+    const size_t last = LastCharacter(path, length);
+    if (last == length - 1 && path[last] == QX_PATH_SEPARATOR)
+        path[last] = '\0';
+}
+
+void ExpandHome(LPSTR path, UINT size) {
+#ifdef _WIN32
+    (void)path;
+    (void)size;
+#else
+    if (path[0] != '~' || (path[1] != '\0' && path[1] != QX_PATH_SEPARATOR))
+        return;
+    const char *home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+        return;
+    const size_t homeLength = std::strlen(home);
+    const size_t restLength = std::strlen(path + 1);
+    if (homeLength + restLength + 1 > size)
+        return;
+    std::memmove(path + homeLength, path + 1, restLength + 1);
+    std::memcpy(path, home, homeLength);
+#endif
+}
+
+BOOL SamePath(LPCSTR a, LPCSTR b) {
+    const size_t length = std::strlen(b);
+    return std::strlen(a) == length && StartsWith(a, b, length);
+}
+
+BOOL PathInside(LPCSTR inner, LPCSTR outer) {
+    const size_t length = std::strlen(outer);
+    return StartsWith(inner, outer, length) && inner[length] == QX_PATH_SEPARATOR;
+}
+
+LPCSTR CheckInstallPath(LPCSTR installPath, LPCSTR sourcePath) {
+    if (installPath[0] == '\0')
+        return kNoInstallPath;
+    // A relative path lies in the source folder, which is the current directory.
+    const bool relative =
+#ifdef _WIN32
+        !(installPath[0] == '\\' || (installPath[0] != '\0' && installPath[1] == ':'));
+#else
+        installPath[0] != '/';
+#endif
+    if (relative || PathInside(installPath, sourcePath))
+        return kInsideSource;
+    return nullptr;
+}
+
+INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        char proposed[256];
+        std::strcpy(proposed, g_plan.installPath);
+        ExpandHome(proposed, sizeof proposed);
+        SetWindowTextA(dialog, g_plan.title);
+        SetDlgItemTextA(dialog, IDC_INSTALL_PATH, proposed);
+        SetDlgItemTextA(dialog, IDC_GROUP_NAME, g_plan.groupName);
+        SetFocus(GetDlgItem(dialog, IDC_INSTALL_PATH));
+        return FALSE; // the focus is set
+    }
+    case WM_SETFOCUS:
+        SetFocus(GetDlgItem(dialog, IDC_INSTALL_PATH));
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            if (ConfirmSetup(dialog))
+                EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        RECT box;
+        SetWindowTextA(dialog, g_plan.title);
+        g_copyRunning = dialog;
+        PostMessageA(dialog, WM_COMMAND, IDC_INSTALL_PATH, 0); // start the copy
+        GetWindowRect(dialog, &box);
+        SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (box.right - box.left)) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - (box.bottom - box.top)) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_INSTALL_PATH: // start-copy command, posted to itself
+            RunCopy(dialog);
+            return TRUE;
+        case IDOK:
+        case IDCANCEL:
+            g_copyRunning = nullptr;
+            return TRUE;
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(dialog, &paint);
+        EndPaint(dialog, &paint);
+        ShowProgress(dialog);
+        return TRUE;
+    }
+    case WM_SHOWPROGRESS: // after each file: the bar at once
+        ShowProgress(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}

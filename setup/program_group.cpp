@@ -1,0 +1,188 @@
+/*
+ * program_group.cpp - the program group with its items and the uninstall entry, made through
+ * the program manager's DDE service and the registry.
+ */
+
+#include "program_group.h"
+
+#include "qxhost.h"
+#include "setup_state.h"
+
+#include <ddeml.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kNoDde[] = "無法取得DDE通訊代碼!";
+constexpr char kCreateGroupFailed[] = "SendShellCommand(CreateGroup) failed!";
+constexpr char kAddItemFailed[] = "SendShellCommand(AddItem) failed!";
+constexpr char kInstalled[] = "安裝完畢!";
+
+HDDEDATA CALLBACK NoData(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+    return nullptr;
+}
+
+// A path word for the shell: in single quotes, a quote inside as '\''.
+std::string ShellQuoted(const std::string &text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string InstalledPath(const std::string &name) {
+    return std::string(g_plan.installPath) + QX_PATH_SEPARATOR_TEXT + name;
+}
+
+} // namespace
+
+DWORD StartDde() {
+    DWORD instance = 0;
+    if (DdeInitializeA(&instance, NoData, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+        return 0;
+    return instance;
+}
+
+int SendShellCommand(DWORD instance, LPCSTR command) {
+    const HSZ progman = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
+    const HCONV conversation = DdeConnect(instance, progman, progman, nullptr);
+    int accepted = 0;
+    if (conversation != nullptr) {
+        LPBYTE data = reinterpret_cast<LPBYTE>(const_cast<LPSTR>(command));
+        accepted =
+            DdeClientTransaction(data, static_cast<DWORD>(std::strlen(command) + 1), conversation,
+                                 nullptr, CF_TEXT, XTYP_EXECUTE, 1000, nullptr) != nullptr;
+        DdeDisconnect(conversation);
+    }
+    DdeFreeStringHandle(instance, progman);
+    return accepted;
+}
+
+std::string ShellArgument(const std::string &text) {
+    bool special = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
+            ++i; // a trail byte such as ']' is part of its character
+            continue;
+        }
+        special = special || std::strchr(",()[]\"", text[i]) != nullptr;
+    }
+    if (!special)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string DeleteGroupCommand(const std::string &group) {
+    return "[DeleteGroup(" + ShellArgument(group) + ")]";
+}
+
+std::string CreateGroupCommand(const std::string &group) {
+    return "[CreateGroup(" + ShellArgument(group) + ")]";
+}
+
+std::string AddItemCommand(const std::string &installPath, const std::string &command,
+                           const std::string &name) {
+    return "[AddItem(" + ShellArgument(installPath + QX_PATH_SEPARATOR_TEXT + command) + "," +
+           ShellArgument(name) + ")]";
+}
+
+std::string AddUninstallItemCommand(const std::string &installPath, const std::string &group) {
+    return "[AddItem(" + ShellArgument(installPath + QX_PATH_SEPARATOR_TEXT UNINSTALL_SCRIPT) +
+           "," + ShellArgument("移除" + group) + ",,,,,,,1,)]";
+}
+
+std::string UninstallScriptText(const std::string &installPath,
+                                const std::vector<std::string> &createdFolders) {
+#ifdef _WIN32
+    std::string text = "@" + installPath + "\\setup.exe /u\r\n@if errorlevel 1 (del \"" +
+                       installPath + "\\" UNINSTALL_SCRIPT "\"";
+    for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
+        text += " & rd \"" + installPath + "\\" + *folder + "\"";
+    return text + " & rd \"" + installPath + "\")\r\n";
+#else
+    // setup itself deletes the files it installed; what is left is this script and the
+    // folders, which rmdir removes only when they are empty.
+    std::string text = "#!/bin/sh\n" + ShellQuoted(installPath + "/setup") + " /u\n";
+    text += "if [ $? -ge 1 ]; then rm -f -- " + ShellQuoted(installPath + "/" UNINSTALL_SCRIPT) +
+            "; rmdir --";
+    for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
+        text += " " + ShellQuoted(installPath + "/" + *folder);
+    return text + " " + ShellQuoted(installPath) + " 2>/dev/null || :; fi\n";
+#endif
+}
+
+BOOL WriteFileReplacing(LPCSTR path, const std::string &bytes) {
+    const std::string temporary = std::string(path) + ".new";
+    const HFILE file = _lcreat(temporary.c_str(), 0);
+    if (file == HFILE_ERROR)
+        return FALSE;
+    const UINT written = _lwrite(file, bytes.data(), static_cast<UINT>(bytes.size()));
+    const bool closed = _lclose(file) != HFILE_ERROR;
+    if (written != bytes.size() || !closed ||
+        !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(temporary.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int MakeUninstallEntry(DWORD instance) {
+    const std::string script = InstalledPath(UNINSTALL_SCRIPT);
+    if (!WriteFileReplacing(script.c_str(),
+                            UninstallScriptText(g_plan.installPath, g_createdFolders)))
+        return 0;
+    std::string manifest;
+    for (const std::string &file : g_installedFiles)
+        manifest += file + "\n";
+    WriteFileReplacing(InstalledPath(SETUP_MANIFEST).c_str(), manifest);
+
+    HKEY key = nullptr;
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS &&
+        RegCreateKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS)
+        return 0;
+    const auto set = [&](LPCSTR name, const std::string &value) {
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    };
+    set("DisplayName", g_plan.groupName);
+    set("UninstallString", script);
+    RegCloseKey(key);
+    return SendShellCommand(instance,
+                            AddUninstallItemCommand(g_plan.installPath, g_plan.groupName).c_str());
+}
+
+BOOL MakeProgramGroup(HWND owner) {
+    const DWORD instance = StartDde();
+    if (instance == 0) {
+        MessageBoxA(owner, kNoDde, g_plan.title, MB_OK);
+        return FALSE;
+    }
+    SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
+    if (!SendShellCommand(instance, CreateGroupCommand(g_plan.groupName).c_str())) {
+        DdeUninitialize(instance);
+        MessageBoxA(owner, kCreateGroupFailed, g_plan.title, MB_OK);
+        return FALSE;
+    }
+    for (const SetupItem &item : g_plan.items) {
+        const std::string command = AddItemCommand(g_plan.installPath, item.command, item.name);
+        if (!SendShellCommand(instance, command.c_str())) {
+            DdeUninitialize(instance);
+            MessageBoxA(owner, kAddItemFailed, g_plan.title, MB_OK);
+            return FALSE;
+        }
+    }
+    g_plan.items.clear();
+    g_plan.items.shrink_to_fit();
+    MakeUninstallEntry(instance);
+    DdeUninitialize(instance);
+    MessageBoxA(owner, kInstalled, g_plan.title, MB_OK);
+    return TRUE;
+}

@@ -1,0 +1,52 @@
+// program_group.h - the program group and the uninstall entry: shell commands sent to the
+// program manager through DDE, the uninstall script, the registry key.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The uninstall entry's key under HKEY_LOCAL_MACHINE.
+#define UNINSTALL_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QXTUT"
+
+#ifdef _WIN32
+#define UNINSTALL_SCRIPT "uninstall.bat"
+#else
+#define UNINSTALL_SCRIPT "uninstall.sh"
+#endif
+#define SETUP_MANIFEST "setup.lst" // what setup installed, one path a line, for the removal
+
+// A DDE instance for the client: 0 when none can be had.
+DWORD StartDde();
+
+// Sends one command to "PROGMAN" in a conversation of its own; 1 when it was accepted.
+int SendShellCommand(DWORD instance, LPCSTR command);
+
+// A shell command argument: as it stands, or in double quotes (quotes inside doubled) when it
+// holds a character that means something in the command syntax.
+std::string ShellArgument(const std::string &text);
+
+// The shell commands of an install, in order: delete group, create group, one add item per
+// element of the item list.
+std::string DeleteGroupCommand(const std::string &group);
+std::string CreateGroupCommand(const std::string &group);
+std::string AddItemCommand(const std::string &installPath, const std::string &command,
+                           const std::string &name);
+std::string AddUninstallItemCommand(const std::string &installPath, const std::string &group);
+
+// The uninstall script's text for the install path, with the folders setup created (relative,
+// parents first) removed when they are left empty.
+std::string UninstallScriptText(const std::string &installPath,
+                                const std::vector<std::string> &createdFolders);
+
+// Writes bytes to path through a temporary name renamed over it; FALSE on any failure.
+BOOL WriteFileReplacing(LPCSTR path, const std::string &bytes);
+
+// Step 1002 of the setup window: the group, its items and the uninstall entry, with their
+// messages; TRUE when the install is complete.
+BOOL MakeProgramGroup(HWND owner);
+
+// Writes the script, the manifest and the registry key and sends the uninstall item; 1 when
+// the shell accepted the item.
+int MakeUninstallEntry(DWORD instance);

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# setup_e2e.sh PACKAGE QXDRIVE [SCREENSHOTS] - installs a copy of the package folder with the
+# built setup, headless, in temporary XDG folders, and removes it again with the uninstall
+# script: the installed tree, the menu launchers, the registry store, the script, the installed
+# tutor started from its launcher, and a removal that keeps the user's own file.
+set -euo pipefail
+package=$1
+qxdrive=$2
+shots=${3:-}
+
+tmp=$(mktemp -d /tmp/qxsetup-e2e-XXXXXX)
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+mkdir -m 700 "$tmp/run"
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
+export QX_BACKEND=headless QX_MSGBOX_LOG=$tmp/msgbox.log
+mkdir -p "$HOME"
+fail() { echo "setup_e2e: $*" >&2; exit 1; }
+
+# A copy of the package with a dot folder that must not be installed.
+cp -r "$package" "$tmp/src"
+mkdir -p "$tmp/src/.cache" && echo x > "$tmp/src/.cache/junk"
+install=$HOME/qxtut
+
+# Waits until a started program can be driven, then until it is idle.
+drive_ready() {
+    for _ in $(seq 100); do
+        "$qxdrive" --pid "$1" idle >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "program $1 never became drivable"
+}
+wait_exit() {
+    for _ in $(seq 200); do
+        kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+        sleep 0.05
+    done
+    fail "program $1 did not end"
+}
+
+# Escape in the setup dialog, and Yes to the question that follows: nothing is installed.
+(cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
+pid=$!
+drive_ready $pid
+"$qxdrive" --pid $pid key ESCAPE
+wait_exit $pid || fail "setup ended with an error after a cancel"
+pid=
+grep -q "確定要結束安裝嗎？" "$QX_MSGBOX_LOG" || fail "no quit question"
+[ ! -e "$install" ] || fail "a cancelled setup installed something"
+
+(cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
+pid=$!
+drive_ready $pid
+[ -n "$shots" ] && "$qxdrive" --pid $pid screenshot "$shots/setup_dialog.png"
+"$qxdrive" --pid $pid key RETURN # OK: the proposed ~/qxtut
+status=0
+wait_exit $pid || status=$?
+pid=
+[ $status -eq 0 ] || fail "setup ended with $status"
+grep -q "安裝完畢!" "$QX_MSGBOX_LOG" || fail "no completion message: $(cat "$QX_MSGBOX_LOG")"
+
+# The installed tree is the package without its dot folder, plus the uninstall files.
+diff -r -x .cache -x uninstall.sh -x setup.lst "$tmp/src" "$install" || fail "installed tree differs"
+[ ! -e "$install/.cache" ] || fail "a dot folder was installed"
+[ "$(wc -l < "$install/setup.lst")" -eq "$(cd "$tmp/src" && find . -path ./.cache -prune -o -type f -print | wc -l)" ] ||
+    fail "the manifest does not list every installed file"
+head -2 "$install/uninstall.sh" | tail -1 | grep -qx "'$install/setup' /u" || fail "uninstall script: $(cat "$install/uninstall.sh")"
+
+# The menu: a folder with a launcher per item and one for the removal.
+ls "$XDG_CONFIG_HOME"/menus/applications-merged/*.menu >/dev/null || fail "no menu folder"
+launchers=("$XDG_DATA_HOME"/applications/*.desktop)
+[ ${#launchers[@]} -eq 3 ] || fail "expected 3 launchers, found ${#launchers[@]}"
+grep -l "^Name=移除穹鍵輸入法教學軟體$" "${launchers[@]}" >/dev/null || fail "no removal launcher"
+tutor_launcher=$(grep -l "^Name=穹鍵輸入法教學軟體$" "${launchers[@]}") || fail "no tutor launcher"
+grep -qx "Exec=\"$install/tutor\"" "$tutor_launcher" || fail "tutor launcher: $(cat "$tutor_launcher")"
+grep -qx "Path=$install" "$tutor_launcher" || fail "tutor launcher runs elsewhere"
+
+# The registry store holds the uninstall entry.
+grep -q 'Uninstall\\QXTUT\]$' "$XDG_CONFIG_HOME/qxwin/registry" || fail "no uninstall key"
+grep -qx "\"UninstallString\"=sz:\"$install/uninstall.sh\"" "$XDG_CONFIG_HOME/qxwin/registry" ||
+    fail "wrong UninstallString"
+
+# The installed tutor, started as its launcher says, draws its screen.
+if [ -x "$install/tutor" ]; then
+    (cd "$install" && QX_AUTOMATION=1 exec "$install/tutor") &
+    pid=$!
+    drive_ready $pid
+    "$qxdrive" --pid $pid screenshot "$tmp/tutor.bmp"
+    kill $pid; wait $pid 2>/dev/null || true
+    pid=
+    [ "$(stat -c %s "$tmp/tutor.bmp")" -gt 1000 ] || fail "tutor drew nothing"
+else
+    echo "setup_e2e: the package has no tutor yet; its launcher was checked, not started"
+fi
+
+# Removal through the script: the question is answered Yes (its default button).
+echo "the user's own" > "$install/notes.txt"
+sh "$install/uninstall.sh"
+grep -q "確定要移除嗎?" "$QX_MSGBOX_LOG" || fail "no uninstall question"
+[ "$(ls -A "$install")" = notes.txt ] || fail "left after removal: $(ls -A "$install")"
+ls "$XDG_DATA_HOME"/applications/*.desktop >/dev/null 2>&1 && fail "launchers left"
+grep -q 'QXTUT' "$XDG_CONFIG_HOME/qxwin/registry" && fail "uninstall key left"
+
+# Without a file of the user's, the removal leaves no folder behind.
+rm "$install/notes.txt"
+(cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
+pid=$!
+drive_ready $pid
+"$qxdrive" --pid $pid key RETURN
+wait_exit $pid
+pid=
+sh "$install/uninstall.sh"
+[ ! -e "$install" ] || fail "install folder left: $(ls -A "$install")"
+echo "setup_e2e: ok"

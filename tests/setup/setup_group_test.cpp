@@ -1,0 +1,184 @@
+// The program group, the uninstall entry and the removal: the commands sent to the built-in
+// program manager (seen as the launchers it writes under a temporary XDG_DATA_HOME), their
+// failure messages, the registry values, the uninstall script and the run with "/u".
+
+#include "setup_fixture.h"
+
+#include "program_group.h"
+#include "uninstall.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ShellArgument, QuotesOnlyWhatTheCommandSyntaxWouldMisread) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"Lessons", "Lessons"}, {"穹鍵輸入法", "穹鍵輸入法"},
+                 {"功", "功"}, // trail byte 0x5C is part of the character
+                 {"A, B", "\"A, B\""},   {"Tools (old)", "\"Tools (old)\""},
+                 {"[x]", "\"[x]\""},     {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                 {" lead", "\" lead\""}, {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ShellArgument(c.in), c.out) << c.in;
+}
+
+TEST(ShellCommands, HaveTheProgramManagersForm) {
+    EXPECT_EQ(DeleteGroupCommand("Lessons"), "[DeleteGroup(Lessons)]");
+    EXPECT_EQ(CreateGroupCommand("A,B"), "[CreateGroup(\"A,B\")]");
+    EXPECT_EQ(AddItemCommand("/opt/qx", "bin/reader /x", "Reader"),
+              "[AddItem(/opt/qx/bin/reader /x,Reader)]");
+    EXPECT_EQ(AddUninstallItemCommand("/opt/qx", "Lessons"),
+              "[AddItem(/opt/qx/uninstall.sh,移除Lessons,,,,,,,1,)]");
+}
+
+TEST(UninstallScript, RunsSetupThenRemovesItselfAndTheEmptyFoldersQuoted) {
+    EXPECT_EQ(UninstallScriptText("/home/o'neil/qx tut", {"sub", "sub/deep"}),
+              "#!/bin/sh\n"
+              "'/home/o'\\''neil/qx tut/setup' /u\n"
+              "if [ $? -ge 1 ]; then rm -f -- '/home/o'\\''neil/qx tut/uninstall.sh'; rmdir -- "
+              "'/home/o'\\''neil/qx tut/sub/deep' '/home/o'\\''neil/qx tut/sub' "
+              "'/home/o'\\''neil/qx tut' 2>/dev/null || :; fi\n");
+}
+
+class ProgramGroupTest : public SetupFixture {
+  protected:
+    void SetUp() override {
+        fs::create_directories(target_);
+        for (const char *name : {"tutor", "drill", "help"})
+            write(target_ / name, "#!/bin/sh\n");
+        // The item list holds the script's last ITEM line first.
+        g_plan.items = {{"Help", "help"}, {"Drill (fast)", "drill"}, {"Tutor", "tutor"}};
+        g_installedFiles = {"tutor", "drill", "help"};
+    }
+
+    // Shown names of the launchers in the menu.
+    std::vector<std::string> Launchers() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(root_ / "data" / "applications", error)) {
+            const std::string text = read(entry.path());
+            const size_t start = text.find("\nName=") + 6;
+            names.push_back(text.substr(start, text.find('\n', start) - start));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static std::string Value(const char *name) {
+        HKEY key = nullptr;
+        if (RegOpenKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS)
+            return "(no key)";
+        char value[512] = {};
+        DWORD type = 0, size = sizeof value;
+        const LONG result =
+            RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(value), &size);
+        RegCloseKey(key);
+        if (result != ERROR_SUCCESS || type != REG_SZ)
+            return "(no value)";
+        return std::string(value, size);
+    }
+};
+
+TEST_F(ProgramGroupTest, MakesTheGroupItsItemsAndTheUninstallEntry) {
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    EXPECT_EQ(Launchers(),
+              (std::vector<std::string>{"Drill (fast)", "Help", "Tutor", Utf8(u8"移除Lessons")}));
+    EXPECT_TRUE(g_plan.items.empty());
+    EXPECT_NE(messageBoxes().find(Utf8(u8"安裝完畢!")), std::string::npos);
+
+    const std::string script = (target_ / "uninstall.sh").string();
+    EXPECT_EQ(Value("DisplayName"), std::string("Lessons") + '\0');
+    EXPECT_EQ(Value("UninstallString"), script + '\0');
+    EXPECT_EQ(read(script), UninstallScriptText(target_.string(), {}));
+    EXPECT_EQ(read(target_ / SETUP_MANIFEST), "tutor\ndrill\nhelp\n");
+    EXPECT_FALSE(fs::exists(script + ".new"));
+
+    // The launcher starts the installed program in the install folder.
+    std::string tutor;
+    for (const auto &entry : fs::directory_iterator(root_ / "data" / "applications"))
+        if (read(entry.path()).find("Name=Tutor\n") != std::string::npos)
+            tutor = read(entry.path());
+    EXPECT_NE(tutor.find("Exec=\"" + (target_ / "tutor").string() + "\""), std::string::npos)
+        << tutor;
+    EXPECT_NE(tutor.find("Path=" + target_.string() + "\n"), std::string::npos) << tutor;
+}
+
+TEST_F(ProgramGroupTest, InstallingAgainReplacesTheGroup) {
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    g_plan.items = {{"Tutor", "tutor"}};
+    std::strcpy(g_plan.groupName, "Lessons"); // same group
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    EXPECT_EQ(Launchers(), (std::vector<std::string>{"Tutor", Utf8(u8"移除Lessons")}));
+}
+
+TEST_F(ProgramGroupTest, GroupNamesWithCommandCharactersMeanWhatWasTyped) {
+    std::strcpy(g_plan.groupName, "My (lessons), [1]");
+    g_plan.items = {{"A, \"B\"", "tutor"}};
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    EXPECT_EQ(Launchers(), (std::vector<std::string>{"A, \"B\"", Utf8(u8"移除My (lessons), [1]")}));
+    EXPECT_EQ(Value("DisplayName"), std::string("My (lessons), [1]") + '\0');
+}
+
+TEST_F(ProgramGroupTest, RefusedCommandsAreReportedAndStopTheInstall) {
+    const struct {
+        const char *group;
+        std::vector<SetupItem> items;
+        const char8_t *message;
+        std::vector<std::string> launchers;
+    } cases[] = {
+        {"", {{"Tutor", "tutor"}}, u8"SendShellCommand(CreateGroup) failed!", {}},
+        // A tab has no place in a command line; the item before it is in, none after it.
+        {"Lessons",
+         {{"Tutor", "tutor"}, {"Bad", "tu\ttor"}, {"Drill", "drill"}},
+         u8"SendShellCommand(AddItem) failed!",
+         {"Tutor"}},
+    };
+    for (const auto &c : cases) {
+        std::strcpy(g_plan.groupName, c.group);
+        g_plan.items = c.items;
+        EXPECT_FALSE(MakeProgramGroup(nullptr));
+        const std::string log = messageBoxes();
+        EXPECT_NE(log.find(Utf8(c.message)), std::string::npos) << log;
+        EXPECT_EQ(log.find(Utf8(u8"安裝完畢!")), std::string::npos) << log;
+        EXPECT_EQ(Launchers(), c.launchers);
+        EXPECT_EQ(Value("DisplayName"), "(no key)");
+        EXPECT_FALSE(fs::exists(target_ / "uninstall.sh"));
+    }
+}
+
+TEST_F(ProgramGroupTest, UninstallAnsweredNoRemovesNothing) {
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    QxTestAnswerMessageBox(IDNO);
+    EXPECT_EQ(RunUninstall(target_.string()), 0);
+    EXPECT_EQ(Launchers().size(), 4u);
+    EXPECT_EQ(Value("DisplayName"), std::string("Lessons") + '\0');
+    EXPECT_TRUE(fs::exists(target_ / "tutor"));
+    std::string log(static_cast<size_t>(QxTestReadLog(nullptr, 0)) + 1, '\0');
+    QxTestReadLog(log.data(), static_cast<int>(log.size()));
+    EXPECT_NE(log.find(Utf8(u8"確定要移除嗎?")), std::string::npos) << log;
+    EXPECT_NE(log.find("Lessons"), std::string::npos) << log;
+}
+
+TEST_F(ProgramGroupTest, UninstallAnsweredYesRemovesGroupKeyAndInstalledFilesOnly) {
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    write(target_ / "notes.txt", "the user's own");
+    write(root_ / "outside", "not setup's");
+    write(target_ / SETUP_MANIFEST, read(target_ / SETUP_MANIFEST) + "../outside\n/etc/x\n");
+    QxTestAnswerMessageBox(IDYES);
+    EXPECT_EQ(RunUninstall(target_.string()), 1);
+    EXPECT_TRUE(Launchers().empty());
+    EXPECT_FALSE(fs::exists(root_ / "data" / "desktop-directories") &&
+                 !fs::is_empty(root_ / "data" / "desktop-directories"));
+    EXPECT_EQ(Value("DisplayName"), "(no key)");
+    for (const char *gone : {"tutor", "drill", "help", SETUP_MANIFEST})
+        EXPECT_FALSE(fs::exists(target_ / gone)) << gone;
+    EXPECT_EQ(read(target_ / "notes.txt"), "the user's own");
+    EXPECT_TRUE(fs::exists(root_ / "outside"));
+    EXPECT_TRUE(fs::exists(target_ / "uninstall.sh")); // the script removes itself
+}
+
+} // namespace

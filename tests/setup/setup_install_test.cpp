@@ -1,0 +1,352 @@
+// The install run: path rules, the setup dialog, the copy dialog's walk (order, dot folders,
+// Cancel, Enter and Escape, a file without a length, the install folder itself) and the
+// progress bar's pixels.
+
+#include "setup_fixture.h"
+
+#include "copy_walk.h"
+#include "install_run.h"
+#include "progress_bar.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SetupPaths, TrimSeparatorRemovesOneTrailingSeparator) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"/home/u/target/", "/home/u/target"},
+                 {"/home/u/target", "/home/u/target"},
+                 {"/home/u/target//", "/home/u/target/"},
+                 {"/", ""},
+                 {"", ""}};
+    for (const auto &c : cases) {
+        char path[256];
+        std::strcpy(path, c.in);
+        TrimSeparator(path);
+        EXPECT_STREQ(path, c.out) << c.in;
+    }
+}
+
+TEST(SetupPaths, HomeExpandsOnlyAsALeadingFolder) {
+    ::setenv("HOME", "/home/user", 1);
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"~/qxtut", "/home/user/qxtut"},
+                 {"~", "/home/user"},
+                 {"~other/qxtut", "~other/qxtut"},
+                 {"/opt/~/qxtut", "/opt/~/qxtut"}};
+    for (const auto &c : cases) {
+        char path[256];
+        std::strcpy(path, c.in);
+        ExpandHome(path, sizeof path);
+        EXPECT_STREQ(path, c.out) << c.in;
+    }
+}
+
+TEST(SetupPaths, InstallPathIsCheckedAgainstTheSource) {
+    const struct {
+        const char *install;
+        bool accepted;
+    } cases[] = {{"/home/u/qxtut", true},
+                 {"/home/u/pkg", true},      // the source itself: nothing is copied
+                 {"/home/u/pkgs", true},     // a sibling that shares the start of the name
+                 {"/home/u/PKG/sub", true},  // case counts on this host
+                 {"/home/u/pkg/sub", false}, // would copy into itself
+                 {"qxtut", false},           // relative: inside the current directory
+                 {"", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CheckInstallPath(c.install, "/home/u/pkg") == nullptr, c.accepted) << c.install;
+    EXPECT_FALSE(SamePath("/home/u/PKG", "/home/u/pkg"));
+    EXPECT_TRUE(SamePath("/home/u/pkg", "/home/u/pkg"));
+}
+
+// ---- the setup dialog ----
+
+class SetupDialogTest : public SetupFixture {
+  protected:
+    struct Step {
+        const char *installPath; // typed into field 1000, null to leave it
+        const char *groupName;   // typed into field 1001, null to leave it
+        int button;
+    };
+    static INT_PTR Run(std::vector<Step> steps) {
+        static std::vector<Step> queue;
+        queue = std::move(steps);
+        QxTestSetDialogDriver(
+            [](HWND dialog, LPARAM) -> BOOL {
+                if (queue.empty() || QxTestModalDialog() != dialog ||
+                    GetDlgItem(dialog, IDC_INSTALL_PATH) == nullptr)
+                    return TRUE;
+                const Step step = queue.front();
+                queue.erase(queue.begin());
+                if (step.installPath != nullptr)
+                    SetDlgItemTextA(dialog, IDC_INSTALL_PATH, step.installPath);
+                if (step.groupName != nullptr)
+                    SetDlgItemTextA(dialog, IDC_GROUP_NAME, step.groupName);
+                QxTestPressButton(dialog, step.button);
+                return !queue.empty();
+            },
+            0);
+        const INT_PTR result = DialogBoxParamA(nullptr, "SETUP", nullptr, SetupDlgProc, 0);
+        QxTestSetDialogDriver(nullptr, 0);
+        return result;
+    }
+};
+
+TEST_F(SetupDialogTest, OkTakesThePathsWithoutTrailingSeparator) {
+    ASSERT_TRUE(SetCurrentDirectoryA((source_.string() + "/").c_str()));
+    const std::string typed = target_.string() + "/";
+    EXPECT_EQ(Run({{typed.c_str(), "My (lessons)", IDOK}}), 1);
+    EXPECT_EQ(std::string(g_plan.installPath), target_.string());
+    EXPECT_EQ(std::string(g_sourcePath), fs::canonical(source_).string());
+    EXPECT_STREQ(g_plan.groupName, "My (lessons)");
+}
+
+TEST_F(SetupDialogTest, ShowsTheProposedPathWithHomeExpanded) {
+    ::setenv("HOME", root_.c_str(), 1);
+    std::strcpy(g_plan.installPath, "~/qxtut");
+    ASSERT_TRUE(SetCurrentDirectoryA(source_.c_str()));
+    EXPECT_EQ(Run({{nullptr, nullptr, IDOK}}), 1);
+    EXPECT_EQ(std::string(g_plan.installPath), (root_ / "qxtut").string());
+}
+
+TEST_F(SetupDialogTest, RefusedPathsKeepTheDialogOpen) {
+    ASSERT_TRUE(SetCurrentDirectoryA(source_.c_str()));
+    const std::string inside = (source_ / "sub").string();
+    EXPECT_EQ(
+        Run({{"", nullptr, IDOK}, {inside.c_str(), nullptr, IDOK}, {nullptr, nullptr, IDCANCEL}}),
+        0);
+    const std::string log = messageBoxes();
+    EXPECT_NE(log.find(Utf8(u8"請輸入安裝目錄!")), std::string::npos) << log;
+    EXPECT_NE(log.find(Utf8(u8"安裝目錄不可位於安裝來源目錄之內!")), std::string::npos) << log;
+    EXPECT_EQ(std::string(g_plan.installPath), target_.string()); // unchanged
+}
+
+// ---- the copy dialog and its walk ----
+
+class CopyDialogTest : public SetupFixture {
+  protected:
+    // What the test does inside the walk, after the nth file (1 = after the first).
+    static inline int s_afterFile = 0;
+    static inline std::vector<UINT> s_keys;
+    static inline bool s_postCancel = false;
+    static inline int s_filesSeen = 0;
+
+    static INT_PTR CALLBACK Wrapper(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SHOWPROGRESS && ++s_filesSeen == s_afterFile) {
+            if (s_postCancel)
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            for (UINT key : s_keys)
+                QxTestKey(key, TRUE);
+        }
+        return CopyDlgProc(dialog, message, wParam, lParam);
+    }
+
+    INT_PTR RunCopy() {
+        s_filesSeen = 0;
+        return DialogBoxParamA(nullptr, "INSTALL", nullptr, Wrapper, 0);
+    }
+
+    void SetUp() override {
+        s_afterFile = 0;
+        s_keys.clear();
+        s_postCancel = false;
+    }
+
+    void MakeOrderTree() {
+        for (const char *name : {"b", "A", "c"}) {
+            write(source_ / name, std::string("file ") + name);
+            write(source_ / (std::string("d") + name) / "x", "in " + std::string(name));
+        }
+        write(source_ / ".git" / "config", "not copied");
+        write(source_ / "dA" / ".cache" / "y", "not copied");
+    }
+};
+
+TEST_F(CopyDialogTest, CopiesFilesInNameOrderThenFoldersAndSkipsDotFolders) {
+    MakeOrderTree();
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(g_installedFiles, (std::vector<std::string>{"A", "b", "c", "dA/x", "db/x", "dc/x"}));
+    EXPECT_EQ(g_createdFolders, (std::vector<std::string>{"dA", "db", "dc"}));
+    EXPECT_EQ(read(target_ / "dc" / "x"), "in c");
+    EXPECT_FALSE(fs::exists(target_ / ".git"));
+    EXPECT_FALSE(fs::exists(target_ / "dA" / ".cache"));
+    EXPECT_EQ(g_copiedBytes, 3 * 6 + 3 * 4);
+    EXPECT_EQ(g_copyRunning, nullptr);
+    EXPECT_EQ(std::string(g_plan.installPath), target_.string()); // cut back, case kept
+    EXPECT_EQ(std::string(g_sourcePath), source_.string());
+}
+
+TEST_F(CopyDialogTest, WithoutTotalSizeTheTreeIsMeasuredFirst) {
+    MakeOrderTree();
+    g_plan.totalSize = 0;
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(g_totalBytes, 30);
+    g_plan.totalSize = 1000;
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(g_totalBytes, 1000);
+}
+
+TEST_F(CopyDialogTest, CancelEnterAndEscapeStopBeforeTheNextFile) {
+    const struct {
+        bool post;
+        std::vector<UINT> keys;
+    } ways[] = {{true, {}}, {false, {VK_RETURN}}, {false, {VK_ESCAPE}}};
+    for (const auto &way : ways) {
+        std::filesystem::remove_all(target_);
+        MakeOrderTree();
+        g_installedFiles.clear();
+        s_afterFile = 1;
+        s_postCancel = way.post;
+        s_keys = way.keys;
+        EXPECT_EQ(RunCopy(), 0);
+        EXPECT_EQ(g_installedFiles, std::vector<std::string>{"A"});
+        EXPECT_TRUE(fs::exists(target_ / "A")); // what was copied stays
+        EXPECT_FALSE(fs::exists(target_ / "b"));
+        QxTestReset();
+    }
+}
+
+TEST_F(CopyDialogTest, AFileWithoutALengthStopsTheWalk) {
+    write(source_ / "a", "first");
+    write(source_ / "z", "last");
+    // A length past the 32-bit range cannot be told (a sparse file, no disk space used).
+    write(source_ / "m", "");
+    fs::resize_file(source_ / "m", (1ULL << 31) + 10);
+    EXPECT_EQ(CopyOneFile((source_ / "m").c_str(), (target_ / "m").c_str()), -1);
+    EXPECT_EQ(CopyOneFile((source_ / "none").c_str(), (target_ / "none").c_str()), 0);
+    EXPECT_EQ(RunCopy(), 0);
+    EXPECT_TRUE(fs::exists(target_ / "a"));
+    EXPECT_FALSE(fs::exists(target_ / "z"));
+}
+
+TEST_F(CopyDialogTest, AnInstallFolderThatCannotBeMadeStopsTheCopy) {
+    write(source_ / "a", "first");
+    std::strcpy(g_plan.installPath, (root_ / "missing" / "target").c_str());
+    EXPECT_EQ(RunCopy(), 0);
+    EXPECT_TRUE(g_installedFiles.empty());
+    fs::create_directories(target_); // an existing folder is used as it is
+    EXPECT_EQ((std::strcpy(g_plan.installPath, target_.c_str()), RunCopy()), 1);
+}
+
+TEST_F(CopyDialogTest, InstallingFromTheInstallFolderCopiesNothing) {
+    write(source_ / "a", "first");
+    std::strcpy(g_plan.installPath, source_.c_str());
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_TRUE(g_installedFiles.empty());
+    EXPECT_EQ(read(source_ / "a"), "first");
+}
+
+TEST_F(CopyDialogTest, DialogIsCentredAndShowsTheFileBeingCopied) {
+    write(source_ / "only", "x");
+    static RECT box;
+    static std::string shown;
+    s_afterFile = 1;
+    QxTestSetDialogDriver(nullptr, 0);
+    struct Probe {
+        static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+            const INT_PTR result = CopyDlgProc(dialog, message, wParam, lParam);
+            if (message == WM_SHOWPROGRESS) {
+                char text[256];
+                GetDlgItemTextA(dialog, IDC_TARGET_TEXT, text, sizeof text);
+                shown = text;
+                GetWindowRect(dialog, &box);
+            }
+            return result;
+        }
+    };
+    EXPECT_EQ(DialogBoxParamA(nullptr, "INSTALL", nullptr, Probe::Proc, 0), 1);
+    EXPECT_EQ(shown, (target_ / "only").string());
+    EXPECT_NEAR((box.left + box.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+}
+
+// ---- the progress bar ----
+
+TEST(ProgressPercent, IsCappedAndDefinedForEveryTotal) {
+    const struct {
+        long long copied, total;
+        int percent;
+    } cases[] = {{0, 1000, 0},
+                 {370, 1000, 37},
+                 {1000, 1000, 100},
+                 {5000, 1000, 100},
+                 {0, 0, 100},
+                 {10, -5, 100},
+                 {2147483646LL, 2147483647LL, 99},
+                 {1LL << 30, 2147483647LL, 50}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ProgressPercent(c.copied, c.total), c.percent) << c.copied << "/" << c.total;
+}
+
+class ProgressBarTest : public SetupFixture {
+  protected:
+    void SetUp() override {
+        frame_ = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 60, nullptr,
+                                 nullptr, nullptr, nullptr);
+        bar_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 26, frame_,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(bar_, nullptr);
+        QxTestRunUntilIdle(nullptr);
+    }
+    DWORD Pixel(int x, int y) const {
+        DWORD rgb = 0xDEADBEEF;
+        QxTestGetPixel(bar_, x, y, &rgb);
+        return rgb;
+    }
+    // Pixels of the inner rectangle's interior, row by row.
+    std::vector<DWORD> Inner() const {
+        std::vector<DWORD> pixels;
+        for (int y = 3; y < 26 - 2; ++y)
+            for (int x = 3; x < 200 - 2; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+    HWND frame_ = nullptr, bar_ = nullptr;
+};
+
+constexpr DWORD kWhite = 0xFFFFFF, kBlue = 0x0000FF, kBlack = 0x000000;
+
+TEST_F(ProgressBarTest, FrameIsSunken) {
+    PaintProgress(bar_, 0);
+    EXPECT_EQ(Pixel(0, 0), 0x808080u); // dark grey outside, top left
+    EXPECT_EQ(Pixel(0, 20), 0x808080u);
+    EXPECT_EQ(Pixel(1, 1), kBlack); // black inside, top left
+    EXPECT_EQ(Pixel(1, 20), kBlack);
+    EXPECT_EQ(Pixel(199, 25), 0xC0C0C0u); // light grey inside, bottom right
+    EXPECT_EQ(Pixel(100, 25), 0xC0C0C0u);
+    EXPECT_EQ(Pixel(2, 2), kWhite);
+}
+
+TEST_F(ProgressBarTest, NoneDoneShowsBlueDigitsOnWhite) {
+    PaintProgress(bar_, 0);
+    const auto pixels = Inner();
+    const auto blue = std::count(pixels.begin(), pixels.end(), kBlue);
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(blue + std::count(pixels.begin(), pixels.end(), kWhite),
+              static_cast<long>(pixels.size()));
+    EXPECT_EQ(Pixel(5, 5), kWhite);
+}
+
+TEST_F(ProgressBarTest, XorFillTurnsTheDoneShareBlueAndItsDigitsWhite) {
+    PaintProgress(bar_, 37);
+    // Inner rectangle x 2..198: the fill ends at 2 + 197 * 37 / 100 = 74 (excluded).
+    EXPECT_EQ(Pixel(5, 5), kBlue);
+    EXPECT_EQ(Pixel(72, 12), kBlue);
+    EXPECT_EQ(Pixel(76, 12), kWhite);
+    EXPECT_EQ(Pixel(2, 12), kWhite); // the black pen's edge XORs to nothing
+
+    PaintProgress(bar_, 100);
+    const auto full = Inner();
+    const auto white = std::count(full.begin(), full.end(), kWhite);
+    EXPECT_GT(white, 10); // the digits, inverted
+    EXPECT_EQ(white + std::count(full.begin(), full.end(), kBlue), static_cast<long>(full.size()));
+    PaintProgress(bar_, 250); // shown as 100
+    EXPECT_EQ(Inner(), full);
+}
+
+} // namespace
