@@ -1,7 +1,7 @@
 # Shared build settings of every qxtut target.
 
 set(QX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference -Werror=return-type)
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Werror=return-type)
 set(QX_C_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
 if(QX_SANITIZE)

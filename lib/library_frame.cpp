@@ -13,12 +13,15 @@ BOOL AttachProcess() {
         return FALSE;
     if (!LoadRootTable("qx.tab"))
         return FALSE;
+    if (!LoadRootFont("qxglyf.dat"))
+        return FALSE;
     return TRUE;
 }
 
 void DetachProcess() {
     FreeComments();
     FreeRootTable();
+    FreeRootFont();
 }
 
 } // namespace

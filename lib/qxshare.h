@@ -1,8 +1,9 @@
 /*
  * qxshare.h - QXSHARE, the shared lesson library of the 穹鍵 teaching package.
  *
- * The library keeps the package's resident data (the root table, loaded when a process attaches
- * from "qx.tab" in the current directory) and exports the services the lesson programs share.
+ * The library keeps the package's resident data (the root table and the root glyph font, loaded
+ * when a process attaches from "qx.tab" and "qxglyf.dat" in the current directory) and exports
+ * the services the lesson programs share.
  * Every export is C-linkage under its plain name. Success is 1, failure 0 or a null handle; the
  * library raises no exceptions and keeps no log.
  *
@@ -13,6 +14,26 @@
  *     Ch2No        Big5 character -> character number (0 = none).
  *     No2Ch        character number -> Big5 character; the inverse of Ch2No.
  *     GetRootInfo  the roots of a character with the names and characters of their keys.
+ *   Root glyph font
+ *     GetFontSize  width and height of a glyph cell.
+ *     ShowFont     draws one root glyph, transparently, in a solid colour or its own colours.
+ *   Picture scripts
+ *     LoadDat      loads a picture script file into a data block (the caller frees it).
+ *     DrawDat      runs the picture of a loaded script block at the origin.
+ *     DrawOut      runs a picture (a block's or a sub-picture) at a given origin.
+ *     DrwClient    the 32-bit header value of a loaded script.
+ *     Ch2Color     the colour of a picture-script colour letter.
+ *     GetTextExtent  width and height of text in the surface's current font.
+ *   Window frame
+ *     CreateMainWindow  creates the fixed 640 x 442 main window, centred on the screen.
+ *     ReturnMainWindow  hands control back to the program named by a handle text.
+ *     SetUserRect       a RECT from four stored unsigned 16-bit numbers.
+ *     DrawBox           a raised one-pixel frame: white top and left, grey bottom and right.
+ *   Practice text lists
+ *     LoadChinaWord  the double-byte characters of a Big5 text file as a list (a data block).
+ *     RandChinaWord  shuffles a list into one cycle and restarts it.
+ *     GetChinaWord   the next character, or two spaces after the end.
+ *     GetWord        the next character, starting over after the end.
  *   Comments and score
  *     LoadData     loads the remarks file (done by the attach with "Comment").
  *     Comment      copies the remark for a typing speed.
@@ -33,17 +54,36 @@
  *   speed             tenths of characters per minute: characters * 600 / whole seconds,
  *                     0 when no second has passed.
  *   data block        a movable memory block held by handle (GlobalAlloc); lock it to read it.
+ *   glyph sheet       the image of qxglyf.dat: cells of W x H pixels, cell r holding the glyph
+ *                     of root r, counted row by row from the top left.
+ *   picture script    the drawing instructions of a DAT or DRW file: a picture (a resource
+ *                     table offset, then instructions ended by 0) with its sub-pictures and
+ *                     embedded bitmaps, loaded by LoadDat behind a 16-bit length.
+ *   glyph painter     a caller's routine that a text instruction calls for every character of
+ *                     the user-defined area (lead byte 0xFA and up); it draws the character and
+ *                     returns its advance width in the low 16 bits.
  *
  * Resident data and attach
  *   DllMain with DLL_PROCESS_ATTACH loads, from the current directory and in this order,
- *   "Comment" and "qx.tab", stopping at the first that cannot be read. DLL_PROCESS_DETACH releases
- * whatever was loaded, including after a failed attach. Thread attach and detach do nothing.
+ *   "Comment", "qx.tab" and "qxglyf.dat", stopping at the first that cannot be read.
+ *   DLL_PROCESS_DETACH releases whatever was loaded, including after a failed attach. Thread
+ *   attach and detach do nothing.
  *
  * Known limits
  *   The root table's header is not checked when it loads. A lookup that would read outside the
  *   loaded table, or that meets a slot count outside 1-5 or a root-number width other than 1 or
  *   2 bytes, returns 0 instead.
  *   Only the first 65,535 bytes of "Comment" are read; its lines 0-201 are indexed.
+ *   qxglyf.dat must hold an uncompressed 4-bit sheet at least one cell wide and high, with
+ *   non-zero W and H, and all its pixel rows; otherwise it does not load. ShowFont draws nothing
+ *   for a cell outside the sheet.
+ *   A picture run reads nothing outside its script block: an instruction that would run past
+ *   the block (or past the 64 KiB that 16-bit positions reach from its picture), a negative
+ *   polygon count or a string without its 0 ends the run like the end mark; a resource outside
+ *   the block is not drawn. Nested runs (sub-pictures and picture files) go at most 8 deep below
+ *   a top-level run; deeper ones draw nothing, so a file naming itself stops there. A face name
+ *   keeps its first 31 bytes. Embedded and file bitmaps draw only when their header, colour
+ *   table and bits lie inside their bytes, with 1, 4, 8 or 24 bits a pixel, uncompressed.
  */
 #ifndef QXSHARE_H
 #define QXSHARE_H
@@ -54,54 +94,15 @@
 #define QXSHARE_EXTERN extern "C"
 #else
 #define QXSHARE_EXTERN extern
-/* ---- Comments and score ---- */
-
-/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
- * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
- * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
-QXSHARE_API int WINAPI LoadData(LPCSTR path);
-
-/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
- * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
- * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
- * lacks gives line 0. Failure: an empty string while no store is loaded. */
-QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
-
 #endif
 #ifdef _WIN32
 #ifdef QXSHARE_BUILD
 #define QXSHARE_API QXSHARE_EXTERN __declspec(dllexport)
 #else
 #define QXSHARE_API QXSHARE_EXTERN __declspec(dllimport)
-/* ---- Comments and score ---- */
-
-/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
- * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
- * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
-QXSHARE_API int WINAPI LoadData(LPCSTR path);
-
-/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
- * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
- * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
- * lacks gives line 0. Failure: an empty string while no store is loaded. */
-QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
-
 #endif
 #else
 #define QXSHARE_API QXSHARE_EXTERN __attribute__((visibility("default")))
-/* ---- Comments and score ---- */
-
-/* path: the remarks file; lines end in CR LF, line 0 is the remark for speed 0, lines 1-100 five
- * groups of 20 for rising speeds. Result: 1 when the store is loaded, by this call or an earlier
- * one (a loaded store is never replaced); 0 when the file cannot be opened or the memory had. */
-QXSHARE_API int WINAPI LoadData(LPCSTR path);
-
-/* text: a buffer of at least 80 bytes; speed: tenths of characters per minute, never negative.
- * Copies the remark for the speed (line 0 for 0, else a random line of the speed's group) with
- * its NUL; a longer line is cut before the character that would pass 79 bytes. A line the file
- * lacks gives line 0. Failure: an empty string while no store is loaded. */
-QXSHARE_API void WINAPI Comment(LPSTR text, LONG speed);
-
 #endif
 
 /* The roots of one character, filled by GetRootInfo; owned by the caller. Only slots 0 to N - 1
@@ -139,6 +140,100 @@ QXSHARE_API WORD WINAPI No2Ch(DWORD n);
  * the root table and the record was filled; 0 (record untouched) for a character without a
  * number, without an entry, while no table is loaded, or when the entry lies outside the table. */
 QXSHARE_API int WINAPI GetRootInfo(DWORD ch, RootInfo *info);
+
+/* ---- Root glyph font ---- */
+
+/* Result: the glyph cell's width W in the low 16 bits and height H in the high 16 bits; 0 while
+ * no font is loaded. */
+QXSHARE_API DWORD WINAPI GetFontSize(void);
+
+/* dc: the surface; x, y: the glyph's top-left corner; ch: a root character (20000 + r numbers
+ * cell r); colour: a colour value drawn solid when above 0, black when 0, the glyph's own ink
+ * colours when negative. The cell's background stays transparent; the surface's text colour,
+ * background colour and brush are as before. Result: 1, also when the cell lies outside the
+ * sheet or no font is loaded (nothing drawn). Failure: 0 when no memory DC could be had. */
+QXSHARE_API int WINAPI ShowFont(HDC dc, int x, int y, DWORD ch, LONG colour);
+
+/* ---- Picture scripts ---- */
+
+/* Called by a text instruction for a character of the user-defined area: dc the surface, x, y
+ * the character's top-left corner, ch the Big5 character in the low 16 bits, colour the
+ * surface's text colour. Result: the advance width in the low 16 bits. */
+typedef DWORD(CALLBACK *GlyphPainter)(HDC dc, int x, int y, DWORD ch, COLORREF colour);
+
+/* path: a picture script file. Result: a new movable block, unlocked, holding the file's length
+ * cut to 16 bits (u16) and then its bytes; the caller frees it. A short read leaves the rest
+ * zero. Failure: null after a system-modal message box captioned "Draw": "檔案開啟錯誤！" when
+ * the file cannot be opened, "無法配置記憶體！" when the block cannot be had. */
+QXSHARE_API HGLOBAL WINAPI LoadDat(LPCSTR path);
+
+/* block: a block from LoadDat. Result: the header value, file bytes 0-3 little-endian.
+ * Failure: 0 for a block that cannot be locked or is too short. */
+QXSHARE_API DWORD WINAPI DrwClient(HGLOBAL block);
+
+/* dc: the surface; block: a block from LoadDat; painter: may be null. Runs the block's picture
+ * with origin (0, 0); pen, brush, font, text colour and background mode are as before.
+ * An unknown instruction code is overwritten with the end mark. Result: 1 when run; 0 for a
+ * block that cannot be locked or holds no picture. */
+QXSHARE_API int WINAPI DrawDat(HDC dc, HGLOBAL block, GlyphPainter painter);
+
+/* dc: the surface; picture: an address inside a locked block from LoadDat, 6 bytes in or a
+ * sub-picture; x0, y0: the origin added to every coordinate; painter: may be null. Runs the
+ * picture as DrawDat does. Result: 1 when run; 0 when the address lies in no live block from
+ * LoadDat (nothing is read). */
+QXSHARE_API int WINAPI DrawOut(HDC dc, LPBYTE picture, int x0, int y0, GlyphPainter painter);
+
+/* letter: a colour letter in the low byte. Result: its colour (BCDGHIJPQRSTUYZ); 0xFFFFFFFF
+ * (-1, no colour) for X; white for any other byte. */
+QXSHARE_API COLORREF WINAPI Ch2Color(DWORD letter);
+
+/* dc: the surface; text: count bytes of Big5 text. Result: their width in the surface's
+ * current font in the low 16 bits, their height in the high 16 bits, as GetTextExtentPointA
+ * measures them. Failure: 0 when the measurement fails. */
+QXSHARE_API DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count);
+
+/* ---- Window frame ---- */
+
+/* className: a class the caller registered; title: the caption; showCommand: as ShowWindow.
+ * Result: the new window, its client area 640 x 442 and centred on the screen, shown and
+ * updated. Failure: null when the window cannot be created (its procedure refused creation). */
+QXSHARE_API HWND WINAPI CreateMainWindow(LPCSTR className, LPCSTR title, int showCommand);
+
+/* handleText: the text after "/M:" of the command line, a decimal window handle (either the low
+ * 16 bits or the whole handle), or null. Shows that window and makes it topmost. Failure: a
+ * null text does nothing; a number that names no window makes both calls fail silently. */
+QXSHARE_API void WINAPI ReturnMainWindow(LPCSTR handleText);
+
+/* rect: the rectangle to fill; stored: four unsigned 16-bit little-endian numbers (left, top,
+ * right, bottom), widened without sign. */
+QXSHARE_API void WINAPI SetUserRect(LPRECT rect, const WORD *stored);
+
+/* dc: the surface; the frame's corners. Draws the raised frame with the surface's pen restored
+ * afterwards. Result: 1. */
+QXSHARE_API int WINAPI DrawBox(HDC dc, int left, int top, int right, int bottom);
+
+/* ---- Practice text lists ---- */
+
+/* path: a Big5 text file, used as given. Result: a new text list (a data block: u16 count, u16
+ * position, then count Big5 characters, lead byte first), unlocked, owned by the caller, with
+ * every double-byte character of the file but the full-width space, at most 64,001. Failure:
+ * null after a message box (exclamation, OK) owned by the focus window and captioned with its
+ * title: " %s 無法開啟！", "記憶體空間不足！" (WM_CLOSE is then posted to that window),
+ * " %s 不是文字檔！" (a bad trail byte, A3 above BF, or a lead byte at the end) or
+ * " %s 檔案中無中文字可供練習！", %s being path. */
+QXSHARE_API HGLOBAL WINAPI LoadChinaWord(LPCSTR path);
+
+/* list: a text list. Shuffles it with Sattolo's algorithm (one cycle: no entry keeps its
+ * place), seeded with the calendar time in seconds, and sets its position to 0. */
+QXSHARE_API void WINAPI RandChinaWord(HGLOBAL list);
+
+/* list: a text list. Result: the entry at its position, or 0x2020 (two spaces) when the position
+ * is not below the count; the position advances by 1 (mod 65,536) either way. */
+QXSHARE_API WORD WINAPI GetChinaWord(HGLOBAL list);
+
+/* list: a text list. Result: as GetChinaWord, but at the end the list starts over: the first
+ * entry is returned and the position becomes 1. An empty list gives 0x2020. */
+QXSHARE_API WORD WINAPI GetWord(HGLOBAL list);
 
 /* ---- Comments and score ---- */
 

@@ -21,3 +21,18 @@ unsigned CommentLine(LONG speed, unsigned randomValue);
 // is loaded. Pair with UnlockComments.
 const char *LockCommentLine(unsigned line);
 void UnlockComments();
+
+// Root glyph font: loads qxglyf.dat from path into the colour image and the mask. Result: 1, or
+// 0 when the file cannot be opened, is not a 4-bit sheet of at least one non-empty cell, ends
+// inside its pixel rows, or a buffer or bitmap cannot be had (a font loaded before stays).
+int LoadRootFont(LPCSTR path);
+
+// Deletes the glyph sheet's colour image and mask, each only if it exists.
+void FreeRootFont();
+
+// Reads rows packed 2-bit rows of width pixels from the file's position and ORs them, widened
+// to 4 bits a pixel at a stride of ((width + 7) / 8) * 4 bytes, into destination, which holds
+// rows times that stride bytes, zero-filled. Result: the bytes widened (rows * stride), or 0
+// when the packed rows come to 64 KiB or more, the buffer cannot be had or the file ends first
+// (destination untouched).
+UINT UnpackRows(BYTE *destination, HFILE file, unsigned width, unsigned rows);

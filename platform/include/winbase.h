@@ -84,10 +84,16 @@ WINBASEAPI LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 WINBASEAPI HFILE WINAPI _lclose(HFILE file);
 
 WINBASEAPI BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+/* Renames a file in one step; with MOVEFILE_REPLACE_EXISTING an existing target is replaced. */
+WINBASEAPI BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
+WINBASEAPI BOOL WINAPI DeleteFileA(LPCSTR path);
 WINBASEAPI BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 WINBASEAPI DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 WINBASEAPI BOOL WINAPI SetCurrentDirectoryA(LPCSTR path);
 WINBASEAPI DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+/* NULL: the program's own module; otherwise a loaded library by name, ".dll" optional. */
+WINBASEAPI HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 
 /* ---- movable memory blocks ---- */
 #define GMEM_FIXED 0x0000

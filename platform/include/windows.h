@@ -8,6 +8,8 @@
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
+#include <winuser_dialogs.h>
 #include <winresource.h>
+#include <winreg.h>
 
 #endif

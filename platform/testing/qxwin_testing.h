@@ -50,4 +50,31 @@ WINUSERAPI void WINAPI QxTestClearLog(void);
  * capture and key state. Window classes stay registered. */
 WINUSERAPI void WINAPI QxTestReset(void);
 
+/* ---- dialogs, message boxes and file dialogs ---- */
+
+/* A test's driver of modal dialogs: called with the innermost modal dialog (a message box or a
+ * file dialog included) each time its loop has nothing left to do. It gives input, presses
+ * buttons or reads controls, and returns TRUE to be called again at the next idle moment,
+ * FALSE to be removed. */
+typedef BOOL(CALLBACK *QXTESTDIALOGDRIVER)(HWND dialog, LPARAM data);
+/* Sets the driver (null removes it). */
+WINUSERAPI void WINAPI QxTestSetDialogDriver(QXTESTDIALOGDRIVER driver, LPARAM data);
+/* The innermost modal dialog now running; null when none. */
+WINUSERAPI HWND WINAPI QxTestModalDialog(void);
+/* The innermost visible dialog whose caption is captionUtf8 (null: any dialog). */
+WINUSERAPI HWND WINAPI QxTestFindDialog(const char *captionUtf8);
+/* The controls of a dialog, one line each in tab order, lines joined by '\n':
+ * "id<TAB>class<TAB>text<TAB>flags", the text in UTF-8, flags a comma-separated choice of
+ * checked, disabled, hidden, focus and default. Returns the length needed without the
+ * terminating zero. */
+WINUSERAPI int WINAPI QxTestReadDialog(HWND dialog, char *buffer, int size);
+/* Gives a control the keyboard focus and types text into it (UTF-8) as the input method
+ * would, one WM_CHAR per Big5 byte. FALSE when the dialog has no such control. */
+WINUSERAPI BOOL WINAPI QxTestTypeInto(HWND dialog, int id, const char *utf8);
+/* A left click at the centre of a control. FALSE when the dialog has no such control. */
+WINUSERAPI BOOL WINAPI QxTestPressButton(HWND dialog, int id);
+/* Queues the answer of a coming message box: it is logged and returns result at once, not
+ * shown. Answers are used in the order queued. */
+WINUSERAPI void WINAPI QxTestAnswerMessageBox(int result);
+
 #endif

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qxshare.h"
+#include "root_font_image.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ inline void WriteResidentData(const DataFolder &folder) {
     table.entries = {{1}};
     folder.Write("qx.tab", table.Bytes());
     folder.Write("Comment", NumberedComments(202));
+    folder.Write("qxglyf.dat", GlyphSheetImage{}.Bytes());
 }
 
 // Attaches the library in the current folder; detaches at the end of the scope.

@@ -40,6 +40,10 @@ constexpr Alias aliases[] = {
 struct FaceFile {
     std::string path;
     int index = 0;
+    // A stand-in for a Windows face (the alias table's Ming and Kai faces) is sized with the
+    // metrics of the face it replaces, whose cell is its em: a 16-pixel 細明體 keeps 16-pixel
+    // glyphs and its 16 x 8 grid.
+    bool em_cell = false;
     bool operator<(const FaceFile &o) const {
         return std::tie(path, index) < std::tie(o.path, o.index);
     }
@@ -148,8 +152,10 @@ FaceFile resolve_face_name(const std::string &face) {
             continue;
         if (std::strcmp(alias.family, unifont_family) == 0)
             return unifont_file();
-        if (auto found = fontconfig_match(alias.family, true))
+        if (auto found = fontconfig_match(alias.family, true)) {
+            found->em_cell = true;
             return *found;
+        }
         return unifont_file();
     }
     if (auto found = fontconfig_match(face, false))
@@ -216,9 +222,8 @@ class FreeTypeFont final : public RealizedFont {
         face_ = open_face(file_);
         FaceMetrics m = face_metrics(face_);
         const int cell = std::clamp<int>(d.lfHeight == 0 ? 16 : std::abs(d.lfHeight), 1, 1000);
-        y_ppem_ = d.lfHeight > 0
-                      ? std::max(1, scale(cell, m.units_per_em, m.win_ascent + m.win_descent))
-                      : cell;
+        const int cell_units = file_.em_cell ? m.units_per_em : m.win_ascent + m.win_descent;
+        y_ppem_ = d.lfHeight > 0 ? std::max(1, scale(cell, m.units_per_em, cell_units)) : cell;
         // The width of a logical font is that of its half-width characters, as Windows gives
         // double-byte fonts: the advance of 'x' where the face has one.
         int natural_width = std::max(1, scale(m.average_width, y_ppem_, m.units_per_em));
@@ -233,8 +238,10 @@ class FreeTypeFont final : public RealizedFont {
                                                                    d.lfWidth / natural_width),
                                                   1, 1000)
                                 : y_ppem_;
-        ascent_ = scale(m.win_ascent, y_ppem_, m.units_per_em);
-        descent_ = scale(m.win_descent, y_ppem_, m.units_per_em);
+        ascent_ = file_.em_cell ? scale(m.win_ascent, y_ppem_, m.win_ascent + m.win_descent)
+                                : scale(m.win_ascent, y_ppem_, m.units_per_em);
+        descent_ =
+            file_.em_cell ? y_ppem_ - ascent_ : scale(m.win_descent, y_ppem_, m.units_per_em);
         if (d.lfHeight > 0 && ascent_ + descent_ != cell)
             descent_ = std::max(0, cell - ascent_);
         average_ = d.lfWidth > 0 ? static_cast<int>(d.lfWidth)
@@ -340,17 +347,12 @@ class FreeTypeFont final : public RealizedFont {
 } // namespace
 
 std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &d) {
-    using Key = std::tuple<std::string, int, LONG, LONG, bool, bool, bool, bool>;
+    using Key = std::tuple<std::string, int, bool, LONG, LONG, bool, bool, bool, bool>;
     static std::map<Key, std::shared_ptr<RealizedFont>> realized;
     const FaceFile file = resolve_face(d);
-    const Key key{file.path,
-                  file.index,
-                  d.lfHeight,
-                  d.lfWidth,
-                  d.lfWeight >= FW_SEMIBOLD,
-                  d.lfItalic != 0,
-                  d.lfUnderline != 0,
-                  d.lfStrikeOut != 0};
+    const Key key{file.path,       file.index,         file.em_cell,
+                  d.lfHeight,      d.lfWidth,          d.lfWeight >= FW_SEMIBOLD,
+                  d.lfItalic != 0, d.lfUnderline != 0, d.lfStrikeOut != 0};
     auto found = realized.find(key);
     if (found != realized.end())
         return found->second;

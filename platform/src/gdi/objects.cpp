@@ -48,7 +48,7 @@ constexpr int stock_count = 18;
 LOGFONTA stock_font_description(int index) {
     LOGFONTA font{};
     font.lfHeight = 16;
-    font.lfWidth = 8;
+    font.lfWidth = 0; // the face's own width, as Windows describes its stock fonts
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = CHINESEBIG5_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;

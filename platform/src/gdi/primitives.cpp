@@ -87,10 +87,11 @@ PenState pen_state(const Dc &dc, const Target &target) {
 }
 
 // A one-pixel line from a to b, b itself not painted. Bresenham's method with Windows' choice
-// at the exact midpoints: lines in octants 3, 5, 6 and 8 (counted anticlockwise from +x with
-// y down... as the octant numbering below) step the minor axis on a tie. The minor offset after
-// i major steps is floor((2*minor*i + major + bias - 1) / (2*major)), which lets a clipped line
-// start anywhere along its length with the same pixels.
+// at the exact midpoints: octants are numbered 1 to 8 from +x towards +y (y grows downwards),
+// and lines in octants 3, 5, 6 and 8 step the minor axis on a tie (the bias). Stepping while
+// the error 2*minor*(i+1) + major + bias - 1 - 2*major*(k+1) is not negative gives the minor
+// offset k after i major steps in closed form, floor((2*minor*i + major + bias - 1) /
+// (2*major)), so a clipped line starts anywhere along its length with the same pixels.
 void cosmetic_line(PenState &pen, POINT a, POINT b) {
     const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
     if (dx == 0 && dy == 0)

@@ -484,3 +484,39 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
         return fail(ERROR_INVALID_PARAMETER, DWORD{0});
     return copy_truncating(host_path_to_big5(host), buffer, size);
 }
+
+BOOL WINAPI DeleteFileA(LPCSTR path) {
+    if (path == nullptr)
+        return fail(ERROR_INVALID_PARAMETER, FALSE);
+    const ResolvedPath file = host_path_resolve(host_path_from_big5(path));
+    if (file.status != PathStatus::found)
+        return fail(host_path_error(file.status), FALSE);
+    struct stat info {};
+    if (::lstat(file.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return fail(ERROR_ACCESS_DENIED, FALSE);
+    if (::unlink(file.path.c_str()) != 0)
+        return fail_errno(FALSE);
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
+    if (existing == nullptr || target == nullptr)
+        return fail(ERROR_INVALID_PARAMETER, FALSE);
+    const ResolvedPath source = host_path_resolve(host_path_from_big5(existing));
+    if (source.status != PathStatus::found)
+        return fail(host_path_error(source.status), FALSE);
+    const ResolvedPath destination = host_path_resolve(host_path_from_big5(target));
+    if (destination.status == PathStatus::path_missing)
+        return fail(ERROR_PATH_NOT_FOUND, FALSE);
+    if (destination.status == PathStatus::found) {
+        if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+            return fail(ERROR_ALREADY_EXISTS, FALSE);
+        struct stat info {};
+        if (::stat(destination.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return fail(ERROR_ACCESS_DENIED, FALSE);
+    }
+    // rename() replaces the target in one step: a reader sees the old file or the new one.
+    if (::rename(source.path.c_str(), destination.path.c_str()) != 0)
+        return fail_errno(FALSE);
+    return TRUE;
+}

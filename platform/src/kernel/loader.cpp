@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -78,6 +80,12 @@ std::string current_directory()
     return path;
 }
 
+LoaderFailureNotice &failure_notice()
+{
+    static LoaderFailureNotice notice = nullptr;
+    return notice;
+}
+
 void detach_in_reverse(size_t count)
 {
     auto &registered = libraries();
@@ -88,6 +96,8 @@ void detach_in_reverse(size_t count)
 }
 
 } // namespace
+
+void loader_set_failure_notice(LoaderFailureNotice notice) { failure_notice() = notice; }
 
 HINSTANCE loader_program_instance() { return reinterpret_cast<HINSTANCE>(program_module); }
 
@@ -105,6 +115,22 @@ std::string loader_module_path(HMODULE module)
 } // namespace qx::kernel
 
 using namespace qx::kernel;
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR name)
+{
+    if (name == nullptr)
+        return loader_program_instance();
+    // A library is named as on Windows, by its module name with or without ".dll", in any case.
+    std::string wanted = name;
+    if (wanted.size() > 4 && strcasecmp(wanted.c_str() + wanted.size() - 4, ".dll") == 0)
+        wanted.resize(wanted.size() - 4);
+    for (const auto &library : libraries()) {
+        if (strcasecmp(library.name.c_str(), wanted.c_str()) == 0)
+            return library.instance;
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
 
 HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry)
 {
@@ -125,6 +151,9 @@ int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain)
                          "in %s\n",
                          argc > 0 ? argv[0] : "program", registered[i].name.c_str(),
                          current_directory().c_str());
+            if (failure_notice() != nullptr)
+                failure_notice()(argc > 0 ? argv[0] : "program", registered[i].name,
+                                 current_directory());
             // No rollback: the failed library and those before it release what they loaded.
             detach_in_reverse(i + 1);
             return 1;

@@ -14,4 +14,11 @@ HINSTANCE loader_program_instance();
 // registered library for its instance; empty for anything else.
 std::string loader_module_path(HMODULE module);
 
+// How a failed library attach is told to the user besides standard error: set by the window
+// manager (a system-modal message box). Arguments: the program's name, the library's name
+// and the folder where it looked for its data files, all host strings (UTF-8).
+using LoaderFailureNotice = void (*)(const std::string &program, const std::string &library,
+                                     const std::string &folder);
+void loader_set_failure_notice(LoaderFailureNotice notice);
+
 } // namespace qx::kernel

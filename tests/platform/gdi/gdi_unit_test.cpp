@@ -210,7 +210,9 @@ TEST(GdiText, ExtentOfBig5TextInThePinnedFont) {
     LOGFONTA lf{};
     GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
     EXPECT_EQ(lf.lfHeight, 16);
-    EXPECT_EQ(lf.lfWidth, 8);
+    EXPECT_EQ(lf.lfWidth, 0);
+    EXPECT_EQ(lf.lfCharSet, CHINESEBIG5_CHARSET);
+    EXPECT_EQ(lf.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
     lf.lfHeight = 16;
     lf.lfWidth = 8;
     HFONT font = CreateFontIndirectA(&lf);
@@ -253,6 +255,33 @@ TEST(GdiText, DrawTextLinesAsWindowsBreaksThem) {
         EXPECT_EQ(DrawTextA(canvas.dc, c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT), 16 * c.lines)
             << c.text;
         EXPECT_EQ(r.right, c.right) << c.text;
+    }
+}
+
+// The drill's grid: a font of height h and width h / 2 advances by h for a double-byte
+// character and h / 2 for a single byte, in every face the package names (unpinned: with the
+// installed stand-ins, or Unifont without them).
+TEST(GdiText, GridFontsAdvanceByTheirSize) {
+    unsetenv("QX_FONTS");
+    MemoryCanvas canvas(8, 8);
+    for (const char *face : {"\xb2\xd3\xa9\xfa\xc5\xe9", "\xbc\xd0\xb7\xa2\xc5\xe9", "Fixedsys"}) {
+        for (LONG h : {12, 16, 20, 24}) {
+            LOGFONTA lf{};
+            GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
+            std::strcpy(lf.lfFaceName, face);
+            lf.lfHeight = h;
+            lf.lfWidth = h / 2;
+            HFONT font = CreateFontIndirectA(&lf);
+            HGDIOBJ old = SelectObject(canvas.dc, font);
+            SIZE wide{}, narrow{};
+            GetTextExtentPointA(canvas.dc, "\xa4\xa4", 2, &wide);
+            GetTextExtentPointA(canvas.dc, "x", 1, &narrow);
+            EXPECT_EQ(wide.cx, h) << face << " " << h;
+            EXPECT_EQ(wide.cy, h) << face << " " << h;
+            EXPECT_EQ(narrow.cx, h / 2) << face << " " << h;
+            SelectObject(canvas.dc, old);
+            DeleteObject(font);
+        }
     }
 }
 

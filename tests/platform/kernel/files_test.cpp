@@ -281,6 +281,30 @@ TEST(Copies, CopyFileResults) {
     EXPECT_EQ(TempFolder::read("dst.txt"), "other");
 }
 
+TEST(Renames, MoveFileExAndDeleteFileResults) {
+    TempFolder folder;
+    TempFolder::write("new.tmp", "new");
+    TempFolder::write("Record.rec", "old");
+    TempFolder::write("sub/keep.txt", "");
+    EXPECT_FALSE(MoveFileExA("new.tmp", "record.rec", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileExA("new.tmp", "sub", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(MoveFileExA("missing", "x", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    // The target keeps the name it has on disk, as on a case-preserving Windows file system.
+    ASSERT_TRUE(MoveFileExA("NEW.TMP", "record.rec", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(TempFolder::read("Record.rec"), "new");
+    EXPECT_FALSE(fs::exists("new.tmp"));
+
+    EXPECT_TRUE(DeleteFileA("RECORD.REC"));
+    EXPECT_FALSE(fs::exists("Record.rec"));
+    EXPECT_FALSE(DeleteFileA("Record.rec"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(DeleteFileA("sub"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST(Copies, KeepsContentsPermissionsAndTimes) {
     TempFolder folder;
     std::string big(3 << 20, '\0');

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -45,11 +47,27 @@ TEST(Loader, EmptyCommandLine) {
 }
 
 TEST(Loader, RefusedAttachStopsTheProgram) {
-    const ProbeRun run = RunProbe("PROBE_FAIL=1", "x");
+    char log[] = "/tmp/qxwin-loader-msgbox-XXXXXX";
+    const int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const ProbeRun run =
+        RunProbe(std::string("PROBE_FAIL=1 QX_BACKEND=headless QX_MSGBOX_LOG=") + log, "x");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output.find("winmain"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("PROBE failed to initialise"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("probe detach"), std::string::npos) << run.output;
+
+    // The same is said in a system-modal message box: which library, and where it looked.
+    std::ifstream in(log);
+    std::string line;
+    std::getline(in, line);
+    unlink(log);
+    char folder[4096] = {};
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    EXPECT_NE(line.find("程式庫 PROBE 初始化失敗"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string("\\n") + folder + "\t"), std::string::npos) << line;
+    EXPECT_NE(line.find("\t確定"), std::string::npos) << line;
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+/*
+ * drill_files.cpp - screen positions and boxes of the configuration, the record file, the hint
+ * table and the position file.
+ */
+
+#include "drill_files.h"
+
+#include "qxshare.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kRecordSize = 84;
+constexpr UINT kMaxHintRecords = 16384;
+constexpr char kDefaultPracticeFile[] = "W2000.TXT";
+
+// A number as atoi reads it: white space, a sign, digits up to the first other character.
+LONG ReadNumber(LPCSTR text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9' && value <= 0x7FFFFFFFLL; ++text)
+        value = value * 10 + (*text - '0');
+    if (value > 0x7FFFFFFFLL)
+        value = 0x7FFFFFFFLL;
+    return static_cast<LONG>(negative ? -value : value);
+}
+
+// Reads count numbers: the first from the start, each further one from just after the next
+// comma, searched from the start of the field just read.
+BOOL ReadNumbers(LPCSTR text, LONG *numbers, int count) {
+    if (text == nullptr || *text == '\0')
+        return FALSE;
+    LPCSTR field = text;
+    numbers[0] = ReadNumber(field);
+    for (int i = 1; i < count; ++i) {
+        LPCSTR comma = std::strchr(field, ',');
+        if (comma == nullptr || comma[1] == '\0')
+            return FALSE;
+        field = comma + 1;
+        numbers[i] = ReadNumber(field);
+    }
+    return TRUE;
+}
+
+WORD U16(const BYTE *bytes) {
+    return static_cast<WORD>(bytes[0] | bytes[1] << 8);
+}
+
+void PutU16(BYTE *bytes, WORD value) {
+    bytes[0] = LOBYTE(value);
+    bytes[1] = HIBYTE(value);
+}
+
+// A file read whole into a block of its length plus header bytes in front; null on failure.
+HGLOBAL ReadWholeFile(LPCSTR path, UINT header, UINT maxBytes, UINT *length) {
+    const HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR)
+        return nullptr;
+    const LONG fileLength = FileLen(file);
+    UINT bytes = fileLength > 0 ? static_cast<UINT>(fileLength) : 0;
+    if (bytes > maxBytes)
+        bytes = maxBytes;
+    // At least one byte, so an empty file still gives a block that locks.
+    const SIZE_T size = SIZE_T{header} + bytes > 0 ? SIZE_T{header} + bytes : 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto *data = block != nullptr ? static_cast<BYTE *>(GlobalLock(block)) : nullptr;
+    if (data == nullptr) {
+        if (block != nullptr)
+            GlobalFree(block);
+        _lclose(file);
+        return nullptr;
+    }
+    const UINT read = bytes == 0 ? 0 : _lread(file, data + header, bytes);
+    _lclose(file);
+    GlobalUnlock(block);
+    if (read != bytes) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    *length = bytes;
+    return block;
+}
+
+} // namespace
+
+BOOL ParseScreenPosition(LPCSTR text, POINT *point) {
+    LONG numbers[2];
+    if (!ReadNumbers(text, numbers, 2))
+        return FALSE;
+    point->x = numbers[0];
+    point->y = numbers[1];
+    return TRUE;
+}
+
+BOOL ParseScreenBox(LPCSTR text, RECT *box) {
+    LONG numbers[4];
+    if (!ReadNumbers(text, numbers, 4))
+        return FALSE;
+    box->left = numbers[0];
+    box->top = numbers[1];
+    box->right = numbers[2];
+    box->bottom = numbers[3];
+    return TRUE;
+}
+
+void ReadRecordFile(LPCSTR path, DrillRecord *record) {
+    const HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR) {
+        std::strcpy(record->practiceFile, kDefaultPracticeFile);
+        record->startPosition = 1;
+        record->timeLimit = 10;
+        return;
+    }
+    BYTE bytes[kRecordSize] = {};
+    const UINT read = _lread(file, bytes, kRecordSize);
+    _lclose(file);
+    if (read == static_cast<UINT>(HFILE_ERROR))
+        std::memset(bytes, 0, sizeof bytes);
+    std::memcpy(record->practiceFile, bytes, sizeof record->practiceFile);
+    record->practiceFile[sizeof record->practiceFile - 1] = '\0'; // 80 bytes without a NUL
+    record->startPosition = U16(bytes + 80);
+    record->timeLimit = U16(bytes + 82);
+}
+
+BOOL WriteRecordFile(LPCSTR path, const DrillRecord *record) {
+    BYTE bytes[kRecordSize] = {};
+    std::memcpy(bytes, record->practiceFile, sizeof record->practiceFile);
+    PutU16(bytes + 80, record->startPosition);
+    PutU16(bytes + 82, record->timeLimit);
+
+    char temporary[MAX_PATH + 8];
+    if (std::strlen(path) + 5 > MAX_PATH)
+        return FALSE;
+    std::strcpy(temporary, path);
+    std::strcat(temporary, ".new");
+    const HFILE file = _lcreat(temporary, 0);
+    if (file == HFILE_ERROR)
+        return FALSE;
+    const UINT written = _lwrite(file, reinterpret_cast<LPCSTR>(bytes), kRecordSize);
+    const bool closed = _lclose(file) != HFILE_ERROR;
+    if (written != kRecordSize || !closed ||
+        !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(temporary);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HGLOBAL LoadHintTable(LPCSTR path) {
+    UINT length = 0;
+    HGLOBAL table = ReadWholeFile(path, 2, kMaxHintRecords * 4, &length);
+    if (table == nullptr)
+        return nullptr;
+    auto *bytes = static_cast<BYTE *>(GlobalLock(table));
+    PutU16(bytes, static_cast<WORD>(length / 4));
+    GlobalUnlock(table);
+    return table;
+}
+
+HGLOBAL LoadPositionFile(LPCSTR path) {
+    UINT length = 0;
+    return ReadWholeFile(path, 0, 0x7FFFFFFF, &length);
+}

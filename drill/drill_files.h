@@ -1,0 +1,35 @@
+// drill_files.h - the drill's own files and configuration forms: screen positions and boxes,
+// the record file QXDRL.REC, the hint table QXDRL.TAB and the position file.
+#pragma once
+
+#include <windows.h>
+
+// The record of the last practice settings, 84 bytes on disk.
+struct DrillRecord {
+    char practiceFile[80]; // NUL-terminated, at most 79 characters
+    WORD startPosition;    // 0: random order; else the 1-based index of the first character
+    WORD timeLimit;        // minutes; 0: no limit
+};
+
+// "x,y" into point; FALSE for text without its comma or with nothing after it.
+BOOL ParseScreenPosition(LPCSTR text, POINT *point);
+
+// "left,top,right,bottom" into box; FALSE for text without its three commas or with nothing
+// after one of them. Numbers read as atoi does; an empty field reads as 0.
+BOOL ParseScreenBox(LPCSTR text, RECT *box);
+
+// Reads the record from path, or the defaults ("W2000.TXT", 1, 10) when it cannot be opened.
+// A short file leaves the missing bytes 0.
+void ReadRecordFile(LPCSTR path, DrillRecord *record);
+
+// Writes the record to path through a temporary file renamed over the old one, so the previous
+// record survives a failed write. FALSE when it could not be written.
+BOOL WriteRecordFile(LPCSTR path, const DrillRecord *record);
+
+// The hint table: a data block of a 16-bit record count (file length / 4) and the 4-byte
+// records as read; null when the file cannot be opened or the block allocated. At most 16,384
+// records are kept, the most a 16-bit byte offset reaches.
+HGLOBAL LoadHintTable(LPCSTR path);
+
+// The position file read whole into a data block; null when it cannot be opened or read.
+HGLOBAL LoadPositionFile(LPCSTR path);

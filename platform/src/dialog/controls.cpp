@@ -1,0 +1,70 @@
+// controls.cpp - what the predefined controls share: notifying the parent, asking it for
+// colours, the font to draw with, and the sunken edge of bordered fields.
+
+#include "dialog/dialog_private.h"
+#include "user/user_private.h"
+
+#include <cctype>
+
+namespace qx::dialog {
+
+std::string control_class(HWND window) {
+    const user::Window *w = user::window_get(window);
+    if (w == nullptr || !w->window_class)
+        return {};
+    std::string name = w->window_class->name;
+    for (char &c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void control_notify(HWND control, UINT code) {
+    const user::Window *w = user::window_get(control);
+    if (w == nullptr || w->parent == nullptr)
+        return;
+    const HWND self = w->handle;
+    SendMessageA(w->parent, WM_COMMAND,
+                 user::pack_wparam(static_cast<long>(w->id), static_cast<long>(code)),
+                 reinterpret_cast<LPARAM>(self));
+}
+
+HBRUSH control_colors(HWND control, HDC dc, UINT message) {
+    const user::Window *w = user::window_get(control);
+    const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(field ? COLOR_WINDOW : COLOR_BTNFACE));
+    HBRUSH fallback = GetSysColorBrush(field ? COLOR_WINDOW : COLOR_BTNFACE);
+    if (w == nullptr)
+        return fallback;
+    const HWND to = message == WM_CTLCOLORDLG ? nullptr : w->parent;
+    if (to == nullptr) {
+        // A dialog asks its own procedure (through DefDlgProcA) for its background.
+        if (message == WM_CTLCOLORDLG && dialog_is_dialog(control)) {
+            const auto b = reinterpret_cast<HBRUSH>(
+                SendMessageA(control, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(control)));
+            return b != nullptr ? b : fallback;
+        }
+        return fallback;
+    }
+    const auto b = reinterpret_cast<HBRUSH>(SendMessageA(to, message, reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(w->handle)));
+    return b != nullptr ? b : fallback;
+}
+
+HFONT control_font_or_system(HFONT font) {
+    return font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+bool control_take_border(HWND control, const CREATESTRUCTA *create) {
+    user::Window *w = user::window_get(control);
+    if (w == nullptr)
+        return false;
+    const bool bordered = (w->style & WS_BORDER) != 0 || (w->ex_style & WS_EX_CLIENTEDGE) != 0 ||
+                          (create != nullptr && (create->style & WS_BORDER) != 0);
+    w->style &= ~static_cast<DWORD>(WS_BORDER);
+    w->ex_style &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    return bordered;
+}
+
+} // namespace qx::dialog

@@ -1,0 +1,158 @@
+// scroll_bar.cpp - the "ScrollBar" class (SBS_VERT or horizontal): two arrow buttons, the
+// dithered track and a thumb at the position within the range. Disabled, it shows grey arrows
+// and no thumb. Clicks on an enabled bar send WM_VSCROLL or WM_HSCROLL to the parent.
+
+#include "dialog/dialog_private.h"
+#include "user/user_private.h"
+
+#include <algorithm>
+#include <map>
+
+namespace qx::dialog {
+namespace {
+
+struct Bar {
+    int min = 0;
+    int max = 100;
+    int pos = 0;
+};
+
+std::map<HWND, Bar> &bars() {
+    static std::map<HWND, Bar> all;
+    return all;
+}
+
+DWORD style_of(HWND h) {
+    const user::Window *w = user::window_get(h);
+    return w != nullptr ? w->style : 0;
+}
+
+bool vertical(HWND h) {
+    return (style_of(h) & SBS_VERT) != 0;
+}
+
+struct Parts {
+    RECT first, second, track, thumb;
+    bool has_thumb;
+};
+
+Parts parts_of(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    const Bar &b = bars()[h];
+    Parts p{};
+    const bool v = vertical(h);
+    const int length = v ? r.bottom - r.top : r.right - r.left;
+    const int breadth = v ? r.right - r.left : r.bottom - r.top;
+    const int arrow = std::min(breadth, length / 2);
+    if (v) {
+        p.first = RECT{r.left, r.top, r.right, r.top + arrow};
+        p.second = RECT{r.left, r.bottom - arrow, r.right, r.bottom};
+        p.track = RECT{r.left, r.top + arrow, r.right, r.bottom - arrow};
+    } else {
+        p.first = RECT{r.left, r.top, r.left + arrow, r.bottom};
+        p.second = RECT{r.right - arrow, r.top, r.right, r.bottom};
+        p.track = RECT{r.left + arrow, r.top, r.right - arrow, r.bottom};
+    }
+    const int track_length = v ? p.track.bottom - p.track.top : p.track.right - p.track.left;
+    const int range = b.max - b.min;
+    p.has_thumb = (style_of(h) & WS_DISABLED) == 0 && range > 0 && track_length >= breadth;
+    if (p.has_thumb) {
+        const int thumb = std::min(breadth, track_length);
+        const int offset = (track_length - thumb) * (b.pos - b.min) / range;
+        if (v)
+            p.thumb = RECT{r.left, p.track.top + offset, r.right, p.track.top + offset + thumb};
+        else
+            p.thumb = RECT{p.track.left + offset, r.top, p.track.left + offset + thumb, r.bottom};
+    }
+    return p;
+}
+
+void paint(HWND h, HDC dc) {
+    const bool disabled = (style_of(h) & WS_DISABLED) != 0;
+    const Parts p = parts_of(h);
+    draw95::track(dc, p.track);
+    // Horizontal bars reuse the vertical arrows turned by their position: up and down stand
+    // for left and right.
+    draw95::arrow_button(dc, p.first, true, disabled, false);
+    draw95::arrow_button(dc, p.second, false, disabled, false);
+    if (p.has_thumb) {
+        draw95::fill(dc, p.thumb, GetSysColor(COLOR_BTNFACE));
+        draw95::raised(dc, p.thumb);
+    }
+}
+
+void send_scroll(HWND h, int code) {
+    const user::Window *w = user::window_get(h);
+    if (w == nullptr || w->parent == nullptr)
+        return;
+    SendMessageA(w->parent, vertical(h) ? WM_VSCROLL : WM_HSCROLL,
+                 user::pack_wparam(code, bars()[h].pos), reinterpret_cast<LPARAM>(w->handle));
+}
+
+} // namespace
+
+LRESULT CALLBACK scroll_bar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_NCCREATE:
+        bars()[h] = Bar{};
+        return DefWindowProcA(h, m, wp, lp);
+    case WM_NCDESTROY:
+        bars().erase(h);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        paint(h, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        const Parts p = parts_of(h);
+        const POINT at{static_cast<short>(user::low_word(static_cast<uintptr_t>(lp))),
+                       static_cast<short>(user::high_word(static_cast<uintptr_t>(lp)))};
+        if (PtInRect(&p.first, at))
+            send_scroll(h, SB_LINEUP);
+        else if (PtInRect(&p.second, at))
+            send_scroll(h, SB_LINEDOWN);
+        else if (p.has_thumb && !PtInRect(&p.thumb, at))
+            send_scroll(h, (vertical(h) ? at.y < p.thumb.top : at.x < p.thumb.left) ? SB_PAGEUP
+                                                                                    : SB_PAGEDOWN);
+        send_scroll(h, SB_ENDSCROLL);
+        return 0;
+    }
+    case SBM_SETPOS: {
+        Bar &b = bars()[h];
+        const int old = b.pos;
+        b.pos = std::clamp(static_cast<int>(wp), b.min, std::max(b.min, b.max));
+        if (lp != 0)
+            InvalidateRect(h, nullptr, FALSE);
+        return old;
+    }
+    case SBM_GETPOS:
+        return bars()[h].pos;
+    case SBM_SETRANGE: {
+        Bar &b = bars()[h];
+        b.min = static_cast<int>(wp);
+        b.max = static_cast<int>(lp);
+        b.pos = std::clamp(b.pos, b.min, std::max(b.min, b.max));
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    }
+    case SBM_GETRANGE:
+        if (wp != 0)
+            *reinterpret_cast<int *>(wp) = bars()[h].min;
+        if (lp != 0)
+            *reinterpret_cast<int *>(lp) = bars()[h].max;
+        return 0;
+    default:
+        return DefWindowProcA(h, m, wp, lp);
+    }
+}
+
+} // namespace qx::dialog
