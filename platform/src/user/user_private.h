@@ -33,7 +33,7 @@ constexpr WORD low_word(uintptr_t v) {
 constexpr WORD high_word(uintptr_t v) {
     return static_cast<WORD>((v >> 16) & 0xFFFFu);
 }
-constexpr bool is_int_resource(const char *p) {
+inline bool is_int_resource(const char *p) {
     return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
 }
 inline const HWND hwnd_topmost = reinterpret_cast<HWND>(-1);

@@ -10,6 +10,25 @@ starter=$2
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+# wait_for FILE PATTERN SECONDS: until a line of FILE matches PATTERN; false at the time limit.
+wait_for() {
+  local i
+  for i in $(seq $(($3 * 20))); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# focus WINDOW: gives the window the keyboard and waits until the server says it has it.
+focus() {
+  local i
+  for i in $(seq 100); do
+    xdotool windowfocus "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
 work=$(mktemp -d)
 trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 probe_pid=
@@ -26,20 +45,13 @@ export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
 "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
-for _ in $(seq 100); do
-  grep -q ready "$work/out" && break
-  sleep 0.05
-done
-window=$(xdotool search --sync --name qxsdlprobe | head -n1)
+wait_for "$work/out" ready 20
+window=$(timeout 20 xdotool search --sync --name qxsdlprobe | head -n1)
 [ -n "$window" ] || { echo "FAIL: no window appeared"; cat "$work/err"; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 0.3
+focus "$window" || { echo "FAIL: the window did not get the keyboard"; exit 1; }
 # The painted client area, as the X server shows it.
-for _ in $(seq 50); do
-  grep -q painted "$work/out" && break
-  sleep 0.05
-done
-grep -q painted "$work/out" || { echo "FAIL: the window was not painted"; exit 1; }
+wait_for "$work/out" painted 20 || { echo "FAIL: the window was not painted"; exit 1; }
+sleep 0.2
 command -v xwd >/dev/null && command -v convert >/dev/null ||
   { echo "FAIL: xwd and convert are needed for the screenshot"; exit 1; }
 xwd -id "$window" -silent >"$work/shot.xwd"
@@ -50,9 +62,9 @@ if [ "$colour" != "255,0,0" ] || [ "$size" != "200x100" ]; then
   exit 1
 fi
 xdotool type --delay 80 "a日牛"
-sleep 0.3
+wait_for "$work/out" '^char fb' 20
 xdotool key Escape
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   kill -0 $probe_pid 2>/dev/null || break
   sleep 0.05
 done
@@ -67,11 +79,12 @@ grep -q '^key 1b' "$work/out" || { echo "FAIL: no WM_KEYDOWN for Escape"; exit 1
 # At scale 2 the window is twice the size on the screen and points come back halved.
 QX_SCALE=2 "$probe" >"$work/out2" 2>"$work/err2" &
 probe_pid=$!
-window=$(xdotool search --sync --name qxsdlprobe | head -n1)
+wait_for "$work/out2" painted 20
+window=$(timeout 20 xdotool search --sync --name qxsdlprobe | head -n1)
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "400x200" ] || { echo "FAIL: scaled window is $geometry, expected 400x200"; exit 1; }
 xdotool mousemove --window "$window" 50 30 click 1
-sleep 0.3
+wait_for "$work/out2" '^click' 20
 grep -q '^click 25 15$' "$work/out2" || { echo "FAIL: scaled click"; cat "$work/out2"; exit 1; }
 kill $probe_pid
 # A starter hides its SDL window, its started program shows it again and makes it topmost.

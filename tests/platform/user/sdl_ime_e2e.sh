@@ -36,13 +36,20 @@ export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
 "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
-window=$(xdotool search --sync --name qxsdlprobe | head -n1)
+window=$(timeout 20 xdotool search --sync --name qxsdlprobe | head -n1)
 [ -n "$window" ] || { echo "FAIL: no window appeared"; cat "$work/err"; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+for _ in $(seq 100); do
+  xdotool windowfocus "$window" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+  sleep 0.05
+done
 sleep 0.5
 ibus engine table:cangjie5
 xdotool key --delay 100 a space h q space
-sleep 0.5
+for _ in $(seq 400); do
+  [ "$(grep -c '^char' "$work/out")" -ge 4 ] && break
+  sleep 0.05
+done
 got=$(grep '^char' "$work/out" | awk '{print $2}' | tr -d '\n')
 want="a4e9a4fb"
 if [ "$got" != "$want" ]; then
