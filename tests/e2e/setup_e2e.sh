@@ -21,6 +21,10 @@ cp -r "$package" "$tmp/src"
 mkdir -p "$tmp/src/.cache" && echo x > "$tmp/src/.cache/junk"
 install=$HOME/qxtut
 
+# A key that ends the program: its reply may be lost when the process goes first, so only the
+# program's own end is checked.
+final_key() { "$qxdrive" --pid "$1" key "$2" || true; }
+
 # Waits until a started program can be driven, then until it is idle.
 drive_ready() {
     for _ in $(seq 100); do
@@ -41,7 +45,7 @@ wait_exit() {
 (cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
 pid=$!
 drive_ready $pid
-"$qxdrive" --pid $pid key ESCAPE
+final_key $pid ESCAPE
 wait_exit $pid || fail "setup ended with an error after a cancel"
 pid=
 grep -q "確定要結束安裝嗎？" "$QX_MSGBOX_LOG" || fail "no quit question"
@@ -51,7 +55,7 @@ grep -q "確定要結束安裝嗎？" "$QX_MSGBOX_LOG" || fail "no quit question
 pid=$!
 drive_ready $pid
 [ -n "$shots" ] && "$qxdrive" --pid $pid screenshot "$shots/setup_dialog.png"
-"$qxdrive" --pid $pid key RETURN # OK: the proposed ~/qxtut
+final_key $pid RETURN # OK: the proposed ~/qxtut
 status=0
 wait_exit $pid || status=$?
 pid=
@@ -105,7 +109,7 @@ rm "$install/notes.txt"
 (cd "$tmp/src" && QX_AUTOMATION=1 exec ./setup) &
 pid=$!
 drive_ready $pid
-"$qxdrive" --pid $pid key RETURN
+final_key $pid RETURN
 wait_exit $pid
 pid=
 sh "$install/uninstall.sh"
