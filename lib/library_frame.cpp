@@ -11,6 +11,8 @@ namespace {
 BOOL AttachProcess() {
     if (!LoadData("Comment"))
         return FALSE;
+    if (!LoadKeyboard())
+        return FALSE;
     if (!LoadRootTable("qx.tab"))
         return FALSE;
     if (!LoadRootFont("qxglyf.dat"))
@@ -20,6 +22,7 @@ BOOL AttachProcess() {
 
 void DetachProcess() {
     FreeComments();
+    FreeKeyboard();
     FreeRootTable();
     FreeRootFont();
 }

@@ -114,6 +114,14 @@ typedef struct tagRootInfo {
     BYTE rootCount;   /* number of non-zero roots in the entry */
 } RootInfo;
 
+/* A picture placed on a surface: filled by SetKey and HelpBox, drawn by ShowPic; owned by the
+ * caller, who deletes its bitmap when done. */
+typedef struct tagPicRecord {
+    short x, y;    /* top-left corner on the surface (keyboard picture coordinates for keys) */
+    short w, h;    /* size in pixels */
+    HBITMAP bitmap; /* the picture, or null for none */
+} PicRecord;
+
 /* Library entry point. instance: the library's module; reason: DLL_PROCESS_ATTACH loads the
  * resident data, DLL_PROCESS_DETACH frees it, the thread reasons do nothing.
  * Result: TRUE, or FALSE when an attach step failed (what loaded before it stays loaded). */
@@ -153,6 +161,55 @@ QXSHARE_API DWORD WINAPI GetFontSize(void);
  * background colour and brush are as before. Result: 1, also when the cell lies outside the
  * sheet or no font is loaded (nothing drawn). Failure: 0 when no memory DC could be had. */
 QXSHARE_API int WINAPI ShowFont(HDC dc, int x, int y, DWORD ch, LONG colour);
+
+/* ---- Root help box ---- */
+
+/* window: the window to draw in; ch: a Big5 character; x, y: the proposed corner of the box;
+ * px, py: the target of its pointer (client coordinates); record: receives the saved area.
+ * Draws a yellow rounded box, one column per root (glyph, key name, key character), with a
+ * triangular pointer towards (px, py). With n roots and glyph cells of W x H the box is
+ * n * (3W / 2) - (3W / 2) / 3 + 4 wide and 3H + 4 high; it lies left of x when x <= px and
+ * above y when y <= py, then is kept 3 pixels inside the client area (right and bottom win).
+ * Before drawing, the window's pixels of the area covering box and target are copied into a
+ * new bitmap in record (x, y, w, h and bitmap; the caller deletes it): ShowPic(dc, record, 0,
+ * 0, -1) puts them back. Result: 1. Failure: 0, nothing drawn and record untouched, for a
+ * character without an entry in the root table or whose entry has no roots, or when the
+ * window's surface or the bitmap cannot be had. */
+QXSHARE_API int WINAPI HelpBox(HWND window, DWORD ch, int x, int y, int px, int py,
+                               PicRecord *record);
+
+/* ---- Keyboard and pictures ---- */
+
+/* Result: the keyboard picture's width W in the low 16 bits and height H in the high 16 bits;
+ * 0 while no keyboard is loaded. */
+QXSHARE_API DWORD WINAPI GetKeyboardSize(void);
+
+/* dc: the surface; hands: non-zero to add both hands at rest. Draws the keyboard picture at
+ * (0, 0) and, when asked, the resting hands as 0x4080FF stencils (an absent hand is skipped).
+ * Result: 1. Failure: 0 when no keyboard is loaded or no memory DC could be had. */
+QXSHARE_API int WINAPI ShowKeyboard(HDC dc, int hands);
+
+/* dc: a surface the pair's bitmaps are made compatible with; pair: two records, zero-filled
+ * before the first call; label: the key's label in the low byte, 0 for the first key; ow, oh:
+ * an overlay the caller centres on the key; hands: non-zero to add the hand pictures.
+ * Fills both records with the area around the key (the key, the two rows above it and the
+ * overlay; with hands, also the reaching hand and that hand at rest: a key whose reaching
+ * picture starts in the left third of the keyboard is the left hand's). The first record
+ * shows the area as it is (with both resting hands), the second with the key sunk by two
+ * pixels (with the reaching hand and the other hand at rest). The first call creates both
+ * bitmaps, 301 x 151, compatible with dc; later calls reuse them; the caller deletes them. An
+ * area larger than 301 x 151 is cut at the right and bottom, and the records' w and h say so.
+ * Result: the overlay's top-left corner relative to the records' x, y (x low 16 bits, y high
+ * 16 bits, signed). Failure: 0 and the pair untouched when no key has the label, no keyboard
+ * is loaded, or the bitmaps or memory DCs cannot be had. */
+QXSHARE_API DWORD WINAPI SetKey(HDC dc, PicRecord *pair, DWORD label, int ow, int oh, int hands);
+
+/* dc: the surface; record: the picture; dx, dy: subtracted from its x, y; colour: negative for
+ * an opaque copy, else a stencil that paints the bitmap's black pixels (of a monochrome one:
+ * its 0 bits, through the surface's text colour) in colour and leaves the rest unchanged.
+ * Draws at most the bitmap's own size. Result: 1. Failure: 0 when the record has no bitmap
+ * or no memory DC could be had. */
+QXSHARE_API int WINAPI ShowPic(HDC dc, const PicRecord *record, int dx, int dy, LONG colour);
 
 /* ---- Picture scripts ---- */
 
