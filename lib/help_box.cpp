@@ -94,8 +94,11 @@ int WINAPI HelpBox(HWND window, DWORD ch, int x, int y, int px, int py, PicRecor
     const int bottom = box.y + box.h;
     const int left = std::min(box.x, px);
     const int top = std::min(box.y, py);
+    // The area reaches one pixel past the target, so that the pointer's apex, which the pen
+    // paints, is saved too and ShowPic of the record removes every pixel of the box.
     PicRecord saved{};
-    if (!SaveArea(dc, left, top, std::max(px, right) - left, std::max(py, bottom) - top, saved)) {
+    if (!SaveArea(dc, left, top, std::max(px + 1, right) - left, std::max(py + 1, bottom) - top,
+                  saved)) {
         ReleaseDC(window, dc);
         return 0;
     }
