@@ -3,6 +3,7 @@
 // at rest, and the knobs that break each rule of the formats.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
