@@ -192,10 +192,10 @@ QXSHARE_API int WINAPI ShowFont(HDC dc, int x, int y, DWORD ch, LONG colour);
  * n * (3W / 2) - (3W / 2) / 3 + 4 wide and 3H + 4 high; it lies left of x when x <= px and
  * above y when y <= py, then is kept 3 pixels inside the client area (right and bottom win).
  * Before drawing, the window's pixels of the area covering the box and the target's pixel are
- * copied into a new bitmap in record (x, y, w, h and bitmap; the caller deletes it): ShowPic(dc, record, 0,
- * 0, -1) puts them back. Result: 1. Failure: 0, nothing drawn and record untouched, for a
- * character without an entry in the root table or whose entry has no roots, or when the
- * window's surface or the bitmap cannot be had. */
+ * copied into a new bitmap in record (x, y, w, h and bitmap; the caller deletes it): ShowPic(dc,
+ * record, 0, 0, -1) puts them back. Result: 1. Failure: 0, nothing drawn and record untouched, for
+ * a character without an entry in the root table or whose entry has no roots, or when the window's
+ * surface or the bitmap cannot be had. */
 QXSHARE_API int WINAPI HelpBox(HWND window, DWORD ch, int x, int y, int px, int py,
                                PicRecord *record);
 

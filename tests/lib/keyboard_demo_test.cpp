@@ -34,8 +34,8 @@ TEST(KeyboardDemo, DrawsAsItsGolden) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "KeyboardDemo";
     RegisterClassA(&wc);
-    const HWND window = CreateWindowExA(0, "KeyboardDemo", "keyboard", WS_POPUP | WS_VISIBLE, 0,
-                                        0, 640, 442, nullptr, nullptr, nullptr, nullptr);
+    const HWND window = CreateWindowExA(0, "KeyboardDemo", "keyboard", WS_POPUP | WS_VISIBLE, 0, 0,
+                                        640, 442, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     HDC dc = GetDC(window);
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -63,8 +63,8 @@ TEST(KeyboardDemo, DrawsAsItsGolden) {
     if (hash != kDemoHash) {
         const auto out = std::filesystem::temp_directory_path() / "keyboard_demo.png";
         QxTestScreenshot(window, out.string().c_str());
-        ADD_FAILURE() << "picture differs from its golden (hash 0x" << std::hex << hash
-                      << "); see " << out.string();
+        ADD_FAILURE() << "picture differs from its golden (hash 0x" << std::hex << hash << "); see "
+                      << out.string();
     }
     ReleaseDC(window, dc);
     DeleteObject(box.bitmap);
