@@ -32,8 +32,29 @@ inline const std::filesystem::path &KeyboardFolder() {
     return folder;
 }
 
+// Draws every label byte once in the default font before the first input, so that the font
+// layer's process-wide caches (fontconfig's among them) are filled outside the inputs and the
+// fuzzer's per-input leak check does not take them for leaks.
+inline void WarmFonts() {
+    static const bool warmed = [] {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        for (int c = 0x21; c <= 0xA0; ++c) {
+            const char text = static_cast<char>(c);
+            TextOutA(dc, 0, 0, &text, 1);
+        }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return true;
+    }();
+    (void)warmed;
+}
+
 // Attaches in the folder with the two files as given and drives every keyboard export.
 inline void RunKeyboard(const std::vector<uint8_t> &keyboard, const std::vector<uint8_t> &hands) {
+    WarmFonts();
     const auto &folder = KeyboardFolder();
     WriteFile(folder / "KeyBoard.dat", keyboard.data(), keyboard.size());
     WriteFile(folder / "Hand.dat", hands.data(), hands.size());
