@@ -2,6 +2,7 @@
 // glyph painter drawing through ShowFont, and ShowFont alone per glyph.
 
 #include "qxshare.h"
+#include "keyboard_image.h"
 #include "picture_scene.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@ class SceneFolder {
         std::filesystem::current_path(path_);
         qxtest::WriteSceneFile("Comment", {'L', '0', '\r', '\n'});
         qxtest::WriteSceneFile("qx.tab", qxtest::Bytes(16, 0));
+        qxtest::WriteSceneFile("KeyBoard.dat", qxtest::KeyboardImage{}.Bytes());
         qxtest::WriteSceneFile("qxglyf.dat", qxtest::SceneGlyphSheet().Bytes());
         qxtest::WriteScene();
         attached_ = DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) != FALSE;

@@ -12,6 +12,8 @@ BOOL AttachProcess() {
     PopFileInit();
     if (!LoadData("Comment"))
         return FALSE;
+    if (!LoadKeyboard())
+        return FALSE;
     if (!LoadRootTable("qx.tab"))
         return FALSE;
     if (!LoadRootFont("qxglyf.dat"))
@@ -22,6 +24,7 @@ BOOL AttachProcess() {
 void DetachProcess() {
     FreeScoreBox();
     FreeComments();
+    FreeKeyboard();
     FreeRootTable();
     FreeRootFont();
 }

@@ -1,9 +1,9 @@
 /*
  * qxshare.h - QXSHARE, the shared lesson library of the 穹鍵 teaching package.
  *
- * The library keeps the package's resident data (the root table and the root glyph font, loaded
- * when a process attaches from "qx.tab" and "qxglyf.dat" in the current directory) and exports
- * the services the lesson programs share.
+ * The library keeps the package's resident data (the remarks, the on-screen keyboard with its
+ * hands, the root table and the root glyph font, loaded when a process attaches from files in
+ * the current directory) and exports the services the lesson programs share.
  * Every export is C-linkage under its plain name. Success is 1, failure 0 or a null handle; the
  * library raises no exceptions and keeps no log.
  *
@@ -17,6 +17,13 @@
  *   Root glyph font
  *     GetFontSize  width and height of a glyph cell.
  *     ShowFont     draws one root glyph, transparently, in a solid colour or its own colours.
+ *   Root help box
+ *     HelpBox      pops up a box of a character's roots and keys, saving what it covers.
+ *   Keyboard and pictures
+ *     GetKeyboardSize  width and height of the keyboard picture.
+ *     ShowKeyboard     draws the keyboard, optionally with both hands at rest.
+ *     SetKey           prepares the normal and pressed pictures of one key (a key pair).
+ *     ShowPic          draws a picture record, opaque or as a coloured stencil.
  *   Picture scripts
  *     LoadDat      loads a picture script file into a data block (the caller frees it).
  *     DrawDat      runs the picture of a loaded script block at the origin.
@@ -63,15 +70,20 @@
  *   picture script    the drawing instructions of a DAT or DRW file: a picture (a resource
  *                     table offset, then instructions ended by 0) with its sub-pictures and
  *                     embedded bitmaps, loaded by LoadDat behind a 16-bit length.
+ *   picture record    a PicRecord: a bitmap and where it goes (x, y, w, h); the key pair and
+ *                     the help box's saved background are picture records owned by the caller.
+ *   key pair          two picture records of the area around one key: as it is, and with the
+ *                     key sunk by two pixels and the hand that types it reaching for it.
  *   glyph painter     a caller's routine that a text instruction calls for every character of
  *                     the user-defined area (lead byte 0xFA and up); it draws the character and
  *                     returns its advance width in the low 16 bits.
  *
  * Resident data and attach
  *   DllMain with DLL_PROCESS_ATTACH loads, from the current directory and in this order,
- *   "Comment", "qx.tab" and "qxglyf.dat", stopping at the first that cannot be read.
- *   DLL_PROCESS_DETACH releases whatever was loaded, including after a failed attach. Thread
- *   attach and detach do nothing.
+ *   "Comment", "KeyBoard.dat" (then "Hand.dat"), "qx.tab" and "qxglyf.dat", stopping at the
+ *   first that cannot be read; nothing loaded before is undone. A missing or broken "Hand.dat"
+ *   only means fewer hand pictures. DLL_PROCESS_DETACH releases every block and bitmap that was
+ *   loaded, including after a failed attach. Thread attach and detach do nothing.
  *
  * Known limits
  *   The root table's header is not checked when it loads. A lookup that would read outside the
@@ -88,6 +100,15 @@
  *   a top-level run; deeper ones draw nothing, so a file naming itself stops there. A face name
  *   keeps its first 31 bytes. Embedded and file bitmaps draw only when their header, colour
  *   table and bits lie inside their bytes, with 1, 4, 8 or 24 bits a pixel, uncompressed.
+ *   KeyBoard.dat loads only when whole and consistent: a picture size of 1-32767, at least one
+ *   key of positive size, a 40-byte header of 1 plane and 4 bits a pixel, uncompressed, images
+ *   introduced in order and within their count, keys sharing an image at its size, the widened
+ *   images inside the pool and every packed row in the file. Otherwise the attach fails.
+ *   Hand.dat needs a table of at least K + 2 entries (K keys) or gives no hands; an entry whose
+ *   size does not fit its bytes stays absent, and a file that ends early keeps the entries read.
+ *   A key pair's bitmaps are 301 x 151: a larger area is cut at the right and bottom.
+ *   HelpBox shows nothing for a character whose entry has no roots; the area it saves reaches
+ *   one pixel past the target, so that restoring it removes the pointer's tip too.
  */
 #ifndef QXSHARE_H
 #define QXSHARE_H
@@ -117,6 +138,14 @@ typedef struct tagRootInfo {
     BYTE keyChar[5];  /* one byte of text per root; 0x20 (a space) beyond the roots */
     BYTE rootCount;   /* number of non-zero roots in the entry */
 } RootInfo;
+
+/* A picture placed on a surface: filled by SetKey and HelpBox, drawn by ShowPic; owned by the
+ * caller, who deletes its bitmap when done. */
+typedef struct tagPicRecord {
+    short x, y;     /* top-left corner on the surface (keyboard picture coordinates for keys) */
+    short w, h;     /* size in pixels */
+    HBITMAP bitmap; /* the picture, or null for none */
+} PicRecord;
 
 /* Library entry point. instance: the library's module; reason: DLL_PROCESS_ATTACH loads the
  * resident data, DLL_PROCESS_DETACH frees it, the thread reasons do nothing.
@@ -157,6 +186,55 @@ QXSHARE_API DWORD WINAPI GetFontSize(void);
  * background colour and brush are as before. Result: 1, also when the cell lies outside the
  * sheet or no font is loaded (nothing drawn). Failure: 0 when no memory DC could be had. */
 QXSHARE_API int WINAPI ShowFont(HDC dc, int x, int y, DWORD ch, LONG colour);
+
+/* ---- Root help box ---- */
+
+/* window: the window to draw in; ch: a Big5 character; x, y: the proposed corner of the box;
+ * px, py: the target of its pointer (client coordinates); record: receives the saved area.
+ * Draws a yellow rounded box, one column per root (glyph, key name, key character), with a
+ * triangular pointer towards (px, py). With n roots and glyph cells of W x H the box is
+ * n * (3W / 2) - (3W / 2) / 3 + 4 wide and 3H + 4 high; it lies left of x when x <= px and
+ * above y when y <= py, then is kept 3 pixels inside the client area (right and bottom win).
+ * Before drawing, the window's pixels of the area covering the box and the target's pixel are
+ * copied into a new bitmap in record (x, y, w, h and bitmap; the caller deletes it): ShowPic(dc,
+ * record, 0, 0, -1) puts them back. Result: 1. Failure: 0, nothing drawn and record untouched, for
+ * a character without an entry in the root table or whose entry has no roots, or when the window's
+ * surface or the bitmap cannot be had. */
+QXSHARE_API int WINAPI HelpBox(HWND window, DWORD ch, int x, int y, int px, int py,
+                               PicRecord *record);
+
+/* ---- Keyboard and pictures ---- */
+
+/* Result: the keyboard picture's width W in the low 16 bits and height H in the high 16 bits;
+ * 0 while no keyboard is loaded. */
+QXSHARE_API DWORD WINAPI GetKeyboardSize(void);
+
+/* dc: the surface; hands: non-zero to add both hands at rest. Draws the keyboard picture at
+ * (0, 0) and, when asked, the resting hands as 0x4080FF stencils (an absent hand is skipped).
+ * Result: 1. Failure: 0 when no keyboard is loaded or no memory DC could be had. */
+QXSHARE_API int WINAPI ShowKeyboard(HDC dc, int hands);
+
+/* dc: a surface the pair's bitmaps are made compatible with; pair: two records, zero-filled
+ * before the first call; label: the key's label in the low byte, 0 for the first key; ow, oh:
+ * an overlay the caller centres on the key; hands: non-zero to add the hand pictures.
+ * Fills both records with the area around the key (the key, the two rows above it and the
+ * overlay; with hands, also the reaching hand and that hand at rest: a key whose reaching
+ * picture starts in the left third of the keyboard is the left hand's). The first record
+ * shows the area as it is (with both resting hands), the second with the key sunk by two
+ * pixels (with the reaching hand and the other hand at rest). The first call creates both
+ * bitmaps, 301 x 151, compatible with dc; later calls reuse them; the caller deletes them. An
+ * area larger than 301 x 151 is cut at the right and bottom, and the records' w and h say so.
+ * Result: the overlay's top-left corner relative to the records' x, y (x low 16 bits, y high
+ * 16 bits, signed). Failure: 0 and the pair untouched when no key has the label, no keyboard
+ * is loaded, or the bitmaps or memory DCs cannot be had. */
+QXSHARE_API DWORD WINAPI SetKey(HDC dc, PicRecord *pair, DWORD label, int ow, int oh, int hands);
+
+/* dc: the surface; record: the picture; dx, dy: subtracted from its x, y; colour: negative for
+ * an opaque copy, else a stencil that paints the bitmap's black pixels (of a monochrome one:
+ * its 0 bits, through the surface's text colour) in colour and leaves the rest unchanged.
+ * Draws at most the bitmap's own size. Result: 1. Failure: 0 when the record has no bitmap
+ * or no memory DC could be had. */
+QXSHARE_API int WINAPI ShowPic(HDC dc, const PicRecord *record, int dx, int dy, LONG colour);
 
 /* ---- Picture scripts ---- */
 

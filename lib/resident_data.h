@@ -43,3 +43,13 @@ int LastBackslash(LPCSTR path);
 
 // Score box: releases the layout's picture and forgets the layout.
 void FreeScoreBox();
+
+// Keyboard: composes the keyboard picture from "KeyBoard.dat" and then loads "Hand.dat" (whose
+// failure only means fewer hands). Result: 1, or 0 when the file cannot be opened, breaks the
+// format's rules (sizes, image indices introduced in order within I, the pool large enough),
+// ends inside its images, or a block or bitmap cannot be had; nothing of it then stays loaded.
+int LoadKeyboard();
+
+// Deletes the hand pictures, the hand table, the key table and the keyboard picture, each only
+// if it exists. Result: 1.
+int FreeKeyboard();

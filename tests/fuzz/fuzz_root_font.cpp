@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as qxglyf.dat, attached, measured and drawn in all three colour modes.
 
+#include "../lib/keyboard_image.h"
 #include "qxshare.h"
 
 #include <cstdint>
@@ -17,6 +18,10 @@ const std::filesystem::path &Folder() {
         std::filesystem::path made = mkdtemp(pattern.data());
         std::ofstream(made / "Comment", std::ios::binary) << "remark\r\n";
         std::ofstream(made / "qx.tab", std::ios::binary) << std::string(16, '\0');
+        const auto keyboard = qxtest::KeyboardImage{}.Bytes();
+        std::ofstream(made / "KeyBoard.dat", std::ios::binary)
+            .write(reinterpret_cast<const char *>(keyboard.data()),
+                   static_cast<std::streamsize>(keyboard.size()));
         return made;
     }();
     return folder;

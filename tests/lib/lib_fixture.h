@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qxshare.h"
+#include "keyboard_image.h"
 #include "root_font_image.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,8 @@ inline void WriteResidentData(const DataFolder &folder) {
     table.entries = {{1}};
     folder.Write("qx.tab", table.Bytes());
     folder.Write("Comment", NumberedComments(202));
+    folder.Write("KeyBoard.dat", KeyboardImage{}.Bytes());
+    folder.Write("Hand.dat", HandImage{}.Bytes());
     folder.Write("qxglyf.dat", GlyphSheetImage{}.Bytes());
 }
 
