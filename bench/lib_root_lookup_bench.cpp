@@ -1,6 +1,8 @@
 // Root lookups: Ch2No and GetRootInfo over every character number of a full-size table.
 
 #include "qxshare.h"
+#include "keyboard_image.h"
+#include "picture_scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,13 @@ std::vector<uint8_t> FullTable() {
     return out;
 }
 
+template <typename Bytes> void WriteBytes(const std::filesystem::path &path, const Bytes &bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The other resident files the attach needs, small and valid, beside the full-size table.
 class RootTableFolder {
   public:
     RootTableFolder()
@@ -50,6 +59,8 @@ class RootTableFolder {
             .write(reinterpret_cast<const char *>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         std::ofstream(folder_ / "Comment", std::ios::binary) << "remark\r\n";
+        WriteBytes(folder_ / "KeyBoard.dat", qxtest::KeyboardImage{}.Bytes());
+        WriteBytes(folder_ / "qxglyf.dat", qxtest::SceneGlyphSheet().Bytes());
         std::filesystem::current_path(folder_);
         attached_ = DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) != FALSE;
     }

@@ -1,6 +1,8 @@
 // Fuzz target: any bytes as qx.tab, attached and looked up across every kind of character.
 
 #include "qxshare.h"
+#include "keyboard_image.h"
+#include "picture_scene.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,12 @@ const std::filesystem::path &Folder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qxfuzz-XXXXXX").string();
         std::filesystem::path made = mkdtemp(pattern.data());
         std::ofstream(made / "Comment", std::ios::binary) << "remark\r\n";
+        const auto keyboard = qxtest::KeyboardImage{}.Bytes();
+        std::ofstream(made / "KeyBoard.dat", std::ios::binary)
+            .write(reinterpret_cast<const char *>(keyboard.data()), static_cast<std::streamsize>(keyboard.size()));
+        const auto glyphs = qxtest::SceneGlyphSheet().Bytes();
+        std::ofstream(made / "qxglyf.dat", std::ios::binary)
+            .write(reinterpret_cast<const char *>(glyphs.data()), static_cast<std::streamsize>(glyphs.size()));
         return made;
     }();
     return folder;

@@ -1,1 +1,5 @@
 qx_add_fuzz_target(fuzz_root_table ${CMAKE_CURRENT_LIST_DIR}/fuzz_root_table.cpp LINK qxshare)
+target_include_directories(fuzz_root_table_replay PRIVATE ${PROJECT_SOURCE_DIR}/tests/lib)
+if(QX_FUZZ)
+  target_include_directories(fuzz_root_table PRIVATE ${PROJECT_SOURCE_DIR}/tests/lib)
+endif()
