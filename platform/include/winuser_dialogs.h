@@ -208,6 +208,14 @@ typedef INT_PTR(CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define ESB_DISABLE_BOTH 0x0003
 #endif
 
+/* ---- the caret of edit fields ---- */
+#ifndef INFINITE
+#define INFINITE 0xFFFFFFFF
+#endif
+/* The caret's blink interval in milliseconds (530 to begin with); INFINITE keeps it on. */
+WINUSERAPI UINT WINAPI GetCaretBlinkTime(void);
+WINUSERAPI BOOL WINAPI SetCaretBlinkTime(UINT milliseconds);
+
 /* ---- message boxes ---- */
 #ifndef MB_OK
 #define MB_OK 0x00000000L

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 
 using namespace qx;
@@ -29,6 +30,12 @@ Driver &driver() {
 
 std::deque<int> &answers() {
     static std::deque<int> a;
+    return a;
+}
+
+// File dialog answers: a name in Big5, or nothing for Cancel.
+std::deque<std::optional<std::string>> &file_answers() {
+    static std::deque<std::optional<std::string>> a;
     return a;
 }
 
@@ -84,6 +91,22 @@ namespace qx::dialog {
 
 void testing_dialog_started() {
     schedule_driver();
+}
+
+void testing_reset() {
+    driver() = Driver{};
+    answers().clear();
+    file_answers().clear();
+}
+
+bool testing_take_file_dialog_answer(bool &cancel, std::string &name_big5) {
+    if (file_answers().empty())
+        return false;
+    const std::optional<std::string> a = file_answers().front();
+    file_answers().pop_front();
+    cancel = !a.has_value();
+    name_big5 = a.value_or(std::string());
+    return true;
 }
 
 bool testing_take_message_box_answer(int &result) {
@@ -169,4 +192,11 @@ BOOL WINAPI QxTestPressButton(HWND dialog, int id) {
 
 void WINAPI QxTestAnswerMessageBox(int result) {
     answers().push_back(result);
+}
+
+void WINAPI QxTestAnswerFileDialog(const char *path) {
+    if (path == nullptr)
+        file_answers().push_back(std::nullopt);
+    else
+        file_answers().push_back(kernel::utf8_to_cp950(path));
 }

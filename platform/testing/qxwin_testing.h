@@ -41,13 +41,14 @@ WINUSERAPI BOOL WINAPI QxTestScreenshot(HWND topLevel, const char *pathUtf8);
 /* How many frames the backend has presented. */
 WINUSERAPI DWORD WINAPI QxTestFramesPresented(void);
 
-/* The event log: one line per event, "kind<TAB>text" in UTF-8 (kinds: beep, winexec, msgbox),
- * lines joined by '\n'. Returns the length needed without the terminating zero. */
+/* The event log: one line per event, "kind<TAB>text" in UTF-8 (kinds: beep, winexec, msgbox,
+ * filedialog), lines joined by '\n'. Returns the length needed without the terminating zero. */
 WINUSERAPI int WINAPI QxTestReadLog(char *buffer, int size);
 WINUSERAPI void WINAPI QxTestClearLog(void);
 
 /* Between tests: destroys every window, empties the queue, stops timers, forgets focus,
- * capture and key state. Window classes stay registered. */
+ * capture and key state, the dialog driver and queued message box answers. Window classes
+ * stay registered. */
 WINUSERAPI void WINAPI QxTestReset(void);
 
 /* ---- dialogs, message boxes and file dialogs ---- */
@@ -76,5 +77,10 @@ WINUSERAPI BOOL WINAPI QxTestPressButton(HWND dialog, int id);
 /* Queues the answer of a coming message box: it is logged and returns result at once, not
  * shown. Answers are used in the order queued. */
 WINUSERAPI void WINAPI QxTestAnswerMessageBox(int result);
+/* Queues the answer of a coming open or save dialog, not shown: pathUtf8 as if typed into its
+ * file name field and confirmed (relative to the folder it starts in; its flags, default
+ * extension and messages apply, and a name it refuses ends it as a cancel), or null for
+ * Cancel. */
+WINUSERAPI void WINAPI QxTestAnswerFileDialog(const char *pathUtf8);
 
 #endif

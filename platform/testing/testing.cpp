@@ -6,6 +6,7 @@
 #include "backend/backend.h"
 #include "backend/headless/headless.h"
 #include "backend/screenshot.h"
+#include "dialog/dialog_private.h"
 #include "user/event_log.h"
 #include "user/user_private.h"
 
@@ -135,6 +136,7 @@ void WINAPI QxTestClearLog(void) {
 }
 
 void WINAPI QxTestReset(void) {
+    qx::dialog::testing_reset();
     State &s = state();
     const std::vector<HWND> tops = s.top_levels;
     for (HWND h : tops)

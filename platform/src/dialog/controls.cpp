@@ -56,6 +56,17 @@ HFONT control_font_or_system(HFONT font) {
     return font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
+SIZE control_text_extent(HFONT font, std::string_view text) {
+    // A memory DC: measuring never opens a second DC on a window that is being painted.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, control_font_or_system(font));
+    SIZE s{};
+    GetTextExtentPointA(dc, text.data(), static_cast<int>(text.size()), &s);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return s;
+}
+
 bool control_take_border(HWND control, const CREATESTRUCTA *create) {
     user::Window *w = user::window_get(control);
     if (w == nullptr)

@@ -533,6 +533,8 @@ void dialog_note_focus(HWND control) {
     Dialog *d = dialog_of(dialog);
     if (d == nullptr)
         return;
+    // The control the focus goes back to when the dialog is active again.
+    d->saved_focus = w->handle;
     const bool focus_is_push = is_push_button(control);
     for (HWND c : controls_of(dialog)) {
         if (!is_push_button(c))

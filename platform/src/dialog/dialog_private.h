@@ -53,6 +53,8 @@ void control_notify(HWND control, UINT code);
 HBRUSH control_colors(HWND control, HDC dc, UINT message);
 // The font a control draws with (WM_SETFONT's, else the system font).
 HFONT control_font_or_system(HFONT font);
+// The extent of a text in a font (null: the system font).
+SIZE control_text_extent(HFONT font, std::string_view text);
 // A control created with WS_BORDER (or a client edge) draws its own sunken edge inside its
 // rectangle, as the dialogs of the 3D look do: the style bit is taken off so that the whole
 // rectangle is client area. Returns whether it had one.
@@ -92,7 +94,12 @@ std::vector<BoxButton> message_box_buttons(UINT type);
 // ---- the test API's hooks (platform/testing/dialog_testing.cpp) ----
 // Called when a modal dialog starts its loop: schedules the test driver, if one is set.
 void testing_dialog_started();
+// Between tests (QxTestReset): no driver, no queued answers.
+void testing_reset();
 // An answer queued for the next message box, taken; false when none is queued.
 bool testing_take_message_box_answer(int &result);
+// An answer queued for the next file dialog, taken: false when none is queued; otherwise
+// cancel is set for a Cancel, or name_big5 holds the name to confirm.
+bool testing_take_file_dialog_answer(bool &cancel, std::string &name_big5);
 
 } // namespace qx::dialog

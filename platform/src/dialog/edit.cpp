@@ -17,7 +17,6 @@ namespace qx::dialog {
 namespace {
 
 constexpr UINT_PTR caret_timer = 0x7E17;
-constexpr UINT caret_blink_ms = 530;
 constexpr int edge = 2;  // the sunken edge of a bordered field
 constexpr int inner = 1; // space between the edge and the text
 constexpr size_t default_limit = 30000;
@@ -36,6 +35,11 @@ struct Edit {
     int pending_lead = -1; // a lead byte waiting for its trail byte
     HFONT font = nullptr;
 };
+
+UINT &blink_ms() {
+    static UINT ms = 530;
+    return ms;
+}
 
 std::map<HWND, Edit> &edits() {
     static std::map<HWND, Edit> all;
@@ -92,27 +96,15 @@ RECT text_area(HWND h, const Edit &e) {
     return r;
 }
 
-// Width of text[0, n) with the field's font.
-int width_of(HWND h, const Edit &e, size_t from, size_t to) {
+// Width of text[from, to) with the field's font.
+int width_of(HWND, const Edit &e, size_t from, size_t to) {
     if (to <= from)
         return 0;
-    HDC dc = GetDC(h);
-    HGDIOBJ old = SelectObject(dc, control_font_or_system(e.font));
-    SIZE s{};
-    GetTextExtentPointA(dc, e.text.data() + from, static_cast<int>(to - from), &s);
-    SelectObject(dc, old);
-    ReleaseDC(h, dc);
-    return s.cx;
+    return control_text_extent(e.font, std::string_view(e.text).substr(from, to - from)).cx;
 }
 
-int font_height(HWND h, const Edit &e) {
-    HDC dc = GetDC(h);
-    HGDIOBJ old = SelectObject(dc, control_font_or_system(e.font));
-    SIZE s{};
-    GetTextExtentPointA(dc, "X", 1, &s);
-    SelectObject(dc, old);
-    ReleaseDC(h, dc);
-    return s.cy;
+int font_height(HWND, const Edit &e) {
+    return control_text_extent(e.font, "X").cy;
 }
 
 // Where the text starts, in client pixels: alignment when it fits, scrolling when it does not.
@@ -122,8 +114,9 @@ int text_origin(HWND h, const Edit &e) {
     const int total = width_of(h, e, 0, e.text.size());
     if (total <= room) {
         const DWORD align = style_of(h) & (ES_CENTER | ES_RIGHT);
+        // Right-aligned text leaves the last column for the caret after it.
         if (align == ES_RIGHT)
-            return area.left + room - total;
+            return area.left + room - total - 1;
         if (align == ES_CENTER)
             return area.left + (room - total) / 2;
         return area.left;
@@ -158,7 +151,10 @@ void show_caret_now(HWND h, Edit &e) {
     if (!e.focused)
         return;
     e.caret_on = true;
-    SetTimer(h, caret_timer, caret_blink_ms, nullptr);
+    if (blink_ms() == INFINITE)
+        KillTimer(h, caret_timer);
+    else
+        SetTimer(h, caret_timer, blink_ms(), nullptr);
 }
 
 void changed(HWND h, Edit &e, bool notify) {
@@ -572,3 +568,14 @@ LRESULT CALLBACK edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 } // namespace qx::dialog
+
+UINT WINAPI GetCaretBlinkTime(void) {
+    return qx::dialog::blink_ms();
+}
+
+BOOL WINAPI SetCaretBlinkTime(UINT milliseconds) {
+    if (milliseconds == 0)
+        return FALSE;
+    qx::dialog::blink_ms() = milliseconds;
+    return TRUE;
+}

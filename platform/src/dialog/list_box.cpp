@@ -74,14 +74,8 @@ int compare(const std::string &a, const std::string &b) {
     return 0;
 }
 
-int item_height(HWND h, const ListBox &b) {
-    HDC dc = GetDC(h);
-    HGDIOBJ old = SelectObject(dc, control_font_or_system(b.font));
-    SIZE s{};
-    GetTextExtentPointA(dc, "X", 1, &s);
-    SelectObject(dc, old);
-    ReleaseDC(h, dc);
-    return std::max<int>(1, s.cy);
+int item_height(HWND, const ListBox &b) {
+    return std::max<int>(1, control_text_extent(b.font, "X").cy);
 }
 
 RECT item_area(HWND h, const ListBox &b, bool with_bar) {

@@ -96,6 +96,11 @@ void layout(HWND h, Box &box) {
                   DT_CALCRECT | DT_SINGLELINE);
         button_w = std::max<int>(button_w, lr.right - lr.left + 20);
     }
+    // The box is at least as wide as its caption with the frame's buttons beside it.
+    char caption[256] = {};
+    GetWindowTextA(h, caption, sizeof caption);
+    SIZE caption_extent{};
+    GetTextExtentPointA(dc, caption, static_cast<int>(std::strlen(caption)), &caption_extent);
     GetTextExtentPointA(dc, "X", 1, &extent);
     const int button_h = std::max<int>(23, extent.cy + 8);
     SelectObject(dc, old);
@@ -110,7 +115,8 @@ void layout(HWND h, Box &box) {
     const int content_bottom = std::max(text_y + text_h, has_icon ? margin + icon_size : 0);
     const auto count = static_cast<int>(box.buttons.size());
     const int buttons_w = count * button_w + (count - 1) * button_gap;
-    const int client_w = std::max(text_x + text_w + margin, buttons_w + 2 * margin);
+    const int client_w = std::max({text_x + text_w + margin, buttons_w + 2 * margin,
+                                   static_cast<int>(caption_extent.cx) + 48});
     const int buttons_y = content_bottom + margin + 4;
     const int client_h = buttons_y + button_h + margin;
 

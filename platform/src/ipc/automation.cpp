@@ -4,6 +4,7 @@
 // and, with QX_AUTOMATION=1:
 //   key VK [down|up] | text HEX-UTF8 | big5 HEX | move N X Y | click N X Y [right]
 //   idle | windows | screenshot HEX-PATH [N] | log
+//   dialog [HEX-CAPTION] | controls N | type N ID HEX-UTF8 | press N ID | answer RESULT
 // N is a window number (low 16 bits of a handle; 0 for the active window in move and click).
 
 #include "ipc/automation.h"
@@ -108,6 +109,53 @@ std::vector<std::string> ok(long long value) {
     return {"ok " + std::to_string(value)};
 }
 
+// The dialog requests: dialog [HEX-CAPTION] | controls N | type N ID HEX-UTF8 | press N ID |
+// answer RESULT.
+std::vector<std::string> dialog_request(const std::vector<std::string> &t,
+                                        const std::vector<long long> &n) {
+    const std::string &verb = t[0];
+    if (verb == "dialog" && t.size() <= 2) {
+        std::string caption;
+        if (t.size() == 2 && !unhex(t[1], caption))
+            return error("caption must be hexadecimal bytes");
+        HWND d = QxTestFindDialog(t.size() == 2 ? caption.c_str() : nullptr);
+        if (d == nullptr)
+            return error("no such dialog");
+        return {"dialog " + std::to_string(reinterpret_cast<intptr_t>(d)), "ok"};
+    }
+    if (verb == "answer" && t.size() == 2) {
+        QxTestAnswerMessageBox(static_cast<int>(n[0]));
+        return ok(1);
+    }
+    if (t.size() < 2)
+        return error("bad request");
+    HWND d = window_of(n[0]);
+    if (d == nullptr)
+        return error("no such window");
+    if (verb == "controls" && t.size() == 2) {
+        const int size = QxTestReadDialog(d, nullptr, 0);
+        std::string all(static_cast<size_t>(size) + 1, '\0');
+        QxTestReadDialog(d, all.data(), size + 1);
+        all.resize(static_cast<size_t>(size));
+        std::vector<std::string> lines;
+        std::istringstream in(all);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back("control " + line);
+        lines.push_back("ok");
+        return lines;
+    }
+    if (verb == "type" && t.size() == 4) {
+        std::string text;
+        if (!unhex(t[3], text))
+            return error("text must be hexadecimal bytes");
+        return QxTestTypeInto(d, static_cast<int>(n[1]), text.c_str()) ? ok(1)
+                                                                       : error("no such control");
+    }
+    if (verb == "press" && t.size() == 3)
+        return QxTestPressButton(d, static_cast<int>(n[1])) ? ok(1) : error("no such control");
+    return error("bad request: " + verb);
+}
+
 } // namespace
 
 void automation_handle(const std::string &line,
@@ -209,6 +257,9 @@ void automation_handle(const std::string &line,
     }
     if (verb == "windows" && t.size() == 1)
         return reply(list_windows());
+    if (verb == "dialog" || verb == "controls" || verb == "type" || verb == "press" ||
+        verb == "answer")
+        return reply(dialog_request(t, n));
     if (verb == "log" && t.size() == 1)
         return reply(read_log());
     if (verb == "screenshot" && (t.size() == 2 || t.size() == 3)) {

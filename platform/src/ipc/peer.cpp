@@ -193,10 +193,6 @@ void peer_start() {
     });
 }
 
-void peer_stop() {
-    stop_at_exit();
-}
-
 std::vector<std::string> peer_request(pid_t pid, const std::string &line, int timeout_ms) {
     sockaddr_un addr{};
     if (runtime_folder().empty() || !fill_address(peer_socket_path(pid), addr))

@@ -13,8 +13,6 @@ namespace qx::ipc {
 
 // Starts this process's socket listener (once); a no-op without a runtime folder.
 void peer_start();
-// Stops the listener and removes the socket (at exit).
-void peer_stop();
 
 // The path of a process's socket.
 std::string peer_socket_path(pid_t pid);

@@ -182,7 +182,8 @@ void input_key(UINT vk, bool down, bool chars_arrive_separately, UINT scan_code)
         press(k, generic_of(static_cast<int>(vk)), down);
     const bool alt = (k[VK_MENU] & 0x80) != 0;
     HWND target = s.focus;
-    bool system = alt && (s.focus != nullptr) ? true : false;
+    // Alt makes a system key; without a focus window, keys go to the active window as system keys.
+    bool system = alt;
     if (target == nullptr) {
         target = s.active;
         system = true;

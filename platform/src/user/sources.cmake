@@ -9,9 +9,11 @@ target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/user/painting.cpp
   ${QXWIN_SRC}/user/rect.cpp
   ${QXWIN_SRC}/user/region.cpp
+  ${QXWIN_SRC}/user/sys_colors.cpp
   ${QXWIN_SRC}/user/timer.cpp
   ${QXWIN_SRC}/user/window.cpp
   ${QXWIN_SRC}/user/window_class.cpp
+  ${QXWIN_SRC}/user/window_dc.cpp
   ${QXWIN_SRC}/user/window_pos.cpp
   ${QXWIN_SRC}/backend/backend_select.cpp
   ${QXWIN_SRC}/backend/screenshot.cpp
@@ -27,14 +29,6 @@ target_include_directories(qxwin SYSTEM INTERFACE ${QXWIN_SRC}/../testing)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
 target_link_libraries(qxwin PRIVATE PNG::PNG Threads::Threads)
-
-# Window DCs come from GDI; until the drawing layer is part of the build there is nothing to
-# paint with, and WM_PAINT by default only validates.
-if(EXISTS ${QXWIN_SRC}/gdi/sources.cmake)
-  target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc.cpp ${QXWIN_SRC}/user/sys_colors.cpp)
-else()
-  target_sources(qxwin PRIVATE ${QXWIN_SRC}/user/window_dc_none.cpp)
-endif()
 
 # The SDL backend, when SDL2 is there to build it.
 find_package(SDL2 CONFIG QUIET)

@@ -86,7 +86,6 @@ struct Window {
                                                // window, a staging copy for a child
     int open_dcs = 0;
     bool pixels_dirty = false; // top-level: changed since last presented
-    bool foreign_owned_dc = false;
     void *native = nullptr;    // backend's own data for a top-level window
     DWORD last_click_time = 0; // double-click detection
     POINT last_click_pos{};

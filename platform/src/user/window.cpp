@@ -126,7 +126,7 @@ void free_window(HWND h) {
     ipc::handle_release(number);
 }
 
-RECT default_rect(DWORD style, int x, int y, int width, int height) {
+RECT default_rect(int x, int y, int width, int height) {
     const SIZE screen = backend::backend_current().screen_size();
     State &s = state();
     if (x == cw_usedefault) {
@@ -138,7 +138,6 @@ RECT default_rect(DWORD style, int x, int y, int width, int height) {
         width = screen.cx * 3 / 4;
         height = screen.cy * 3 / 4;
     }
-    (void)style;
     return RECT{x, y, x + width, y + height};
 }
 
@@ -315,7 +314,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
             width = height = 0;
         w.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
     } else {
-        w.rect = default_rect(style, x, y, width, height);
+        w.rect = default_rect(x, y, width, height);
     }
     w.restore_rect = w.rect;
     w.pixels = std::make_shared<qx::gdi::WindowPixels>();

@@ -15,6 +15,12 @@
 //                                          the screen (headless) or window N as BMP or PNG
 //   qxdrive [--pid PID] log                beeps, started programs and message boxes so far
 //   qxdrive [--pid PID] show N CMD         ShowWindow on window N
+//   qxdrive [--pid PID] dialog [CAPTION]   the handle of the innermost dialog (with CAPTION)
+//   qxdrive [--pid PID] controls N         the controls of dialog N: id, class, text, state
+//   qxdrive [--pid PID] type N ID TEXT     TEXT (UTF-8) typed into control ID of dialog N
+//   qxdrive [--pid PID] press N ID         a click on control ID of dialog N
+//   qxdrive [--pid PID] answer RESULT      answers the next message box: ok, cancel, yes, no,
+//                                          retry, abort, ignore or a number
 // Without --pid the one drivable process is used. Exit status: 0 done, 1 refused by the
 // program, 2 usage or connection problem.
 
@@ -105,11 +111,14 @@ long key_code(const std::string &name) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: qxdrive list\n"
-                         "       qxdrive [--pid PID] windows | idle | log\n"
-                         "       qxdrive [--pid PID] key KEY [down|up] | text TEXT | big5 HEX\n"
-                         "       qxdrive [--pid PID] click N X Y [right] | move N X Y\n"
-                         "       qxdrive [--pid PID] screenshot FILE [N] | show N CMD\n");
+    std::fprintf(stderr,
+                 "usage: qxdrive list\n"
+                 "       qxdrive [--pid PID] windows | idle | log\n"
+                 "       qxdrive [--pid PID] key KEY [down|up] | text TEXT | big5 HEX\n"
+                 "       qxdrive [--pid PID] click N X Y [right] | move N X Y\n"
+                 "       qxdrive [--pid PID] screenshot FILE [N] | show N CMD\n"
+                 "       qxdrive [--pid PID] dialog [CAPTION] | controls N\n"
+                 "       qxdrive [--pid PID] type N ID TEXT | press N ID | answer RESULT\n");
     return 2;
 }
 
@@ -155,6 +164,19 @@ int main(int argc, char **argv) {
         line = "key " + std::to_string(vk) + (args.size() == 3 ? " " + args[2] : "");
     } else if (verb == "text" && args.size() == 2) {
         line = "text " + hex(args[1]);
+    } else if (verb == "dialog" && args.size() <= 2) {
+        line = "dialog" + (args.size() == 2 ? " " + hex(args[1]) : std::string());
+    } else if (verb == "type" && args.size() == 4) {
+        line = "type " + args[1] + " " + args[2] + " " + hex(args[3]);
+    } else if (verb == "answer" && args.size() == 2) {
+        static const std::map<std::string, int> results{{"ok", 1},    {"cancel", 2}, {"abort", 3},
+                                                        {"retry", 4}, {"ignore", 5}, {"yes", 6},
+                                                        {"no", 7}};
+        const auto it = results.find(args[1]);
+        const long v = it != results.end() ? it->second : std::strtol(args[1].c_str(), nullptr, 10);
+        if (v <= 0)
+            return usage();
+        line = "answer " + std::to_string(v);
     } else if (verb == "screenshot" && (args.size() == 2 || args.size() == 3)) {
         std::string path = args[1];
         if (!path.empty() && path[0] != '/') {

@@ -110,8 +110,8 @@ TEST_F(EditTest, RightAlignedFieldScrollsToKeepTheCaretInView) {
     run_settings();
     ASSERT_EQ(seen.size(), 4u);
     const int inner_left = 3, inner_right = client.right - 3; // edge and margin
-    EXPECT_EQ(seen[0].end_x, inner_right);
-    EXPECT_EQ(seen[0].first_x, inner_right - 16);
+    EXPECT_EQ(seen[0].end_x, inner_right - 1);                // the caret's column after the text
+    EXPECT_EQ(seen[0].first_x, inner_right - 17);
     EXPECT_LT(seen[1].first_x, inner_left);
     EXPECT_LE(seen[1].end_x, inner_right);
     EXPECT_GT(seen[1].end_x, inner_right - 8);
@@ -196,6 +196,33 @@ TEST_F(EditTest, ShiftHomeSelectsAndTypingReplacesTheSelection) {
     });
     run_settings();
     EXPECT_EQ(text, "W2000.txt");
+}
+
+TEST_F(EditTest, DraggingTheMouseSelectsWholeCharacters) {
+    DWORD sel = 0;
+    drive_steps({
+        [](HWND d) { QxTestTypeInto(d, IDC_FILE, "ab一c"); },
+        [](HWND d) {
+            // From the left of 'b' to the middle of 一's right half, in the dialog's client
+            // coordinates: the field starts at x 90, its text 3 pixels in.
+            HWND e = GetDlgItem(d, IDC_FILE);
+            RECT r{};
+            GetWindowRect(e, &r);
+            POINT from{r.left + 3 + 8, r.top + 10}, to{r.left + 3 + 16 + 14, r.top + 10};
+            ScreenToClient(d, &from);
+            ScreenToClient(d, &to);
+            QxTestMouseMove(d, from.x, from.y);
+            QxTestMouseButton(d, from.x, from.y, 0, TRUE);
+            QxTestMouseMove(d, to.x, to.y);
+            QxTestMouseButton(d, to.x, to.y, 0, FALSE);
+        },
+        [&](HWND d) {
+            sel = selection(d, IDC_FILE);
+            QxTestKeyPress(VK_ESCAPE);
+        },
+    });
+    run_settings();
+    EXPECT_EQ(sel, static_cast<DWORD>(MAKELONG(1, 4)));
 }
 
 TEST_F(EditTest, AFieldWithoutAutoScrollStopsAtItsWidth) {

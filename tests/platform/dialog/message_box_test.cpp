@@ -153,6 +153,21 @@ TEST_F(MessageBoxTest, LongTextIsWrappedAndLineBreaksKept) {
     EXPECT_GE(text_height, 3 * 16); // at least two wrapped lines and the last
 }
 
+TEST_F(MessageBoxTest, TheBoxIsAsWideAsItsCaptionAndCentredOnTheScreen) {
+    RECT client{}, window{};
+    drive([&](HWND box) {
+        GetClientRect(box, &client);
+        GetWindowRect(box, &window);
+        QxTestKeyPress(VK_RETURN);
+        return false;
+    });
+    const std::string caption(40, 'C'); // 320 pixels of the system font
+    MessageBoxA(nullptr, "x", caption.c_str(), MB_OK);
+    EXPECT_GE(client.right, 320);
+    EXPECT_EQ(window.left, (800 - (window.right - window.left)) / 2);
+    EXPECT_EQ(window.top, (600 - (window.bottom - window.top)) / 2);
+}
+
 TEST_F(MessageBoxTest, EveryBoxIsInTheEventLogAndBeeps) {
     QxTestClearLog();
     QxTestAnswerMessageBox(IDNO);

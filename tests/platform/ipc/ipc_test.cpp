@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,10 @@ const std::string &runtime_root() {
         std::string r = made != nullptr ? made : "";
         setenv("XDG_RUNTIME_DIR", r.c_str(), 1);
         setenv("QX_BACKEND", "headless", 1);
+        // Removed at exit, after qxwin has taken its own entries away.
+        static char saved[256];
+        std::snprintf(saved, sizeof saved, "%s", r.c_str());
+        std::atexit([] { std::filesystem::remove_all(saved); });
         return r;
     }();
     return root;
@@ -246,8 +251,10 @@ std::pair<std::string, int> drive(const std::string &args) {
 
 TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
     setenv("QX_AUTOMATION", "1", 1);
+    setenv("QX_SCREEN", "640x480", 1);
     Child c = spawn_probe({"hold"});
     unsetenv("QX_AUTOMATION");
+    unsetenv("QX_SCREEN");
     const std::string handle = read_line(c.out);
     ASSERT_FALSE(handle.empty());
     const std::string pid = "--pid " + std::to_string(c.pid);
@@ -276,7 +283,7 @@ TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
     EXPECT_EQ(drive(pid + " screenshot " + shot).second, 0);
     struct stat st {};
     ASSERT_EQ(stat(shot.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 54 + 800 * 600 * 3) << "the 800 x 600 headless screen";
+    EXPECT_EQ(st.st_size, 54 + 640 * 480 * 3) << "the headless screen of QX_SCREEN";
 
     EXPECT_EQ(drive(pid + " key NOSUCHKEY").second, 2);
     EXPECT_EQ(drive(pid + " frobnicate").second, 1);
@@ -286,7 +293,10 @@ TEST(Ipc, AutomationDrivesAProgramOverItsSocket) {
 }
 
 TEST(Ipc, AutomationIsOffUnlessAsked) {
+    // A screen size that is no size gives the default screen and a word on standard error.
+    setenv("QX_SCREEN", "huge", 1);
     Child c = spawn_probe({"hold"});
+    unsetenv("QX_SCREEN");
     ASSERT_FALSE(read_line(c.out).empty());
     const auto [out, status] = drive("--pid " + std::to_string(c.pid) + " key A");
     EXPECT_EQ(status, 1);

@@ -35,16 +35,19 @@ window=$(xdotool search --sync --name qxsdlprobe | head -n1)
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.3
 # The painted client area, as the X server shows it.
-if grep -q painted "$work/out"; then
-  command -v xwd >/dev/null && command -v convert >/dev/null ||
-    { echo "FAIL: xwd and convert are needed for the screenshot"; exit 1; }
-  xwd -id "$window" -silent >"$work/shot.xwd"
-  colour=$(convert "xwd:$work/shot.xwd" -format '%[fx:int(255*p{20,20}.r)],%[fx:int(255*p{20,20}.g)],%[fx:int(255*p{20,20}.b)]' info:)
-  size=$(convert "xwd:$work/shot.xwd" -format '%wx%h' info:)
-  if [ "$colour" != "255,0,0" ] || [ "$size" != "200x100" ]; then
-    echo "FAIL: screenshot $size with $colour at (20,20), expected 200x100 red"
-    exit 1
-  fi
+for _ in $(seq 50); do
+  grep -q painted "$work/out" && break
+  sleep 0.05
+done
+grep -q painted "$work/out" || { echo "FAIL: the window was not painted"; exit 1; }
+command -v xwd >/dev/null && command -v convert >/dev/null ||
+  { echo "FAIL: xwd and convert are needed for the screenshot"; exit 1; }
+xwd -id "$window" -silent >"$work/shot.xwd"
+colour=$(convert "xwd:$work/shot.xwd" -format '%[fx:int(255*p{20,20}.r)],%[fx:int(255*p{20,20}.g)],%[fx:int(255*p{20,20}.b)]' info:)
+size=$(convert "xwd:$work/shot.xwd" -format '%wx%h' info:)
+if [ "$colour" != "255,0,0" ] || [ "$size" != "200x100" ]; then
+  echo "FAIL: screenshot $size with $colour at (20,20), expected 200x100 red"
+  exit 1
 fi
 xdotool type --delay 80 "a日牛"
 sleep 0.3

@@ -21,7 +21,6 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         std::printf("key %02x\n", static_cast<unsigned>(w & 0xFF));
         std::fflush(stdout);
         return 0;
-#ifdef QX_PROBE_PAINTS
     case WM_PAINT: {
         // The client area in pure red, for the screenshot.
         PAINTSTRUCT ps;
@@ -34,7 +33,6 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         std::fflush(stdout);
         return 0;
     }
-#endif
     case WM_LBUTTONDOWN:
         std::printf("click %d %d\n", static_cast<int>(static_cast<short>(LOWORD(l))),
                     static_cast<int>(static_cast<short>(HIWORD(l))));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ inline const bool environment_ready = [] {
     if (const char *made = mkdtemp(pattern))
         folder = made;
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    // Removed at exit, after qxwin has taken its own entries away.
+    std::atexit([] { std::filesystem::remove_all(folder); });
     return true;
 }();
 
