@@ -201,7 +201,7 @@ TEST_F(DrillRunTest, EnterStartsANewRunWithTheAdvancedStart) {
     std::string start;
     dialogSteps.push_back([&](HWND d) {
         start = FieldText(d, IDC_START);
-        QxTestPressButton(d, IDOK);
+        Press(d, IDOK);
     });
     Char('\r');
     EXPECT_EQ(start, "12");
@@ -223,7 +223,7 @@ TEST_F(DrillRunTest, EnterStartsANewRunWithTheAdvancedStart) {
     dialogSteps.push_back([&](HWND d) {
         start = FieldText(d, IDC_START);
         line = ControlLine(d, IDC_SEQUENTIAL);
-        QxTestPressButton(d, IDCANCEL);
+        Press(d, IDCANCEL);
     });
     Char('\r');
     EXPECT_EQ(start, "4");
@@ -248,7 +248,7 @@ TEST_F(DrillRunTest, CloseWritesTheRecordWithTheCountAdded) {
 TEST_F(DrillRunTest, RecordStartBeyondTheListCountsOnFromItsRemainder) {
     folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') + "\xFE\xFF\x00\x00");
     WriteText("T.TXT", MakeText(100));
-    dialogSteps.push_back([](HWND d) { QxTestPressButton(d, IDOK); });
+    dialogSteps.push_back([](HWND d) { Press(d, IDOK); });
     ASSERT_NE(Open(), nullptr);
     for (int i = 0; i < 3; ++i)
         TypeCursorCell();

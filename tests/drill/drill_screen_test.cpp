@@ -116,7 +116,7 @@ TEST_F(DrillScreenTest, BeforeTheFirstRunOnlyThePictureAndCounters) {
         counters = WindowMask(seen, {108, 356, 140, 378}, kHintRgb);
         cell = static_cast<DWORD>(WindowMask(seen, kCell0, 0x000000).size() +
                                   WindowMask(seen, kCell0, 0x0000FF).size());
-        QxTestPressButton(d, IDCANCEL);
+        Press(d, IDCANCEL);
     });
     Open();
     ASSERT_NE(seen, nullptr);
@@ -273,7 +273,7 @@ TEST_F(DrillScreenTest, TableHintsOfTheWorkedRecords) {
 
 TEST_F(DrillScreenTest, RootHintShowsTheRootsOfTheCursorCharacter) {
     // The default pack's W2000.TXT starts with characters that have roots.
-    dialogSteps.push_back([](HWND d) { QxTestPressButton(d, IDOK); });
+    dialogSteps.push_back([](HWND d) { Press(d, IDOK); });
     ASSERT_NE(Open(), nullptr);
     Char(' '); // typing: no start picture over the hints
     UpdateWindow(window_);

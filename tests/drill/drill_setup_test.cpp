@@ -35,7 +35,7 @@ class DrillSetupTest : public DrillWindow {
         return line.find(flag) != std::string::npos;
     }
     static DialogStep Cancel() {
-        return [](HWND d) { QxTestPressButton(d, IDCANCEL); };
+        return [](HWND d) { Press(d, IDCANCEL); };
     }
 };
 
@@ -70,10 +70,10 @@ TEST_F(DrillSetupTest, RandomRecordOpensRandomWithTheStartFieldStillEnabled) {
 // Input reaches the dialog through its queue, so each check reads in the step after it.
 TEST_F(DrillSetupTest, RadioButtonsEnableAndDisableTheStartField) {
     std::string afterRandom, afterSequential;
-    ReadOpening({[](HWND d) { QxTestPressButton(d, IDC_RANDOM); },
+    ReadOpening({[](HWND d) { Press(d, IDC_RANDOM); },
                  [&](HWND d) {
                      afterRandom = ControlLine(d, IDC_START);
-                     QxTestPressButton(d, IDC_SEQUENTIAL);
+                     Press(d, IDC_SEQUENTIAL);
                  },
                  [&](HWND d) { afterSequential = ControlLine(d, IDC_START); }, Cancel()});
     EXPECT_TRUE(Has(afterRandom, "disabled")) << afterRandom;
@@ -118,13 +118,14 @@ TEST_F(DrillSetupTest, StartArithmeticAndTimeLimitAtOk) {
         {"", "abc", 1, 0, 0},   {"65657", "1", 1, 0, 1}, // 65657 is 121 in 16 bits
     };
     for (const auto &c : cases) {
-        QxTestReset();
         QueueSettings("T120.TXT", false, c.start, c.time);
         ASSERT_NE(Open(), nullptr) << c.start;
         EXPECT_EQ(DrillCurrentRecord().startPosition, c.recordStart) << c.start;
         EXPECT_EQ(DrillCurrentRecord().timeLimit, c.timeLimit) << c.time;
         EXPECT_EQ(Cell(0), Entry(c.firstEntry)) << c.start;
         EXPECT_EQ(Cell(1), Entry((c.firstEntry + 1) % 120)) << c.start;
+        Key(VK_F4);
+        EXPECT_TRUE(quit_);
     }
 }
 
@@ -139,18 +140,22 @@ TEST_F(DrillSetupTest, RandomOrderShufflesAndStoresStartZero) {
 
 TEST_F(DrillSetupTest, BadFileKeepsTheDialogAndTheRecordKeepsTheNewNameAndTime) {
     bool stillOpen = false;
+    std::string focus;
     dialogSteps.push_back([](HWND d) {
         SetDlgItemTextA(d, IDC_FILE_NAME, "NOSUCH.TXT");
         SetDlgItemTextA(d, IDC_TIME_LIMIT, "7");
-        QxTestPressButton(d, IDOK);
+        Press(d, IDOK);
     });
     dialogSteps.push_back([&](HWND d) {
         stillOpen = QxTestModalDialog() == d;
-        QxTestPressButton(d, IDCANCEL);
+        focus = ControlLine(d, IDC_FILE_NAME);
+        Press(d, IDCANCEL);
     });
     Open();
     EXPECT_TRUE(stillOpen);
-    EXPECT_NE(folder_.MessageBoxes().find(Utf8(u8"開始(Enter)\t NOSUCH.TXT 無法開啟！")),
+    EXPECT_TRUE(Has(focus, "focus")) << focus; // back on the file name after the message
+    // OK came with the focus in the file field: the box takes the field's text as caption.
+    EXPECT_NE(folder_.MessageBoxes().find(Utf8(u8"NOSUCH.TXT\t NOSUCH.TXT 無法開啟！")),
               std::string::npos)
         << folder_.MessageBoxes();
     EXPECT_TRUE(quit_);
@@ -163,7 +168,7 @@ TEST_F(DrillSetupTest, LongFileNameIsCutTo79Characters) {
     const std::string name(100, 'n');
     dialogSteps.push_back([&](HWND d) {
         SetDlgItemTextA(d, IDC_FILE_NAME, name.c_str());
-        QxTestPressButton(d, IDOK);
+        Press(d, IDOK);
     });
     dialogSteps.push_back(Cancel());
     Open();

@@ -28,22 +28,47 @@ inline DWORD clockOffset = 0;
 using DialogStep = std::function<void(HWND dialog)>;
 inline std::deque<DialogStep> dialogSteps;
 
+inline std::string ReadDialog(HWND dialog) {
+    std::string text(4096, '\0');
+    text.resize(static_cast<size_t>(QxTestReadDialog(dialog, text.data(), 4096)));
+    return text;
+}
+
+// The driver of SetupBox: one queued step per idle moment. Input a step posts may still be on
+// its way at the next idle moment, so an empty queue is waited out a while (the loop kept
+// turning) before the dialog counts as opened with nothing queued for it.
+inline int idleWithoutStep = 0;
 inline BOOL CALLBACK RunDialogSteps(HWND dialog, LPARAM) {
+    static int waits = 0;
+    MSG pending{};
+    if (PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE) && pending.message != WM_QUIT &&
+        ++waits < 20)
+        return TRUE; // the last step's input is still queued
+    waits = 0;
     if (dialogSteps.empty()) {
-        ADD_FAILURE() << "a dialog opened with no step queued for it";
+        if (++idleWithoutStep < 50) {
+            PostMessageA(dialog, WM_NULL, 0, 0);
+            return TRUE;
+        }
+        idleWithoutStep = 0;
+        ADD_FAILURE() << "a dialog opened with no step queued for it: " << ReadDialog(dialog);
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     }
+    idleWithoutStep = 0;
     DialogStep step = std::move(dialogSteps.front());
     dialogSteps.pop_front();
     step(dialog);
     return TRUE;
 }
 
-inline std::string ReadDialog(HWND dialog) {
-    std::string text(4096, '\0');
-    text.resize(static_cast<size_t>(QxTestReadDialog(dialog, text.data(), 4096)));
-    return text;
+// A button's click as the dialog receives it; a radio button is checked first, as its click
+// would. Posted, so it is handled in the dialog's own loop.
+inline void Press(HWND dialog, int id) {
+    if (id == IDC_SEQUENTIAL || id == IDC_RANDOM)
+        CheckRadioButton(dialog, IDC_SEQUENTIAL, IDC_RANDOM, id);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 // The line of one control in ReadDialog's listing.
@@ -129,7 +154,7 @@ class DrillWindow : public ::testing::Test {
             CheckRadioButton(d, IDC_SEQUENTIAL, IDC_RANDOM, random ? IDC_RANDOM : IDC_SEQUENTIAL);
             SetDlgItemTextA(d, IDC_START, start.c_str());
             SetDlgItemTextA(d, IDC_TIME_LIMIT, time.c_str());
-            QxTestPressButton(d, IDOK);
+            Press(d, IDOK);
         });
     }
 
