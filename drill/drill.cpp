@@ -1,0 +1,293 @@
+/*
+ * drill.cpp - the speed drill: the main window, its practice run and the hand-back.
+ */
+
+#include <windows.h>
+
+#include "drill.h"
+#include "drill_config.h"
+#include "drill_files.h"
+#include "drill_grid.h"
+#include "drill_run.h"
+#include "drill_screen.h"
+#include "drill_setup.h"
+
+#include "qxshare.h"
+
+#include <cstdio>
+#include <cstring>
+
+#define CMD_FINISH 11  // ends the practice run: timer off, speed, comment
+#define CMD_NEW_RUN 12 // frees the last run's list, asks the settings, sets up a run
+#define CMD_START 13   // starts the timer and the clock
+#define TIMER_CLOCK 1
+
+static const char szTitle[] = "快 手 訓 練";
+static const char szRecordFile[] = "QXDRL.REC";
+
+static HINSTANCE hInst;    // the program's module, for its dialog
+static DrillConfig config; // [QXDRL]: pictures, boxes, positions, sizes
+static DrillRecord record; // practice file, start position, time limit
+static HGLOBAL hintTable;  // QXDRL.TAB, or null
+static HFONT gridFont;     // the grid's characters
+static HFONT messageFont;  // the counters and the finish comment
+static DrillGrid grid;     // text rows and typed rows
+static DrillRun run;       // the practice run
+static DrillScreen screen; // back buffer and saved background
+
+static BOOL StartUp(HWND hwnd) {
+    char iniPath[MAX_PATH + 16];
+    if (!ConfigPath(iniPath, sizeof iniPath) || !ReadDrillConfig(iniPath, &config) ||
+        !AllocateGrid(&grid, config.columns, config.rows)) {
+        MessageBoxA(hwnd, "INI檔中描述有誤！", szTitle, MB_OK);
+        return FALSE;
+    }
+    if (config.helpCommand[0] != '\0') {
+        const size_t length = std::strlen(config.helpCommand);
+        std::snprintf(config.helpCommand + length, sizeof config.helpCommand - length, " /M:%ld",
+                      static_cast<long>(reinterpret_cast<LONG_PTR>(hwnd)));
+    }
+    run = DrillRun{};
+    messageFont = CreateDrillFont("細明體", config.messageSize);
+    gridFont = CreateDrillFont("標楷體", config.fontSize);
+    ReadRecordFile(szRecordFile, &record);
+    hintTable = LoadHintTable("QXDRL.TAB");
+    PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
+    return TRUE;
+}
+
+static void RebuildHints() {
+    const DWORD ch = grid.cells[static_cast<size_t>(run.cursor)];
+    BuildRootHint(ch, &run.rootHint);
+    BuildTableHint(hintTable, ch, &run.tableHint);
+}
+
+static void EndList() {
+    if (run.list == nullptr)
+        return;
+    record.startPosition = static_cast<WORD>(record.startPosition + run.count);
+    GlobalFree(run.list);
+    run.list = nullptr;
+}
+
+static void NewRun(HWND hwnd) {
+    EndList();
+    run.list = RunSetupBox(hInst, hwnd, &record);
+    if (run.list == nullptr) {
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        return;
+    }
+    FillGrid(&grid, run.list);
+    run.cursor = 0;
+    RebuildHints();
+    run.state = RunState::waiting;
+    run.count = 0;
+    run.leadByte = 0;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+static void StartTiming(HWND hwnd) {
+    while (SetTimer(hwnd, TIMER_CLOCK, 200, nullptr) == 0) {
+        if (MessageBoxA(hwnd, "無法取得計時器！", szTitle, MB_ICONEXCLAMATION | MB_RETRYCANCEL) ==
+            IDCANCEL) {
+            DestroyWindow(hwnd);
+            return;
+        }
+    }
+    run.startTick = GetTickCount();
+    run.elapsed = 0;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+static void Finish(HWND hwnd) {
+    KillTimer(hwnd, TIMER_CLOCK);
+    run.elapsed = (GetTickCount() - run.startTick) / 1000;
+    run.state = RunState::finished;
+    Comment(run.comment, static_cast<LONG>(RunSpeed(run.count, run.elapsed)));
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+static void TypeByte(HWND hwnd, BYTE b) {
+    switch (run.state) {
+    case RunState::finished:
+        if (b == '\r')
+            PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
+        return;
+    case RunState::waiting:
+        if (b > 0xA0)
+            run.leadByte = b;
+        PostMessageA(hwnd, WM_COMMAND, CMD_START, 0);
+        run.state = RunState::typing;
+        return;
+    case RunState::typing:
+        break;
+    }
+    if (run.leadByte == 0) {
+        const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        if (b > 0xA0) {
+            run.leadByte = b;
+        } else if (letter && GetKeyState(VK_SHIFT) >= 0) {
+            MessageBeep(0);
+            MessageBoxA(hwnd, "請切換至穹鍵輸入法來練習輸入！", szTitle,
+                        MB_ICONEXCLAMATION | MB_OK);
+        }
+        return;
+    }
+    const WORD cell = grid.cells[static_cast<size_t>(run.cursor)];
+    const BYTE lead = run.leadByte;
+    run.leadByte = 0;
+    if (lead != LOBYTE(cell) || b != HIBYTE(cell)) {
+        MessageBeep(0);
+        return;
+    }
+    ++run.count;
+    if (AdvanceCursor(&grid, &run.cursor, run.list))
+        PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+    RebuildHints();
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+static void Tick(HWND hwnd) {
+    run.elapsed = (GetTickCount() - run.startTick) / 1000;
+    if (record.timeLimit != 0 && run.elapsed / 60 >= record.timeLimit)
+        PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+    InvalidateRect(hwnd, &config.scoreBox, FALSE);
+}
+
+static void RunHelp(HWND hwnd) {
+    if (config.helpCommand[0] != '\0' && WinExec(config.helpCommand, SW_SHOWNORMAL) > 31)
+        ShowWindow(hwnd, SW_HIDE);
+    else
+        MessageBeep(0);
+}
+
+static void Paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd, &ps);
+    const DrillView view{
+        &config, &grid, &run, record.timeLimit, gridFont, messageFont, hintTable != nullptr};
+    PaintScreen(dc, screen, view);
+    EndPaint(hwnd, &ps);
+}
+
+static void Destroy(HWND hwnd) {
+    KillTimer(hwnd, TIMER_CLOCK);
+    if (run.list != nullptr)
+        GlobalFree(run.list);
+    run.list = nullptr;
+    FreeDrillConfig(&config);
+    if (hintTable != nullptr)
+        GlobalFree(hintTable);
+    hintTable = nullptr;
+    FreeScreen(&screen);
+    if (gridFont != nullptr)
+        DeleteObject(gridFont);
+    if (messageFont != nullptr)
+        DeleteObject(messageFont);
+    gridFont = messageFont = nullptr;
+    PostQuitMessage(0);
+}
+
+LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return StartUp(hwnd) ? 0 : -1;
+
+    case WM_SIZE:
+        if (config.mainPicture != nullptr && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
+            ResizeScreen(hwnd, &screen, config, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+
+    case WM_PAINT:
+        if (screen.backBuffer == nullptr)
+            break;
+        Paint(hwnd);
+        return 0;
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case CMD_FINISH:
+            if (run.state == RunState::typing)
+                Finish(hwnd);
+            return 0;
+        case CMD_NEW_RUN:
+            NewRun(hwnd);
+            return 0;
+        case CMD_START:
+            StartTiming(hwnd);
+            return 0;
+        }
+        return 0;
+
+    case WM_CHAR:
+        TypeByte(hwnd, static_cast<BYTE>(wParam));
+        return 0;
+
+    case WM_TIMER:
+        if (wParam == TIMER_CLOCK)
+            Tick(hwnd);
+        return 0;
+
+    case WM_KEYDOWN:
+        if (wParam == VK_F1)
+            RunHelp(hwnd);
+        else if (wParam == VK_F4)
+            PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        else if (wParam == VK_F5 && run.state == RunState::typing)
+            PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+        return 0;
+
+    case WM_CLOSE:
+        EndList();
+        WriteRecordFile(szRecordFile, &record);
+        DestroyWindow(hwnd);
+        return 0;
+
+    case WM_DESTROY:
+        Destroy(hwnd);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+BOOL RegisterDrillClass(HINSTANCE instance) {
+    hInst = instance;
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = DrillWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "icon");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = szTitle;
+    return RegisterClassA(&wc) != 0;
+}
+
+HWND CreateDrillWindow(int showCommand) {
+    return CreateMainWindow(szTitle, szTitle, showCommand);
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
+    // "/M:<handle>": the window to show again at the end.
+    const char *handBack =
+        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
+    MSG msg{};
+    RegisterDrillClass(hInstance);
+    // A refused creation has destroyed the window and posted the quit message already.
+    CreateDrillWindow(iCmdShow);
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    ReturnMainWindow(handBack);
+    return static_cast<int>(msg.wParam);
+}
+
+const DrillRun &DrillCurrentRun() {
+    return run;
+}
+const DrillGrid &DrillCurrentGrid() {
+    return grid;
+}
+const DrillRecord &DrillCurrentRecord() {
+    return record;
+}

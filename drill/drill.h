@@ -1,0 +1,22 @@
+// drill.h - the drill's main window, for WinMain and for the tests that drive it.
+#pragma once
+
+#include <windows.h>
+
+// Registers the main window class "快 手 訓 練" of the program module instance.
+BOOL RegisterDrillClass(HINSTANCE instance);
+
+// Creates the main window through CreateMainWindow; its creation reads the configuration.
+// Null when the start-up failed.
+HWND CreateDrillWindow(int showCommand);
+
+LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct DrillRun;
+struct DrillGrid;
+struct DrillRecord;
+
+// The run, the grid and the record as the window procedure holds them, read-only.
+const DrillRun &DrillCurrentRun();
+const DrillGrid &DrillCurrentGrid();
+const DrillRecord &DrillCurrentRecord();

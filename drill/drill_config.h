@@ -1,0 +1,51 @@
+// drill_config.h - the drill's section [QXDRL] of QXTUT.INI, its pictures and its fonts.
+#pragma once
+
+#include <windows.h>
+
+constexpr int kPromptPictures = 6;
+// HLPfile holds at most 254 characters; the hand-back tail " /M:" and a signed handle follow.
+constexpr int kHelpValueSize = 255;
+constexpr int kHelpCommandSize = kHelpValueSize + 32;
+
+// Everything the configuration gives the drill; the pictures and the position file are data
+// blocks held until the drill ends.
+struct DrillConfig {
+    char helpCommand[kHelpCommandSize]; // F1's command line; the hand-back tail is appended later
+    HGLOBAL mainPicture;                // MainFile: the screen, drawn into the back buffer
+    HGLOBAL finishPicture;              // MsgFile: over the window when a run has finished
+    HGLOBAL startPicture;               // StartFile: while waiting for the first keystroke
+    HGLOBAL promptPictures[kPromptPictures]; // Prompt0-5: under the cursor's character
+    HGLOBAL positionFile;                    // PosFile: read whole, not interpreted
+    RECT gridBox;                            // DlgBox
+    LONG restoreArea[4];                     // GinnenBox: unused, top, width, height
+    RECT scoreBox;                           // ScoreBox: repainted on every timer tick
+    POINT tableHintPos;                      // Root1Pos
+    POINT rootHintPos;                       // Root2Pos
+    POINT timeLimitPos;                      // SetTimePos
+    POINT elapsedPos;                        // TimerPos
+    POINT countPos;                          // PlayWordPos
+    POINT speedPos;                          // AvgWordPos
+    RECT messageBox;                         // MsgBox: the finish comment, wrapped at word breaks
+    int messageSize;                         // MsgSize: height of the message font
+    int fontSize;                            // FontSize: height of the grid font and of a cell
+    int columns;                             // grid columns, from DlgBox and FontSize
+    int rows;                                // grid rows, even, from DlgBox and FontSize
+};
+
+// The configuration file's path: the current directory without a trailing separator, then
+// the separator and "QXTUT.INI". FALSE when it does not fit in size bytes.
+BOOL ConfigPath(LPSTR path, UINT size);
+
+// Reads the keys of [QXDRL] in their order, loading each picture as its key is read and the
+// position file after PosFile; the first failure stops the reading. A grid box and font size
+// that leave no column or no pair of rows fail too. FALSE on failure (the pictures loaded so
+// far stay in config, to be released by FreeDrillConfig).
+BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config);
+
+// Frees the pictures and the position file.
+void FreeDrillConfig(DrillConfig *config);
+
+// A font with the attributes of the fixed-pitch system font, but the given face and height,
+// and half the height as its width.
+HFONT CreateDrillFont(LPCSTR face, int height);

@@ -1,0 +1,26 @@
+// drill_run.h - the state of a practice run, shared by the window procedure and the painting.
+#pragma once
+
+#include <windows.h>
+
+#include "drill_hints.h"
+
+enum class RunState { waiting, typing, finished };
+
+struct DrillRun {
+    RunState state = RunState::waiting;
+    HGLOBAL list = nullptr; // the text list of the current run, owned by the drill
+    int cursor = 0;         // the cell to be typed next, always in a text row
+    BYTE leadByte = 0;      // lead byte waiting for its trail byte; 0 for none
+    WORD count = 0;         // characters typed correctly
+    DWORD startTick = 0;    // GetTickCount when timing began
+    DWORD elapsed = 0;      // whole seconds since startTick
+    char comment[80] = {};  // the remark Comment chose at the finish
+    RootInfo rootHint = {};
+    TableHint tableHint = {};
+};
+
+// Tenths of characters per minute; 0 before the first whole second.
+inline DWORD RunSpeed(WORD count, DWORD elapsed) {
+    return elapsed == 0 ? 0 : static_cast<DWORD>(count) * 600u / elapsed;
+}

@@ -1,0 +1,112 @@
+// drill_fixture.h - a temporary copy of the default data pack made the current directory, with
+// QXTUT.INI's [QXDRL] written from a table of keys, and message boxes answered and logged.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace drilltest {
+
+// The UTF-8 of a u8 literal, for comparing with logs (test literals are Big5).
+inline std::string Utf8(const char8_t *text) {
+    return reinterpret_cast<const char *>(text);
+}
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+// The default pack's [QXDRL], key by key in the order the drill reads them.
+inline Keys DefaultKeys() {
+    return {{"HLPfile", ""},
+            {"MainFile", "DRILL.DRW"},
+            {"MsgFile", "FINISH.DAT"},
+            {"StartFile", "START.DAT"},
+            {"Prompt0", "PROMPT0.DAT"},
+            {"Prompt1", "PROMPT1.DAT"},
+            {"Prompt2", "PROMPT2.DAT"},
+            {"Prompt3", "PROMPT3.DAT"},
+            {"Prompt4", "PROMPT4.DAT"},
+            {"Prompt5", "PROMPT5.DAT"},
+            {"PosFile", "DRILL.POS"},
+            {"DlgBox", "32,56,608,296"},
+            {"GinnenBox", "0,56,0,0"},
+            {"ScoreBox", "80,352,620,378"},
+            {"Root1Pos", "126,314"},
+            {"Root2Pos", "432,314"},
+            {"SetTimePos", "108,356"},
+            {"TimerPos", "228,356"},
+            {"PlayWordPos", "388,356"},
+            {"AvgWordPos", "514,356"},
+            {"MsgBox", "120,190,520,266"},
+            {"MsgSize", "16"},
+            {"FontSize", "24"}};
+}
+
+inline void SetKey(Keys &keys, const std::string &key, const std::string &value) {
+    for (auto &[k, v] : keys)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    keys.emplace_back(key, value);
+}
+
+inline void RemoveKey(Keys &keys, const std::string &key) {
+    std::erase_if(keys, [&](const auto &kv) { return kv.first == key; });
+}
+
+class PackFolder {
+  public:
+    PackFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qxdrill-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        for (const auto &entry : std::filesystem::directory_iterator(QX_PACKAGE_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.find(".so") == std::string::npos &&
+                name != "drill" && name != "tutor" && name != "setup")
+                std::filesystem::copy_file(entry.path(), path_ / name);
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+        setenv("QX_MSGBOX_LOG", (path_ / "msgbox.log").c_str(), 1);
+        WriteIni(DefaultKeys());
+    }
+    ~PackFolder() {
+        unsetenv("QX_MSGBOX_LOG");
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(path_);
+    }
+    PackFolder(const PackFolder &) = delete;
+    PackFolder &operator=(const PackFolder &) = delete;
+
+    void WriteIni(const Keys &keys) const {
+        std::ofstream out(path_ / "QXTUT.INI", std::ios::binary);
+        out << "[MAIN]\r\nHLPfile=\r\n[QXDRL]\r\n";
+        for (const auto &[k, v] : keys)
+            out << k << '=' << v << "\r\n";
+    }
+    void Write(const std::string &name, const std::string &bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string &name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The message boxes shown so far, one line each (caption, text, buttons; UTF-8).
+    std::string MessageBoxes() const { return Read("msgbox.log"); }
+    void ClearMessageBoxes() const { std::filesystem::remove(path_ / "msgbox.log"); }
+    const std::filesystem::path &Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+} // namespace drilltest
