@@ -30,6 +30,18 @@ void SetNumberField(HWND dialog, int id, UINT value) {
         startEdited = FALSE;
 }
 
+// "題庫": the open dialog, starting from the file name field; a chosen file replaces the
+// name and starts the text from its first character.
+void Browse(HWND dialog) {
+    char path[260];
+    GetDlgItemTextA(dialog, IDC_FILE_NAME, path, 255);
+    static const char filter[] = "文字檔 (*.TXT)\0*.txt\0所有檔案 (*.*)\0*.*\0";
+    if (!PopFileOpenDlg(dialog, path, "請選擇出題資料來源", filter))
+        return;
+    SetField(dialog, IDC_FILE_NAME, path);
+    SetNumberField(dialog, IDC_START, 1);
+}
+
 // An unsigned decimal field; anything else reads as 0. Stored in 16 bits.
 WORD FieldValue(HWND dialog, int id) {
     BOOL ok = FALSE;
@@ -91,6 +103,9 @@ INT_PTR CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case IDC_SEQUENTIAL:
         case IDC_RANDOM:
             EnableWindow(GetDlgItem(dialog, IDC_START), LOWORD(wParam) == IDC_SEQUENTIAL);
+            return TRUE;
+        case IDC_BROWSE:
+            Browse(dialog);
             return TRUE;
         case IDOK:
             Start(dialog);

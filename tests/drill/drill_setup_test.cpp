@@ -4,6 +4,7 @@
 #include "drill_window_fixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -174,6 +175,43 @@ TEST_F(DrillSetupTest, LongFileNameIsCutTo79Characters) {
     Open();
     EXPECT_EQ(std::string(DrillCurrentRecord().practiceFile), name.substr(0, 79));
     EXPECT_EQ(folder_.Read("QXDRL.REC").substr(0, 80), name.substr(0, 79) + '\0');
+}
+
+} // namespace
+
+namespace {
+
+using namespace drilltest;
+
+class DrillBrowseTest : public DrillWindow {};
+
+// "題庫": a chosen file replaces the name and restarts at 1; a cancel changes nothing.
+TEST_F(DrillBrowseTest, ChosenFileReplacesTheNameAndStartsAtOne) {
+    folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') +
+                                   std::string("\x2A\x00\x03\x00", 4));
+    WriteText("POEMS.TXT", MakeText(10));
+    std::string cancelledFile, cancelledStart, chosenFile, chosenStart;
+    dialogSteps.push_back([](HWND d) {
+        QxTestAnswerFileDialog(nullptr);
+        Press(d, IDC_BROWSE);
+    });
+    dialogSteps.push_back([&](HWND d) {
+        cancelledFile = FieldText(d, IDC_FILE_NAME);
+        cancelledStart = FieldText(d, IDC_START);
+        QxTestAnswerFileDialog("POEMS.TXT");
+        Press(d, IDC_BROWSE);
+    });
+    dialogSteps.push_back([&](HWND d) {
+        chosenFile = FieldText(d, IDC_FILE_NAME);
+        chosenStart = FieldText(d, IDC_START);
+        Press(d, IDCANCEL);
+    });
+    Open();
+    EXPECT_EQ(cancelledFile, "T.TXT");
+    EXPECT_EQ(cancelledStart, "42");
+    EXPECT_EQ(std::filesystem::path(chosenFile).filename(), "POEMS.TXT");
+    EXPECT_TRUE(std::filesystem::path(chosenFile).is_absolute()) << chosenFile;
+    EXPECT_EQ(chosenStart, "1");
 }
 
 } // namespace

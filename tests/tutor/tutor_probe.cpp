@@ -12,6 +12,9 @@
 #include <cstring>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+    // A stand-in must never outlive its test: it holds the test's output open, and a probe that
+    // hung at exit would keep the test runner waiting.
+    alarm(60);
     if (std::FILE *log = std::fopen("probe.log.part", "wb")) {
         std::fprintf(log, "%s", commandLine);
         std::fclose(log);

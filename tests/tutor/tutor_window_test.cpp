@@ -63,7 +63,7 @@ class Tutor : public ::testing::Test {
 
     void SetUp() override {
         for (const char *name : {"TUTOR.DRW", "FRAME.DAT", "BANNER.BMP", "WAIT.DAT", "Comment",
-                                 "qx.tab", "qxglyf.dat"})
+                                 "qx.tab", "qxglyf.dat", "KeyBoard.dat", "Hand.dat"})
             folder_.CopyFromPack(name);
         std::filesystem::copy_file(std::filesystem::path(TUTOR_TEST_DIR) / "tutor_probe",
                                    folder_.Path() / "tutor_probe");
