@@ -89,6 +89,8 @@ if [ -x "$install/tutor" ]; then
     pid=$!
     drive_ready $pid
     "$qxdrive" --pid $pid screenshot "$tmp/tutor.bmp"
+    # The menu may already have started the lesson of its single-item entry: end that first.
+    pkill -P $pid 2>/dev/null || true
     kill $pid; wait $pid 2>/dev/null || true
     pid=
     [ "$(stat -c %s "$tmp/tutor.bmp")" -gt 1000 ] || fail "tutor drew nothing"
