@@ -1,7 +1,8 @@
 // exec.cpp - WinExec: the command line split as Windows does, the program resolved in the
 // current directory, the starting program's directory and then PATH, and started with
 // posix_spawn (no shell: no text of a command line can ever run as shell code). The caller
-// does not wait; children that have ended are reaped by a non-blocking sweep.
+// does not wait; each child is reaped by a thread of its own the moment it ends, so no ended
+// program lingers as a zombie while the starter runs on (Windows has none).
 
 #include "kernel/exec.h"
 #include "kernel/codepage.h"
@@ -18,7 +19,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,6 @@ constexpr const char *show_variable = "QXWIN_SHOW_COMMAND";
 
 constexpr UINT exec_started = 33;
 constexpr UINT exec_out_of_resources = 0;
-
-std::mutex children_mutex;
-std::vector<pid_t> children;
 
 bool ends_with_exe(std::string_view name) {
     if (name.size() < 4)
@@ -179,17 +177,16 @@ class SpawnAttributes {
     bool ready_ = false;
 };
 
-} // namespace
-
-void exec_reap_children() {
-    std::lock_guard lock(children_mutex);
-    std::erase_if(children, [](pid_t pid) {
+// Waits for the child on a detached thread: the starter never waits, and no sweep is needed.
+void reap_when_ended(pid_t pid) {
+    std::thread([pid] {
         int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        // Ended, or no longer ours to wait for (reaped elsewhere).
-        return done == pid || (done < 0 && errno == ECHILD);
-    });
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
+
+} // namespace
 
 int exec_take_show_command(int fallback) {
     const char *value = std::getenv(show_variable);
@@ -207,7 +204,6 @@ int exec_take_show_command(int fallback) {
 using namespace qx::kernel;
 
 UINT WINAPI WinExec(LPCSTR commandLine, UINT show) {
-    exec_reap_children();
     if (commandLine == nullptr)
         return ERROR_FILE_NOT_FOUND;
     const ProgramAndTail parts = command_line_program(commandLine);
@@ -243,9 +239,6 @@ UINT WINAPI WinExec(LPCSTR commandLine, UINT show) {
             return exec_out_of_resources;
         }
     }
-    {
-        std::lock_guard lock(children_mutex);
-        children.push_back(pid);
-    }
+    reap_when_ended(pid);
     return exec_started;
 }

@@ -1,11 +1,8 @@
-// exec.h - qxwin's side of starting programs: children WinExec started are reaped, and a
-// started program learns the show command its starter asked for.
+// exec.h - qxwin's side of starting programs: a started program learns the show command its
+// starter asked for.
 #pragma once
 
 namespace qx::kernel {
-
-// Reaps every program WinExec started that has ended, without waiting; WinExec calls it itself.
-void exec_reap_children();
 
 // The show command the starting WinExec passed (removed from the environment, so a program
 // this one starts by other means does not inherit it); fallback when there is none.

@@ -188,22 +188,20 @@ char process_state(pid_t pid) {
 
 TEST_F(WinExecTest, EndedChildrenAreReaped) {
     const std::vector<pid_t> before = children();
-    ASSERT_TRUE(run("qxexec_helper"));
-    std::vector<pid_t> started;
-    for (pid_t pid : children()) {
-        if (std::find(before.begin(), before.end(), pid) == before.end())
-            started.push_back(pid);
-    }
-    ASSERT_EQ(started.size(), 1u);
-    const pid_t child = started.front();
-    for (int i = 0; i < 2000 && process_state(child) != 'Z'; ++i)
+    ASSERT_TRUE(run("qxexec_helper")); // the helper has reported and is ending
+    // Gone once it has ended, with no further call into qxwin: never left as a zombie.
+    auto started = [&before] {
+        std::vector<pid_t> pids;
+        for (pid_t pid : children()) {
+            if (std::find(before.begin(), before.end(), pid) == before.end())
+                pids.push_back(pid);
+        }
+        return pids;
+    };
+    for (int i = 0; i < 2000 && !started().empty(); ++i)
         ::usleep(10000);
-    ASSERT_EQ(process_state(child), 'Z') << "the helper has ended";
-
-    // The next WinExec sweeps it up, whatever its own result.
-    EXPECT_EQ(WinExec("no_such_program_qx", SW_SHOWNORMAL), UINT(ERROR_FILE_NOT_FOUND));
-    const std::vector<pid_t> after = children();
-    EXPECT_EQ(std::find(after.begin(), after.end(), child), after.end());
+    for (pid_t pid : started())
+        ADD_FAILURE() << "child " << pid << " left in state " << process_state(pid);
 }
 
 } // namespace
