@@ -1,16 +1,19 @@
 #!/bin/bash
-# tutor_e2e.sh PACKAGE PROBE QXDRIVE - starts tutor headless in a copy of the package with the
-# probe as its drill, and follows one lesson out and back: the single-item entry 0 starts the
-# lesson with the lesson tail, tutor hides, the lesson hands back, tutor is visible and topmost
-# with the same menu; Right and Left come back to entry 0, which starts it again; F4 ends tutor.
+# tutor_e2e.sh PACKAGE QXDRIVE - starts tutor headless in a copy of the default pack and follows
+# one lesson out and back with the real drill: the single-item entry 0 starts the drill with the
+# lesson tail, tutor hides; the drill's settings dialog is accepted, a few characters are typed
+# as input-method text and F4 closes the drill; tutor is visible and topmost with the same menu.
+# Right and Left come back to entry 0, which starts the drill again; Cancel in its dialog hands
+# back at once; F4 ends tutor.
 # With SCREENSHOTS=DIR the menu is written there as tutor_menu.png.
 set -euo pipefail
-package=$1 probe=$2 qxdrive=$3
+package=$(realpath "$1") qxdrive=$(realpath "$2")
 
 work=$(mktemp -d)
 tutor_pid=
 cleanup() {
     [ -n "$tutor_pid" ] && kill "$tutor_pid" 2>/dev/null || true
+    pkill -f "^$work/drill" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,15 +24,13 @@ fail() {
 }
 
 cp -r "$package/." "$work/"
-cp "$probe" "$work/drill"
 cd "$work"
-touch probe.hold # the lesson waits until this goes
-
+mkdir -m 700 run
+export XDG_RUNTIME_DIR="$work/run" # only this test's processes are seen
 export QX_BACKEND=headless QX_AUTOMATION=1 QX_MSGBOX_LOG="$work/msgbox.log" QX_FONTS=unifont
 ./tutor &
 tutor_pid=$!
 drive() { "$qxdrive" --pid "$tutor_pid" "$@"; }
-
 # Polls a condition for up to 20 seconds.
 wait_for() {
     local what=$1
@@ -44,14 +45,38 @@ window_line() { drive windows 2>/dev/null | grep 'title=穹鍵輸入法教學軟
 hidden() { window_line | grep -q 'visible=0'; }
 back() { window_line | grep -q 'visible=1 topmost=1'; }
 
-wait_for "the lesson to start" test -f probe.log
+drill_pid() { "$qxdrive" list | awk '$2 == "drill" { print $1 }'; }
+drill_running() { [ -n "$(drill_pid)" ]; }
+drill_ended() { [ -z "$(drill_pid)" ]; }
+dialog_open() { "$qxdrive" --pid "$(drill_pid)" dialog 練習設定 >/dev/null 2>&1; }
+# drill_dialog: the drill's pid and its settings dialog, once it is open.
+drill_dialog() {
+    wait_for "the drill to start" drill_running
+    pid=$(drill_pid)
+    wait_for "the drill's settings dialog" dialog_open
+    dialog=$("$qxdrive" --pid "$pid" dialog 練習設定 | awk '{ print $2 }')
+}
+window_line() { drive windows 2>/dev/null | grep 'title=穹鍵輸入法教學軟體'; }
+hidden() { window_line | grep -q 'visible=0'; }
+back() { window_line | grep -q 'visible=1 topmost=1'; }
+
+drill_dialog
 handle=$(window_line | sed -n 's/^window \([0-9]*\) .*/\1/p')
 [ -n "$handle" ] || fail "no main window"
 expected="/M:$((handle & 0xFFFF))"
-[ "$(cat probe.log)" = "$expected" ] || fail "lesson command line '$(cat probe.log)', expected '$expected'"
+tail="$(tr '\0' '\n' </proc/"$pid"/cmdline | tail -n 1)"
+[ "$tail" = "$expected" ] || fail "the drill's command tail '$tail', expected '$expected'"
 wait_for "tutor to hide" hidden
 
-rm probe.log probe.hold # the lesson hands back
+# In the drill: start, type three characters of the practice text, close with F4.
+"$qxdrive" --pid "$pid" press "$dialog" 1
+for ch in 日 曰 月; do "$qxdrive" --pid "$pid" text "$ch"; done
+"$qxdrive" --pid "$pid" idle
+"$qxdrive" --pid "$pid" log | grep -q $'^event beep\t' && fail "the drill beeped at correct text"
+"$qxdrive" --pid "$pid" key F4
+wait_for "the drill to end" drill_ended
+start=$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')
+[ "$start" = 4 ] || fail "the drill's record starts at $start after three characters from 1"
 wait_for "the hand-back" back
 drive idle
 [ -n "${SCREENSHOTS:-}" ] && drive screenshot "$SCREENSHOTS/tutor_menu.png" "$handle"
@@ -60,11 +85,13 @@ drive screenshot "$work/before.bmp" "$handle"
 # Entry 1 has two items: nothing starts; back on entry 0, its single item starts again.
 drive key RIGHT
 drive idle
-[ ! -f probe.log ] || fail "entry 1 started an item"
+drill_running && fail "entry 1 started an item"
 back || fail "tutor hid on entry 1"
 drive key LEFT
-wait_for "the second start" test -f probe.log
-[ "$(cat probe.log)" = "$expected" ] || fail "second command line '$(cat probe.log)'"
+drill_dialog
+wait_for "tutor to hide again" hidden
+"$qxdrive" --pid "$pid" press "$dialog" 2
+wait_for "the drill to end again" drill_ended
 wait_for "the second hand-back" back
 drive idle
 drive screenshot "$work/after.bmp" "$handle"

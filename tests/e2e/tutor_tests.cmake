@@ -1,8 +1,7 @@
-# The lesson menu as a process, headless, driven over its automation socket into a probe
-# lesson (standing in for the drill of the default pack) and back.
-add_test(NAME tutor_e2e
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tutor_e2e.sh ${QX_PACKAGE_DIR}
-                 $<TARGET_FILE:tutor_probe> $<TARGET_FILE:qxdrive>)
+# The lesson menu as a process, headless, driven over its automation socket into the drill of
+# the default pack and back.
+add_test(NAME tutor_e2e COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tutor_e2e.sh ${QX_PACKAGE_DIR}
+                                $<TARGET_FILE:qxdrive>)
 set_tests_properties(tutor_e2e PROPERTIES LABELS e2e TIMEOUT 120)
 
 # The same path on the SDL backend under Xvfb, driven by xdotool, where both are installed.
@@ -10,7 +9,6 @@ find_program(QX_XVFB_RUN xvfb-run)
 find_program(QX_XDOTOOL xdotool)
 if(QX_XVFB_RUN AND QX_XDOTOOL)
   add_test(NAME tutor_xvfb
-           COMMAND ${QX_XVFB_RUN} -a ${CMAKE_CURRENT_SOURCE_DIR}/tutor_xvfb.sh ${QX_PACKAGE_DIR}
-                   $<TARGET_FILE:tutor_probe>)
+           COMMAND ${QX_XVFB_RUN} -a ${CMAKE_CURRENT_SOURCE_DIR}/tutor_xvfb.sh ${QX_PACKAGE_DIR})
   set_tests_properties(tutor_xvfb PROPERTIES LABELS e2e TIMEOUT 120)
 endif()

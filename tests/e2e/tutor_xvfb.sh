@@ -1,16 +1,19 @@
 #!/bin/bash
-# tutor_xvfb.sh PACKAGE PROBE - smoke test of the lesson menu on the SDL backend under Xvfb,
-# driven by xdotool: tutor starts the probe (as the pack's drill) with the lesson tail and
-# hides; the probe hands back and tutor's window is mapped again; Right then Left starts the
-# lesson again; F4 and Return (OK, the default button) end tutor with 0.
+# tutor_xvfb.sh PACKAGE - smoke test of the lesson menu and the drill on the SDL backend under
+# Xvfb, driven by xdotool: tutor starts the drill with the lesson tail and hides; Return accepts
+# the drill's settings dialog, three characters of the practice text typed with xdotool are
+# counted (the record's start moves by 3), F4 closes the drill and tutor's window is mapped
+# again; Right then Left starts the drill again, Escape cancels its dialog and it hands back;
+# F4 and Return (OK, the default button) end tutor with 0.
 # Run under xvfb-run; registered only where xvfb-run and xdotool are installed.
 set -euo pipefail
-package=$1 probe=$2
+package=$1
 
 work=$(mktemp -d)
 tutor_pid=
 cleanup() {
     [ -n "$tutor_pid" ] && kill "$tutor_pid" 2>/dev/null || true
+    pkill -f "drill /M:" -s 0 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,9 +33,7 @@ wait_for() {
 }
 
 cp -r "$package/." "$work/"
-cp "$probe" "$work/drill"
 cd "$work"
-touch probe.hold
 unset QX_BACKEND
 # A sanitizer build reports 240 bytes that the SDL backend leaves allocated at exit (seen
 # inside libqxwin, outside the lesson menu); this smoke test is about the menu's path.
@@ -42,21 +43,62 @@ tutor_pid=$!
 
 mapped() { xdotool search --onlyvisible --pid "$tutor_pid" >/dev/null 2>&1; }
 unmapped() { ! mapped; }
+drill_pid() { pgrep -s 0 -f "drill /M:" | head -n 1; }
+drill_running() { [ -n "$(drill_pid)" ]; }
+drill_ended() { ! drill_running; }
+# window_named TITLE: a visible window with that title (xdotool's --name cannot match CJK).
+window_named() {
+    local w
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w" && return 0
+    done
+    return 1
+}
+dialog_shown() { window_named 練習設定 >/dev/null; }
+drill_shown() { window_named '快 手 訓 練' >/dev/null; }
+# focus WINDOW: gives the window the keyboard and waits until the server says it has it.
+focus() {
+    for _ in $(seq 100); do
+        xdotool windowfocus "$1" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "window $1 did not get the keyboard"
+}
+# in_dialog KEY: the key pressed in the drill's settings dialog.
+in_dialog() {
+    wait_for "the drill's settings dialog" dialog_shown
+    focus "$(window_named 練習設定)"
+    xdotool key "$1"
+}
 
-wait_for "the lesson to start" test -f probe.log
-grep -qx '/M:[0-9]*' probe.log || fail "lesson command line '$(cat probe.log)'"
+wait_for "the drill to start" drill_running
+tr '\0' '\n' </proc/"$(drill_pid)"/cmdline | tail -n 1 | grep -qx '/M:[0-9]*' ||
+    fail "drill command line '$(tr '\0' ' ' </proc/"$(drill_pid)"/cmdline)'"
 wait_for "tutor to hide" unmapped
-rm probe.log probe.hold
+in_dialog Return
+wait_for "the drill's window" drill_shown
+sleep 0.3
+focus "$(window_named '快 手 訓 練')"
+xdotool type --delay 100 '日曰月'
+sleep 0.5
+xdotool key F4
+wait_for "the drill to end" drill_ended
+start=$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')
+[ "$start" = 4 ] || fail "the record starts at $start after three characters typed from 1"
 wait_for "the hand-back" mapped
 
 window=$(xdotool search --onlyvisible --pid "$tutor_pid" | head -1)
-xdotool windowfocus "$window" 2>/dev/null || true
+focus "$window"
 xdotool key Right
 sleep 0.3
-[ ! -f probe.log ] || fail "entry 1 started an item"
+drill_running && fail "entry 1 started an item"
 xdotool key Left
-wait_for "the second start" test -f probe.log
+wait_for "the second start" drill_running
+in_dialog Escape
+wait_for "the drill to end again" drill_ended
 wait_for "the second hand-back" mapped
+focus "$(xdotool search --onlyvisible --pid "$tutor_pid" | head -1)"
 
 xdotool key F4
 sleep 0.5
