@@ -278,6 +278,7 @@ TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     Key(VK_F1);
     EXPECT_FALSE(IsWindowVisible(window_));
     EXPECT_EQ(Count(EventLog(), "beep"), 0u);
+    EXPECT_NE(EventLog().find("winexec\thelp.sh --page 3 /M:"), std::string::npos) << EventLog();
     for (int i = 0; i < 200 && folder_.Read("args.txt").empty(); ++i)
         usleep(10'000);
     EXPECT_EQ(folder_.Read("args.txt"),
