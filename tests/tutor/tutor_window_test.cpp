@@ -196,11 +196,12 @@ TEST_F(Tutor, HandBackRestoresTheSameEntryAndList) {
     QxTestClearLog();
     SendMessageA(List(), WM_KEYDOWN, VK_RETURN, 0); // Lesson D
     EXPECT_FALSE(IsWindowVisible(main_));
-    EXPECT_EQ(ProbeLine(), "/M:" + std::to_string(reinterpret_cast<uintptr_t>(main_) & 0xFFFF));
+    const std::string tail = "/M:" + std::to_string(reinterpret_cast<uintptr_t>(main_) & 0xFFFF);
+    EXPECT_EQ(ProbeLine(), tail);
     ASSERT_TRUE(IsWindowVisible(main_));
     QxTestRunUntilIdle(nullptr);
-    EXPECT_EQ(Hash(main_), before); // background, title, list and highlight as they were
-    EXPECT_EQ(Log(), "");           // no beep
+    EXPECT_EQ(Hash(main_), before);                   // background, title, list and highlight
+    EXPECT_EQ(Log(), "winexec\ttutor_probe " + tail); // the one start and no beep
 }
 
 TEST_F(Tutor, LeftAndRightSelectEntriesAndRepaintTheTitle) {
