@@ -87,8 +87,10 @@ class PackageCopy {
             return;
         folder_ = folder;
         const std::string copy = "cp -r '" + std::string(QX_PACKAGE_DIR) + "/.' " + folder_;
+        // qxwin's folder is made here, so that qxdrive never looks in the shared one.
         const std::string run = folder_ + "/run";
-        if (std::system(copy.c_str()) != 0 || chdir(folder) != 0 || mkdir(run.c_str(), 0700) != 0)
+        if (std::system(copy.c_str()) != 0 || chdir(folder) != 0 || mkdir(run.c_str(), 0700) != 0 ||
+            mkdir((run + "/qxwin").c_str(), 0700) != 0)
             return;
         setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
         setenv("QX_BACKEND", "headless", 1);

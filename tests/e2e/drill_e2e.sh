@@ -35,7 +35,7 @@ wait_for() {
 
 cp -r "$package/." "$work/"
 cd "$work"
-mkdir -m 700 run
+mkdir -m 700 run run/qxwin # made here, so that qxdrive looks nowhere else
 export XDG_RUNTIME_DIR="$work/run" # only this test's processes are seen
 export QX_BACKEND=headless QX_AUTOMATION=1 QX_MSGBOX_LOG="$work/msgbox.log" QX_FONTS=unifont
 
