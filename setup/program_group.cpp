@@ -23,6 +23,7 @@ HDDEDATA CALLBACK NoData(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG
     return nullptr;
 }
 
+#ifndef _WIN32
 // A path word for the shell: in single quotes, a quote inside as '\''.
 std::string ShellQuoted(const std::string &text) {
     std::string quoted = "'";
@@ -34,6 +35,7 @@ std::string ShellQuoted(const std::string &text) {
     }
     return quoted + "'";
 }
+#endif
 
 std::string InstalledPath(const std::string &name) {
     return std::string(g_plan.installPath) + QX_PATH_SEPARATOR_TEXT + name;
