@@ -12,7 +12,11 @@ option(QX_WINDOWS "Also build the package for Windows (mingw-w64) into build/win
        ${qx_windows_default})
 set(QX_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 
-if(QX_WINDOWS)
+# Called once the authoring tools are defined.
+function(qx_add_windows_build)
+  if(NOT QX_WINDOWS)
+    return()
+  endif()
   include(ExternalProject)
   ExternalProject_Add(qx_windows
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -22,4 +26,4 @@ if(QX_WINDOWS)
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     DEPENDS qxtab qxpic qxmenu qxglyf qxkbd qxtext qx_draw_pack)
-endif()
+endfunction()
