@@ -104,8 +104,10 @@ std::string AddUninstallItemCommand(const std::string &installPath, const std::s
 std::string UninstallScriptText(const std::string &installPath,
                                 const std::vector<std::string> &createdFolders) {
 #ifdef _WIN32
+    // setup cannot delete its own program while it runs: the script does, once it has ended.
     std::string text = "@" + installPath + "\\setup.exe /u\r\n@if errorlevel 1 (del \"" +
-                       installPath + "\\" UNINSTALL_SCRIPT "\"";
+                       installPath + "\\setup.exe\" & del \"" + installPath +
+                       "\\" UNINSTALL_SCRIPT "\"";
     for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
         text += " & rd \"" + installPath + "\\" + *folder + "\"";
     return text + " & rd \"" + installPath + "\")\r\n";
