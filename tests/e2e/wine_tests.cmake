@@ -33,7 +33,11 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
                    $<TARGET_FILE:scene_compare> ${wine_out}/scenes)
   set_tests_properties(wine_tutor PROPERTIES FIXTURES_REQUIRED wine)
 
-  set(wine_tests wine_prefix wine_tutor)
+  add_test(NAME wine_setup COMMAND ${xvfb} ${wine_dir}/wine_setup_e2e.sh ${QX_WINDOWS_DIR}/package
+                                   ${qxwinctl})
+  set_tests_properties(wine_setup PROPERTIES FIXTURES_REQUIRED wine)
+
+  set(wine_tests wine_prefix wine_tutor wine_setup)
   set_tests_properties(${wine_tests} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240
                        RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
 endif()

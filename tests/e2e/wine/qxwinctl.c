@@ -4,14 +4,17 @@
  * and WM_CLOSE, and writes its client area as a 24-bit BMP.
  *
  *   qxwinctl [-c CLASS] wait TITLE shown|hidden|topmost|gone SECONDS
+ *   qxwinctl [-c CLASS] says TITLE TEXT SECONDS
+ *                                            waits for a shown window with a control reading
+ *                                            TEXT (a message box's message); on time-out
+ *                                            prints what the windows of that title say
  *   qxwinctl [-c CLASS] key TITLE VK...      WM_KEYDOWN and WM_KEYUP for each virtual key
  *   qxwinctl [-c CLASS] close TITLE          WM_CLOSE
  *   qxwinctl [-c CLASS] shot TITLE FILE      the client area as the screen shows it, once two
  *                                            captures 300 ms apart agree (at most 10 s)
- * TITLE and CLASS are the hexadecimal digits of their UTF-8 bytes: Wine converts the command line
- * with the host's character set, which need not be UTF-8 when the Big5 code page is chosen by
- * a locale name the host's C library lacks. Exit status: 0 done, 1 not found or timed out,
- * 2 usage.
+ * TITLE, TEXT and CLASS are the hexadecimal digits of their UTF-8 bytes, which pass Wine's
+ * conversion of the command line whatever the host's character set. Exit status: 0 done, 1 not
+ * found or timed out, 2 usage.
  */
 #include <windows.h>
 
@@ -74,6 +77,54 @@ static int wait_state(const wchar_t *title, const wchar_t *state, double seconds
         Sleep(100);
     } while ((LONG)(deadline - GetTickCount()) > 0);
     fwprintf(stderr, L"qxwinctl: gave up waiting for %ls\n", state);
+    return 1;
+}
+
+struct search {
+    const wchar_t *title;
+    const wchar_t *text; /* NULL: print every control's text */
+    HWND found;
+};
+
+static BOOL CALLBACK control_says(HWND control, LPARAM data) {
+    struct search *s = (struct search *)data;
+    wchar_t text[512];
+    GetWindowTextW(control, text, 512);
+    if (s->text == NULL) {
+        char utf8[1536];
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
+        fprintf(stderr, "qxwinctl:   control text \"%s\"\n", utf8);
+    } else if (wcscmp(text, s->text) == 0) {
+        s->found = GetAncestor(control, GA_ROOT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static BOOL CALLBACK window_says(HWND w, LPARAM data) {
+    struct search *s = (struct search *)data;
+    wchar_t title[512], name[256];
+    GetWindowTextW(w, title, 512);
+    GetClassNameW(w, name, 256);
+    if (!IsWindowVisible(w) || wcscmp(title, s->title) != 0 ||
+        (window_class != NULL && wcscmp(name, window_class) != 0))
+        return TRUE;
+    EnumChildWindows(w, control_says, data);
+    return s->found == NULL;
+}
+
+static int wait_says(const wchar_t *title, const wchar_t *text, double seconds) {
+    const DWORD deadline = GetTickCount() + (DWORD)(seconds * 1000);
+    struct search s = {title, text, NULL};
+    do {
+        EnumWindows(window_says, (LPARAM)&s);
+        if (s.found != NULL)
+            return 0;
+        Sleep(100);
+    } while ((LONG)(deadline - GetTickCount()) > 0);
+    fprintf(stderr, "qxwinctl: no such message; the windows of that title say:\n");
+    s.text = NULL;
+    EnumWindows(window_says, (LPARAM)&s);
     return 1;
 }
 
@@ -187,6 +238,10 @@ int main(void) {
     wchar_t **args = argv + first + 2;
     if (wcscmp(verb, L"wait") == 0 && rest == 2)
         return wait_state(title, args[0], _wtof(args[1]));
+    if (wcscmp(verb, L"says") == 0 && rest == 2) {
+        const wchar_t *text = from_hex(args[0]);
+        return text != NULL ? wait_says(title, text, _wtof(args[1])) : 2;
+    }
     if (wcscmp(verb, L"shot") == 0 && rest == 1)
         return shot(title, args[0]);
     HWND w = find_window(title);

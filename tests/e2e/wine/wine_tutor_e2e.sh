@@ -40,7 +40,7 @@ cp -r "$windows/." "$work/wine/"
 ctl wait "$TUTOR" gone 0
 xdotool mousemove 1 1
 xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move to the corner"
-(cd "$work/wine" && exec env LC_ALL=zh_TW.UTF-8 "$wine" tutor.exe) &
+(cd "$work/wine" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
 ctl wait "$SETTINGS" shown 60 || fail "the drill's settings dialog did not come"
 ctl wait "$TUTOR" hidden 5 || fail "tutor did not hide while the drill runs"
