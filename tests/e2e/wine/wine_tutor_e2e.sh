@@ -5,7 +5,8 @@
 # The Windows build under Wine with the Big5 code page: tutor.exe starts on the default pack,
 # whose entry 0 has one item, so it starts drill.exe at once and hides; Enter takes the drill's
 # settings dialog and the drill waits over its start picture; F4 closes the drill, which hands
-# back, and the menu is shown again, topmost; F4 and OK end tutor. The native build is taken
+# back, and the menu is shown again, topmost; F4 and OK end tutor; without qx.tab QXSHARE.DLL's
+# attach fails and tutor.exe does not start. The native build is taken
 # down the same path headless, twice (the second time with QX_TEXT=hidden), and the two scenes,
 # the waiting drill and the menu after the hand-back, are compared outside their text
 # (scene_compare): the figures and the difference pictures go to OUT. With SCREENSHOTS=DIR the
@@ -56,6 +57,17 @@ ctl -c '#32770' wait "$TUTOR" shown 10 || fail "F4 did not ask before ending tut
 ctl -c '#32770' key "$TUTOR" 0x0D
 ctl wait "$TUTOR" gone 10 || fail "OK did not end tutor"
 echo "wine_tutor_e2e: under Wine the menu started the drill, hid, and came back when it closed"
+
+# QXSHARE.DLL's DllMain loads the resident data when the loader attaches it: without qx.tab the
+# attach fails, and the loader does not start tutor.exe.
+cp -r "$windows/." "$work/broken/"
+rm "$work/broken/qx.tab"
+status=0
+(cd "$work/broken" && WINEDEBUG=err+module "${wine_env[@]}" "$wine" tutor.exe) 2> "$work/broken.log" ||
+    status=$?
+[ "$status" != 0 ] || fail "tutor.exe started without qx.tab"
+grep -q '"QXSHARE.DLL" failed to initialize' "$work/broken.log" ||
+    fail "without qx.tab, not the library's attach failed: $(cat "$work/broken.log")"
 
 # ---- the native build down the same path: NAME [ENV...]
 native_run() {
