@@ -148,7 +148,7 @@ int compare(int argc, char **argv) {
     }
     const double share =
         outside > 0 ? 100.0 * static_cast<double>(same) / static_cast<double>(outside) : 100.0;
-    std::printf("scene %s: %ld of %ld pixels outside text identical (%.2f %%); text: %zu boxes, "
+    std::printf("scene %s: %ld of %ld pixels outside text identical (%.3f %%); text: %zu boxes, "
                 "%ld pixels\n",
                 name.c_str(), same, outside, share, text.size(), static_cast<long>(n) - outside);
     for (const Box &d : group(differs, w, h, 2, 2)) {
