@@ -1,8 +1,15 @@
-# The Windows build (build/windows, see cmake/qx_windows_build.cmake) under Wine on Xvfb, with
-# the Big5 code page: the menu, the drill and the hand-back, the scenes compared with the native
+# The Windows build (build/windows, see cmake/qx_windows_build.cmake): QXSHARE.DLL's exports, and
+# under Wine on Xvfb with the Big5 code page: the menu, the drill and the hand-back, the scenes compared with the native
 # build's, and setup's install and removal. One fresh Wine prefix per test run (the test
 # wine_prefix makes it); each test ends its Wine processes. Skipped (77) without wine64.
 find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
+find_program(QX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
+  add_test(NAME windows_exports
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/windows_exports.sh ${QX_MINGW_OBJDUMP}
+                   ${QX_WINDOWS_DIR}/package/QXSHARE.DLL ${PROJECT_SOURCE_DIR}/lib/qxshare.h)
+  set_tests_properties(windows_exports PROPERTIES LABELS unit)
+endif()
 find_program(QX_XVFB_RUN xvfb-run)
 if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
   set(wine_dir ${CMAKE_CURRENT_SOURCE_DIR}/wine)
