@@ -9,6 +9,8 @@
  *                                            TEXT (a message box's message); on time-out
  *                                            prints what the windows of that title say
  *   qxwinctl [-c CLASS] key TITLE VK...      WM_KEYDOWN and WM_KEYUP for each virtual key
+ *   qxwinctl [-c CLASS] chars TITLE HEX      WM_CHAR for each byte of HEX (Big5 text, as an input
+ *                                            method delivers it to a window of code page 950)
  *   qxwinctl [-c CLASS] close TITLE          WM_CLOSE
  *   qxwinctl [-c CLASS] shot TITLE FILE      the client area as the screen shows it, once two
  *                                            captures 300 ms apart agree (at most 10 s)
@@ -245,9 +247,18 @@ int main(void) {
     if (wcscmp(verb, L"shot") == 0 && rest == 1)
         return shot(title, args[0]);
     HWND w = find_window(title);
-    if (w == NULL && (wcscmp(verb, L"key") == 0 || wcscmp(verb, L"close") == 0)) {
+    if (w == NULL &&
+        (wcscmp(verb, L"key") == 0 || wcscmp(verb, L"close") == 0 || wcscmp(verb, L"chars") == 0)) {
         fwprintf(stderr, L"qxwinctl: no such window\n");
         return 1;
+    }
+    if (wcscmp(verb, L"chars") == 0 && rest == 1) {
+        const size_t digits = wcslen(args[0]);
+        for (size_t i = 0; i + 1 < digits; i += 2) {
+            const wchar_t pair[3] = {args[0][i], args[0][i + 1], 0};
+            PostMessageA(w, WM_CHAR, (WPARAM)wcstoul(pair, NULL, 16), 1);
+        }
+        return 0;
     }
     if (wcscmp(verb, L"close") == 0 && rest == 0)
         return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;

@@ -4,13 +4,13 @@
 #
 # The Windows build under Wine with the Big5 code page: tutor.exe starts on the default pack,
 # whose entry 0 has one item, so it starts drill.exe at once and hides; Enter takes the drill's
-# settings dialog and the drill waits over its start picture; F4 closes the drill, which hands
-# back, and the menu is shown again, topmost; F4 and OK end tutor; without qx.tab QXSHARE.DLL's
-# attach fails and tutor.exe does not start. The native build is taken
-# down the same path headless, twice (the second time with QX_TEXT=hidden), and the two scenes,
-# the waiting drill and the menu after the hand-back, are compared outside their text
-# (scene_compare): the figures and the difference pictures go to OUT. With SCREENSHOTS=DIR the
-# Wine scenes are written there as wine_drill.png and wine_tutor_menu.png.
+# settings dialog and the drill waits over its start picture; three characters are typed; F4
+# closes the drill, which hands back, and the menu is shown again, topmost; F4 and OK end tutor.
+# Without qx.tab, QXSHARE.DLL's attach fails and tutor.exe does not start. The native build is
+# taken down the same path headless, twice (the second time with QX_TEXT=hidden), and the three
+# scenes (the waiting drill, the typing, the menu after the hand-back) are compared outside their
+# text by scene_compare: the figures and the difference pictures go to OUT. With SCREENSHOTS=DIR
+# the Wine scenes are written there as wine_drill.png and wine_tutor_menu.png.
 set -euo pipefail
 windows=$1 native=$2 qxwinctl=$3 qxdrive=$4 scene_compare=$5 out=$6
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +31,9 @@ fail() {
 }
 mkdir -p "$out"
 readonly TUTOR=穹鍵輸入法教學軟體 DRILL='快 手 訓 練' SETTINGS=練習設定
+# The grid's first three characters, 日曰月, in Big5; the picture of the typing is taken in the
+# second second of the run on both hosts, so that its clock and speed read the same.
+readonly TYPED=a4e9a4eaa4eb TYPING_PAUSE=1.2
 
 # ---- the Windows build under Wine
 cp -r "$windows/." "$work/wine/"
@@ -48,6 +51,9 @@ ctl wait "$TUTOR" hidden 5 || fail "tutor did not hide while the drill runs"
 ctl key "$SETTINGS" 0x0D
 ctl wait "$SETTINGS" gone 10 || fail "Enter did not take the settings dialog"
 ctl shot "$DRILL" "$work/wine_drill.bmp" || fail "no picture of the drill"
+ctl chars "$DRILL" "$TYPED"
+sleep "$TYPING_PAUSE"
+ctl shot "$DRILL" "$work/wine_typing.bmp" || fail "no picture of the drill while typing"
 ctl key "$DRILL" 0x73
 ctl wait "$DRILL" gone 10 || fail "F4 did not close the drill"
 ctl wait "$TUTOR" topmost 10 || fail "the menu did not come back topmost"
@@ -96,6 +102,10 @@ native_run() {
     local handle
     handle=$("$qxdrive" --pid "$drill" windows | sed -n "s/^window \([0-9]*\) .*title=$DRILL\$/\1/p")
     "$qxdrive" --pid "$drill" screenshot "$work/${name}_drill.bmp" "$handle"
+    "$qxdrive" --pid "$drill" big5 "$TYPED"
+    sleep "$TYPING_PAUSE"
+    "$qxdrive" --pid "$drill" idle
+    "$qxdrive" --pid "$drill" screenshot "$work/${name}_typing.bmp" "$handle"
     "$qxdrive" --pid "$drill" key F4 || true # the drill may end before it answers
     for _ in $(seq 100); do
         "$qxdrive" --pid "$tutor" windows 2>/dev/null | grep -q "visible=1 topmost=1 .*title=$TUTOR$" && break
@@ -113,7 +123,7 @@ native_run textless QX_TEXT=hidden
 # ---- the comparison
 status=0
 : > "$out/scenes.txt"
-for scene in drill tutor; do
+for scene in drill typing tutor; do
     "$scene_compare" "$scene" "$work/native_$scene.bmp" "$work/textless_$scene.bmp" \
         "$work/wine_$scene.bmp" --diff "$out/${scene}_diff.png" \
         --min-share "${MIN_SHARE:-99.9}" | tee -a "$out/scenes.txt" || status=1
