@@ -1,5 +1,6 @@
-# wine_common.sh - sourced by the Wine tests: the Big5 code page, the shared prefix, and qxwinctl
-# with its titles passed as UTF-8 hex.
+# wine_common.sh - sourced by the Wine tests: the Big5 code page, the shared prefix, qxwinctl
+# with its titles passed as UTF-8 hex, a work folder ($work), and on exit the processes the test
+# started ($pids) and the prefix's Wine processes ended.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wine" ] || { echo "no $wine, skipped"; exit 77; }
@@ -23,4 +24,17 @@ ctl() {
     shift 2
     [ "$verb" = says ] && set -- "$(hex "$1")" "${@:2}"
     run_wine "$qxwinctl" "${class[@]}" "$verb" "$(hex "$title")" "$@"
+}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    "$wineserver" -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
 }

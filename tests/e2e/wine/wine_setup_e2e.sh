@@ -15,18 +15,6 @@ source "$here/wine_common.sh"
 # Wine's shell would also write launchers for the host's desktop menu: not from a test.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    "$wineserver" -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "wine_setup_e2e: $*" >&2
-    exit 1
-}
 readonly TITLE=穹鍵輸入法教學軟體安裝程式 GROUP=穹鍵輸入法教學軟體
 readonly KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\QXTUT'
 target=$WINEPREFIX/drive_c/QXTUT

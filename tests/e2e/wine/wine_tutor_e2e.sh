@@ -17,18 +17,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_common.sh"
 command -v xdotool >/dev/null || { echo "no xdotool, skipped"; exit 77; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    "$wineserver" -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "wine_tutor_e2e: $*" >&2
-    exit 1
-}
 mkdir -p "$out"
 readonly TUTOR=穹鍵輸入法教學軟體 DRILL='快 手 訓 練' SETTINGS=練習設定
 # The grid's first three characters, 日曰月, in Big5; the picture of the typing is taken in the
