@@ -69,6 +69,9 @@ native_run() {
     shift
     local dir=$work/$name tutor drill=
     cp -r "$native/." "$dir/"
+    # A qxwin folder of the run's own, so that qxdrive sees only this run's processes.
+    mkdir -m 700 "$dir.run" "$dir.run/qxwin"
+    export XDG_RUNTIME_DIR=$dir.run
     (cd "$dir" && exec env QX_BACKEND=headless QX_AUTOMATION=1 QX_MSGBOX_LOG="$dir/msgbox.log" \
         "$@" ./tutor) &
     tutor=$!
