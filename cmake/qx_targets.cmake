@@ -56,8 +56,8 @@ function(qx_add_resources target script)
   target_sources(${target} PRIVATE ${out}_res.cpp)
 endfunction()
 
-# A program of the package: WinMain code linked with qxwin's main; a .rc script among the
-# sources becomes its resources.
+# A program of the package: WinMain code linked with qxwin's main (on Windows, the system's);
+# a .rc script among the sources becomes its resources.
 function(qx_add_program target)
   set(sources)
   set(scripts)
@@ -68,11 +68,21 @@ function(qx_add_program target)
       list(APPEND sources ${source})
     endif()
   endforeach()
-  add_executable(${target} ${sources})
+  if(WIN32)
+    # A Windows GUI program: the system's start-up calls WinMain, windres compiles the script.
+    add_executable(${target} WIN32 ${sources} ${scripts})
+    # WinMain may come from a library of the program's, which the start-up code reaches only
+    # after the libraries have been searched.
+    target_link_options(${target} PRIVATE -Wl,--undefined=WinMain)
+  else()
+    add_executable(${target} ${sources})
+  endif()
   qx_target_defaults(${target})
   qx_big5_strings(${target})
   target_link_libraries(${target} PRIVATE qxwin_main qxwin)
-  foreach(script ${scripts})
-    qx_add_resources(${target} ${script})
-  endforeach()
+  if(NOT WIN32)
+    foreach(script ${scripts})
+      qx_add_resources(${target} ${script})
+    endforeach()
+  endif()
 endfunction()

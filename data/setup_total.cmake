@@ -1,8 +1,16 @@
 # Writes setup.dat from its Big5 template with TOTALSIZE set to the size of the whole package
 # folder, setup.dat itself included (the number's own digits change that size, so the sum is
 # taken until it stands still).
-#   cmake -DPACK=folder -DTEMPLATE=setup.big5 -P setup_total.cmake
+# @INSTALLPATH@ and @EXE@ become the host's proposed install folder and executable suffix.
+#   cmake -DPACK=folder -DTEMPLATE=setup.big5 [-DHOST=Windows] -P setup_total.cmake
 file(READ ${TEMPLATE} template)
+if(HOST STREQUAL "Windows")
+  string(REPLACE "@INSTALLPATH@" "C:\\QXTUT" template "${template}")
+  string(REPLACE "@EXE@" ".exe" template "${template}")
+else()
+  string(REPLACE "@INSTALLPATH@" "~/qxtut" template "${template}")
+  string(REPLACE "@EXE@" "" template "${template}")
+endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false ${PACK}/*)
 set(others 0)
 foreach(f ${files})

@@ -129,6 +129,13 @@
 #else
 #define QXSHARE_API QXSHARE_EXTERN __attribute__((visibility("default")))
 #endif
+/* The entry point: the Windows loader finds it without an export; qxwin's loader and the tests
+ * call it by name. */
+#ifdef _WIN32
+#define QXSHARE_ENTRY QXSHARE_EXTERN
+#else
+#define QXSHARE_ENTRY QXSHARE_API
+#endif
 
 /* The roots of one character, filled by GetRootInfo; owned by the caller. Only slots 0 to N - 1
  * (N: the table's slots per character) are written. */
@@ -150,7 +157,7 @@ typedef struct tagPicRecord {
 /* Library entry point. instance: the library's module; reason: DLL_PROCESS_ATTACH loads the
  * resident data, DLL_PROCESS_DETACH frees it, the thread reasons do nothing.
  * Result: TRUE, or FALSE when an attach step failed (what loaded before it stays loaded). */
-QXSHARE_API BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+QXSHARE_ENTRY BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 /* ---- Frame ---- */
 

@@ -23,6 +23,7 @@ HDDEDATA CALLBACK NoData(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG
     return nullptr;
 }
 
+#ifndef _WIN32
 // A path word for the shell: in single quotes, a quote inside as '\''.
 std::string ShellQuoted(const std::string &text) {
     std::string quoted = "'";
@@ -34,6 +35,7 @@ std::string ShellQuoted(const std::string &text) {
     }
     return quoted + "'";
 }
+#endif
 
 std::string InstalledPath(const std::string &name) {
     return std::string(g_plan.installPath) + QX_PATH_SEPARATOR_TEXT + name;
@@ -102,8 +104,10 @@ std::string AddUninstallItemCommand(const std::string &installPath, const std::s
 std::string UninstallScriptText(const std::string &installPath,
                                 const std::vector<std::string> &createdFolders) {
 #ifdef _WIN32
+    // setup cannot delete its own program while it runs: the script does, once it has ended.
     std::string text = "@" + installPath + "\\setup.exe /u\r\n@if errorlevel 1 (del \"" +
-                       installPath + "\\" UNINSTALL_SCRIPT "\"";
+                       installPath + "\\setup.exe\" & del \"" + installPath +
+                       "\\" UNINSTALL_SCRIPT "\"";
     for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
         text += " & rd \"" + installPath + "\\" + *folder + "\"";
     return text + " & rd \"" + installPath + "\")\r\n";

@@ -4,17 +4,15 @@
 
 #include <windows.h>
 
+#include "qxhost.h"
+
 #include <string>
 #include <vector>
 
 // The uninstall entry's key under HKEY_LOCAL_MACHINE.
 #define UNINSTALL_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QXTUT"
 
-#ifdef _WIN32
-#define UNINSTALL_SCRIPT "uninstall.bat"
-#else
-#define UNINSTALL_SCRIPT "uninstall.sh"
-#endif
+#define UNINSTALL_SCRIPT QX_UNINSTALL_SCRIPT
 #define SETUP_MANIFEST "setup.lst" // what setup installed, one path a line, for the removal
 
 // A DDE instance for the client: 0 when none can be had.

@@ -6,6 +6,7 @@
 #include "kernel/codepage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,14 @@ int text_width(RealizedFont &font, std::string_view text) {
     return width;
 }
 
+// QX_TEXT=hidden: text outputs measure and advance as ever but leave every pixel alone, glyphs
+// and opaque background alike. A picture drawn with and without it shows where its text lies,
+// so that pictures from another renderer can be compared outside their text.
+bool text_hidden() {
+    const char *setting = std::getenv("QX_TEXT");
+    return setting != nullptr && std::strcmp(setting, "hidden") == 0;
+}
+
 // Draws a run of text with its cell's top-left corner at (x, y), inside the DC's visible area
 // and, when given, the clip rectangle. Returns the advance.
 int draw_run(Dc &dc, int x, int y, std::string_view text, const RECT *clip,
@@ -75,7 +84,7 @@ int draw_run(Dc &dc, int x, int y, std::string_view text, const RECT *clip,
     int width = 0;
     for (const Character &c : chars)
         width += font.glyph(c.code_point).advance;
-    if (target.empty())
+    if (target.empty() || text_hidden())
         return width;
     const int64_t x64 = x, y64 = y;
     if (x64 + width < -(1 << 27) || x64 > (1 << 27) || y64 < -(1 << 27) || y64 > (1 << 27))

@@ -233,6 +233,37 @@ TEST(GdiText, ExtentOfBig5TextInThePinnedFont) {
     DeleteObject(font);
 }
 
+// QX_TEXT=hidden: the same calls, the same extents and results, and not one pixel touched,
+// opaque background included; without it the same text paints.
+TEST(GdiText, HiddenTextMeasuresButPaintsNothing) {
+    setenv("QX_FONTS", "unifont", 1);
+    static const char text[] = "\xa4\xa4\x41"; // 中 A
+    MemoryCanvas canvas(64, 20);
+    SetBkMode(canvas.dc, OPAQUE);
+    SetBkColor(canvas.dc, RGB(0, 0, 255));
+    const auto white = [&] {
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (GetPixel(canvas.dc, x, y) != RGB(255, 255, 255))
+                    return false;
+        return true;
+    };
+    RECT r{0, 0, 64, 20};
+    setenv("QX_TEXT", "hidden", 1);
+    EXPECT_TRUE(TextOutA(canvas.dc, 2, 2, text, 3));
+    EXPECT_EQ(DrawTextA(canvas.dc, text, -1, &r, DT_LEFT), 16);
+    SIZE hidden{};
+    GetTextExtentPointA(canvas.dc, text, 3, &hidden);
+    EXPECT_TRUE(white());
+    unsetenv("QX_TEXT");
+    SIZE shown{};
+    GetTextExtentPointA(canvas.dc, text, 3, &shown);
+    EXPECT_EQ(hidden.cx, shown.cx);
+    EXPECT_TRUE(TextOutA(canvas.dc, 2, 2, text, 3));
+    EXPECT_EQ(GetPixel(canvas.dc, 2, 2), RGB(0, 0, 255)); // the opaque background
+    EXPECT_FALSE(white());
+}
+
 // Line counts as Windows lays them out: a word longer than the line is not broken, blanks at a
 // break are dropped, empty lines count, and DT_CALCRECT gives the widest line's width.
 TEST(GdiText, DrawTextLinesAsWindowsBreaksThem) {

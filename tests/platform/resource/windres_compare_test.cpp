@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,30 +45,30 @@ uint16_t atom_of(const NameOrOrdinal &window_class) {
     return 0;
 }
 
-TEST(WindresComparison, SameResourcesAsMingwWindres) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "qxrc_windres";
-    std::filesystem::create_directories(dir);
-    for (const char *name : {"controls.rc", "controls.h"})
-        std::filesystem::copy_file(std::filesystem::path(QX_FIXTURE_DIR) / name, dir / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    write_all(dir / "sample.ico", sample_icon());
-    write_all(dir / "sample.cur", sample_cursor());
-    const std::string command =
-        "cd '" + dir.string() + "' && '" + QX_WINDRES +
-        "' -c 65001 -J rc -O res -i controls.rc -o windres.res 2>windres.log";
-    ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "windres.log");
+// Compiles script (in its own folder) with windres and with qxrc and compares every resource:
+// byte for byte, or a dialog by meaning. Returns how many dialogs differed in bytes.
+int CompareWithWindres(const std::filesystem::path &script) {
+    const std::filesystem::path dir = script.parent_path();
+    const std::filesystem::path out =
+        std::filesystem::path(testing::TempDir()) / (script.stem().string() + "_windres.res");
+    const std::string command = "cd '" + dir.string() + "' && '" + QX_WINDRES +
+                                "' -c 65001 -J rc -O res -i '" + script.filename().string() +
+                                "' -o '" + out.string() + "' 2>'" + out.string() + ".log'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << read_all(out.string() + ".log");
 
-    const std::string theirs_bytes = read_all(dir / "windres.res");
+    const std::string theirs_bytes = read_all(out);
     const std::vector<uint8_t> theirs_image(theirs_bytes.begin(), theirs_bytes.end());
     const auto theirs = res_parse(theirs_image);
-    ASSERT_TRUE(theirs);
+    EXPECT_TRUE(theirs);
     qxrc::SourceOptions options;
     options.system_include_dir = QX_INCLUDE_DIR;
-    const auto compiled = qxrc::compile_script((dir / "controls.rc").string(), options);
+    const auto compiled = qxrc::compile_script(script.string(), options);
     const std::vector<uint8_t> ours_image = qxrc::write_res(compiled.resources);
     const auto ours = res_parse(ours_image);
-    ASSERT_TRUE(ours);
-    ASSERT_EQ(ours->size(), theirs->size());
+    EXPECT_TRUE(ours);
+    if (!theirs || !ours)
+        return -1;
+    EXPECT_EQ(ours->size(), theirs->size());
 
     int dialogs = 0;
     for (const ResEntry &their : *theirs) {
@@ -82,20 +83,24 @@ TEST(WindresComparison, SameResourcesAsMingwWindres) {
                 candidate.language == their.language)
                 mine = &candidate;
         }
-        ASSERT_NE(mine, nullptr);
+        EXPECT_NE(mine, nullptr);
+        if (mine == nullptr)
+            continue;
         const std::vector<uint8_t> a(mine->data.begin(), mine->data.end());
         const std::vector<uint8_t> b(their.data.begin(), their.data.end());
         if (a == b)
             continue;
-        ASSERT_TRUE(their.type.is_ordinal && their.type.ordinal == type_dialog) << "bytes differ";
+        EXPECT_TRUE(their.type.is_ordinal && their.type.ordinal == type_dialog) << "bytes differ";
         const auto x = dialog_template_parse(mine->data);
         const auto y = dialog_template_parse(their.data);
-        ASSERT_TRUE(x && y);
+        EXPECT_TRUE(x && y);
+        if (!x || !y)
+            continue;
         ++dialogs;
         EXPECT_EQ(x->style, y->style);
         EXPECT_EQ(x->caption.utf16, y->caption.utf16);
-        ASSERT_EQ(x->items.size(), y->items.size());
-        for (size_t i = 0; i < x->items.size(); ++i) {
+        EXPECT_EQ(x->items.size(), y->items.size());
+        for (size_t i = 0; i < std::min(x->items.size(), y->items.size()); ++i) {
             const auto &p = x->items[i];
             const auto &q = y->items[i];
             EXPECT_EQ(p.style, q.style) << i;
@@ -109,7 +114,28 @@ TEST(WindresComparison, SameResourcesAsMingwWindres) {
             EXPECT_EQ(atom_of(p.window_class), atom_of(q.window_class)) << i;
         }
     }
-    EXPECT_EQ(dialogs, 1); // only the dialog with the CONTROL statement differs in bytes
+    return dialogs;
+}
+
+TEST(WindresComparison, SameResourcesAsMingwWindres) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "qxrc_windres";
+    std::filesystem::create_directories(dir);
+    for (const char *name : {"controls.rc", "controls.h"})
+        std::filesystem::copy_file(std::filesystem::path(QX_FIXTURE_DIR) / name, dir / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    write_all(dir / "sample.ico", sample_icon());
+    write_all(dir / "sample.cur", sample_cursor());
+    // Only the dialog with the CONTROL statement differs in bytes.
+    EXPECT_EQ(CompareWithWindres(dir / "controls.rc"), 1);
+}
+
+// The programs' own scripts, whose dialogs carry Chinese text, give the Windows build
+// (windres) the same icons, cursors and dialogs as qxwin's.
+TEST(WindresComparison, ProgramScriptsGiveTheSameResources) {
+    for (const char *script : {"drill/drill.rc", "tutor/tutor.rc", "setup/setup.rc"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(CompareWithWindres(std::filesystem::path(QX_SOURCE_DIR) / script), 0);
+    }
 }
 
 } // namespace

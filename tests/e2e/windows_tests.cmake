@@ -1,0 +1,50 @@
+# The Windows build (build/windows, see cmake/qx_windows_build.cmake): QXSHARE.DLL's exports, and
+# under Wine on Xvfb with the Big5 code page: the menu, the drill and the hand-back, the scenes compared with the native
+# build's, and setup's install and removal. One fresh Wine prefix per test run (the test
+# wine_prefix makes it); each test ends its Wine processes. Skipped (77) without wine64.
+find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
+find_program(QX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
+  add_test(NAME windows_exports
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/windows_exports.sh ${QX_MINGW_OBJDUMP}
+                   ${QX_WINDOWS_DIR}/package/QXSHARE.DLL ${PROJECT_SOURCE_DIR}/lib/qxshare.h)
+  set_tests_properties(windows_exports PROPERTIES LABELS unit)
+endif()
+find_program(QX_XVFB_RUN xvfb-run)
+if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
+  set(wine_dir ${CMAKE_CURRENT_SOURCE_DIR}/wine)
+  set(wine_out ${CMAKE_BINARY_DIR}/tests/wine)
+  set(qxwinctl ${wine_out}/qxwinctl.exe)
+  add_custom_command(
+    OUTPUT ${qxwinctl}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${wine_out}
+    COMMAND ${QX_MINGW_CC} -O2 -Wall -Wextra -Wconversion -o ${qxwinctl} ${wine_dir}/qxwinctl.c
+            -lgdi32
+    DEPENDS ${wine_dir}/qxwinctl.c
+    COMMENT "Building qxwinctl.exe (drives windows under Wine)"
+    VERBATIM)
+  add_custom_target(qxwinctl ALL DEPENDS ${qxwinctl})
+
+  add_executable(scene_compare ${wine_dir}/scene_compare.cpp)
+  target_link_libraries(scene_compare PRIVATE qxtool)
+  qx_target_defaults(scene_compare)
+
+  set(prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(xvfb ${QX_XVFB_RUN} -a -s "-screen 0 800x600x24")
+  add_test(NAME wine_prefix COMMAND ${wine_dir}/wine_prefix.sh ${prefix})
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+
+  add_test(NAME wine_tutor
+           COMMAND ${xvfb} ${wine_dir}/wine_tutor_e2e.sh ${QX_WINDOWS_DIR}/package
+                   ${QX_PACKAGE_DIR} ${qxwinctl} $<TARGET_FILE:qxdrive>
+                   $<TARGET_FILE:scene_compare> ${wine_out}/scenes)
+  set_tests_properties(wine_tutor PROPERTIES FIXTURES_REQUIRED wine)
+
+  add_test(NAME wine_setup COMMAND ${xvfb} ${wine_dir}/wine_setup_e2e.sh ${QX_WINDOWS_DIR}/package
+                                   ${qxwinctl})
+  set_tests_properties(wine_setup PROPERTIES FIXTURES_REQUIRED wine)
+
+  set(wine_tests wine_prefix wine_tutor wine_setup)
+  set_tests_properties(${wine_tests} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240
+                       RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
+endif()

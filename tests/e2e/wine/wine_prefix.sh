@@ -1,0 +1,22 @@
+#!/bin/bash
+# wine_prefix.sh PREFIX - a fresh Wine prefix for one test run: the Wine tests share it, since
+# making one costs seconds. Beside it, PREFIX.locale holds the C library's zh_TW.UTF-8 locale
+# when the system lacks it: Wine takes code page 950 from the locale's name alone, but names its
+# files in the locale's character set, so without the locale Chinese file names cannot be made.
+# Exit status 77 (skipped) without wine64.
+set -euo pipefail
+prefix=$1
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "wine_prefix: no $wine, skipped"; exit 77; }
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -d "$prefix" ] && { /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
+mkdir -p "$(dirname "$prefix")"
+if ! locale -a 2>/dev/null | grep -qix 'zh_TW.utf-\?8'; then
+    command -v localedef >/dev/null || { echo "wine_prefix: no localedef (package locales)" >&2; exit 1; }
+    rm -rf "$prefix.locale"
+    mkdir -p "$prefix.locale"
+    localedef -i zh_TW -f UTF-8 "$prefix.locale/zh_TW.UTF-8"
+fi
+"$wine" wineboot -i
+/usr/lib/wine/wineserver -w
+echo "wine_prefix: made $prefix"
