@@ -45,6 +45,10 @@ struct Backend {
     void (*wake)();
     // Called by MessageBeep: an audible beep.
     void (*beep)();
+    // Called when the caret is made, moves or goes: where typed text appears in a top-level
+    // window (its client coordinates), for the host's input method to open its windows beside;
+    // null when that window has no caret any more.
+    void (*text_area)(user::Window &window, const RECT *area);
 };
 
 // The backend of this process: QX_BACKEND (sdl or headless) when set, else sdl when a display

@@ -186,6 +186,7 @@ const Backend headless_backend = {
     nullptr,       headless_geometry, headless_present, headless_wait,
     headless_wake,
     nullptr, // a beep is only logged
+    nullptr, // no input method
 };
 
 } // namespace qx::backend

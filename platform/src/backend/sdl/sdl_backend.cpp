@@ -438,6 +438,18 @@ void sdl_beep() {
     SDL_PauseAudioDevice(s.audio, 0);
 }
 
+// The input method opens its windows under the caret's box (above it when there is no room
+// below); SDL places the box in the window that has the keyboard.
+void sdl_text_area(user::Window &, const RECT *area) {
+    const int scale = self().scale;
+    SDL_Rect r{0, 0, 0, 0};
+    if (area != nullptr)
+        r = SDL_Rect{static_cast<int>(area->left) * scale, static_cast<int>(area->top) * scale,
+                     static_cast<int>(area->right - area->left) * scale,
+                     static_cast<int>(area->bottom - area->top) * scale};
+    SDL_SetTextInputRect(&r);
+}
+
 } // namespace
 
 const Backend sdl_backend = {
@@ -455,6 +467,7 @@ const Backend sdl_backend = {
     sdl_wait,
     sdl_wake,
     sdl_beep,
+    sdl_text_area,
 };
 
 } // namespace qx::backend
