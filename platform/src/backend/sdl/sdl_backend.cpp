@@ -173,6 +173,20 @@ void sdl_window_show(user::Window &w, bool raise) {
     w.pixels_dirty = true;
 }
 
+// Without a window manager nobody gives the keyboard to the window under a dialog that closes,
+// and a window manager may give it to another program: a window that this program activates
+// while one of its windows has the keyboard takes it over (and asks the window manager too).
+void sdl_window_activate(user::Window &w) {
+    SdlWindow *n = native(w);
+    if (n == nullptr || (w.style & WS_VISIBLE) == 0 || w.minimized)
+        return;
+    SDL_Window *keyboard = SDL_GetKeyboardFocus();
+    if (keyboard == nullptr || keyboard == n->window)
+        return;
+    SDL_RaiseWindow(n->window);
+    SDL_SetWindowInputFocus(n->window);
+}
+
 void sdl_window_geometry(user::Window &w) {
     place(w);
     w.pixels_dirty = true;
@@ -460,6 +474,7 @@ const Backend sdl_backend = {
     sdl_window_create,
     sdl_window_destroy,
     sdl_window_show,
+    sdl_window_activate,
     sdl_window_geometry,
     sdl_window_title,
     sdl_window_topmost,
