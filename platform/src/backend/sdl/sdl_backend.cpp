@@ -61,6 +61,9 @@ int scale_from_environment() {
 }
 
 bool sdl_open() {
+    // SDL would turn SIGINT and SIGTERM into a quit event that no window asked for, and the
+    // program would go on running: they end it, as they end any program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
