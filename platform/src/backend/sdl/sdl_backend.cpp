@@ -33,6 +33,8 @@ struct Sdl {
     Uint32 wake_event = 0;
     SDL_AudioDeviceID audio = 0;
     bool audio_tried = false;
+    bool composing = false;      // the input method shows uncommitted text
+    std::vector<SDL_Event> held; // key events held back until the events at hand are done
 };
 
 Sdl &self() {
@@ -337,21 +339,36 @@ user::Window *window_of(Uint32 id) {
     return user::window_get(static_cast<HWND>(SDL_GetWindowData(sw, "qxwin")));
 }
 
+void handle_key(const SDL_Event &e) {
+    user::input_sync_toggles((e.key.keysym.mod & KMOD_CAPS) != 0,
+                             (e.key.keysym.mod & KMOD_NUM) != 0);
+    const UINT vk = virtual_key(e.key.keysym.sym);
+    if (vk != 0)
+        user::input_key(vk, e.type == SDL_KEYDOWN, makes_text(e.key.keysym.sym, e.key.keysym.mod),
+                        static_cast<UINT>(e.key.keysym.scancode));
+}
+
 void handle(const SDL_Event &e) {
-    const int scale = self().scale;
+    Sdl &s = self();
+    const int scale = s.scale;
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        user::input_sync_toggles((e.key.keysym.mod & KMOD_CAPS) != 0,
-                                 (e.key.keysym.mod & KMOD_NUM) != 0);
-        const UINT vk = virtual_key(e.key.keysym.sym);
-        if (vk != 0)
-            user::input_key(vk, e.type == SDL_KEYDOWN,
-                            makes_text(e.key.keysym.sym, e.key.keysym.mod),
-                            static_cast<UINT>(e.key.keysym.scancode));
+    case SDL_KEYUP:
+        // SDL hands over the keys the input method let through as they come, but what the
+        // method commits only after every key that is waiting: a key pressed just after the
+        // key that commits (Enter or F5 after the last root and Space) would overtake the
+        // committed text. While text is being composed, keys wait until the events at hand
+        // have been handled, committed text included.
+        if (s.composing || !s.held.empty())
+            s.held.push_back(e);
+        else
+            handle_key(e);
         break;
-    }
+    case SDL_TEXTEDITING:
+        s.composing = e.edit.text[0] != '\0';
+        break;
     case SDL_TEXTINPUT:
+        s.composing = false;
         user::input_text_utf8(e.text.text);
         break;
     case SDL_MOUSEMOTION:
@@ -424,6 +441,10 @@ void sdl_wait(int timeout_ms) {
         handle(e);
         got = SDL_PollEvent(&e) != 0;
     }
+    std::vector<SDL_Event> held;
+    held.swap(self().held);
+    for (const SDL_Event &k : held)
+        handle_key(k);
 }
 
 void sdl_wake() {
