@@ -10,8 +10,8 @@
 # number). On the way: the candidate list opens under the cursor cell; a wrong character
 # (another character's keys) beeps and counts nothing; the Latin-letter warning never shows
 # while the input method is on, and shows once it is off. F5 finishes, F4 closes: the record's
-# start position has moved by 30 and tutor's window is back. With SHOTS, the drill mid-run
-# (candidates open) is saved there as drill_ibus.png.
+# start position has moved by 30, tutor's window is back, and F4 with Return ends it. With
+# SHOTS, the drill mid-run (candidates open) is saved there as drill_ibus.png.
 # Exit 77 (skipped), saying why, when Xvfb or IBus with the Cangjie engine cannot start here.
 set -u
 package=$1 codes=$2 qxdrive=$3 shots=${4:-}
@@ -21,9 +21,13 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
-for tool in Xvfb xdotool dbus-run-session dbus-send ibus-daemon ibus import; do
+for tool in Xvfb xdotool dbus-run-session dbus-send ibus-daemon ibus; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
+if [ -n "$shots" ] && ! command -v import >/dev/null; then
+    echo "FAIL: a screenshot needs ImageMagick's import"
+    exit 1
+fi
 [ -f "$table" ] || skip "the Cangjie 5 table of ibus-table-cangjie5 is not installed"
 if [ "${QX_IBUS_INSIDE_DBUS:-}" != 1 ]; then
     # The session bus and the services it starts talk on standard error; the test's own words
@@ -269,4 +273,16 @@ wait_until "the drill to end" 10 drill_gone
 wait_until "tutor to come back" 10 tutor_shown
 start=$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')
 [ "$start" = 31 ] || fail "record start $start after 30 characters from 1"
+
+# And tutor takes keys again: F4, then Return (OK) to its question, ends it with 0.
+wait_until "the keyboard in tutor" 10 keyboard_in 穹鍵輸入法教學軟體
+xdotool key F4
+sleep 0.5
+xdotool key Return
+tutor_ended() { ! kill -0 "$tutor_pid" 2>/dev/null; }
+wait_until "tutor to end" 10 tutor_ended
+status=0
+wait "$tutor_pid" || status=$?
+tutor_pid=''
+[ "$status" = 0 ] || fail "tutor ended with $status"
 echo "ibus_drill: 30 characters typed through IBus, 1 wrong one beeped; ok"
