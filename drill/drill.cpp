@@ -62,6 +62,15 @@ static void RebuildHints() {
     BuildTableHint(hintTable, ch, &run.tableHint);
 }
 
+// The caret (never shown) covers the cursor cell and the typed cell below it, so that the
+// input method opens its candidate list under them and the row being typed stays in view.
+static void PlaceCaret() {
+    if (grid.columns == 0)
+        return;
+    SetCaretPos(config.gridBox.left + run.cursor % grid.columns * config.fontSize,
+                config.gridBox.top + run.cursor / grid.columns * config.fontSize);
+}
+
 static void EndList() {
     if (run.list == nullptr)
         return;
@@ -80,6 +89,7 @@ static void NewRun(HWND hwnd) {
     FillGrid(&grid, run.list);
     run.cursor = 0;
     RebuildHints();
+    PlaceCaret();
     run.state = RunState::waiting;
     run.count = 0;
     run.leadByte = 0;
@@ -144,6 +154,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
     if (AdvanceCursor(&grid, &run.cursor, run.list))
         PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
     RebuildHints();
+    PlaceCaret();
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -221,6 +232,15 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_CHAR:
         TypeByte(hwnd, static_cast<BYTE>(wParam));
+        return 0;
+
+    case WM_SETFOCUS:
+        CreateCaret(hwnd, nullptr, config.fontSize, 2 * config.fontSize);
+        PlaceCaret();
+        return 0;
+
+    case WM_KILLFOCUS:
+        DestroyCaret();
         return 0;
 
     case WM_TIMER:

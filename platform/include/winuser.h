@@ -11,6 +11,8 @@
  * first. */
 struct HBRUSH__;
 typedef struct HBRUSH__ *HBRUSH;
+struct HBITMAP__;
+typedef struct HBITMAP__ *HBITMAP;
 struct HICON__;
 typedef struct HICON__ *HICON;
 typedef HICON HCURSOR;
@@ -463,6 +465,15 @@ WINUSERAPI HWND WINAPI GetFocus(void);
 WINUSERAPI HWND WINAPI SetCapture(HWND window);
 WINUSERAPI BOOL WINAPI ReleaseCapture(void);
 WINUSERAPI HWND WINAPI GetCapture(void);
+
+/* ---- the caret ----
+   One caret per program, owned by a window; created hidden at the owner's client origin and
+   destroyed with its owner. It is never drawn (there is no ShowCaret); the host's input method
+   opens its composition and candidate windows beside it. */
+WINUSERAPI BOOL WINAPI CreateCaret(HWND window, HBITMAP shape, int width, int height);
+WINUSERAPI BOOL WINAPI DestroyCaret(void);
+WINUSERAPI BOOL WINAPI SetCaretPos(int x, int y);
+WINUSERAPI BOOL WINAPI GetCaretPos(LPPOINT point);
 
 /* ---- icons, cursors, beeps ---- */
 #define IDC_ARROW MAKEINTRESOURCEA(32512)

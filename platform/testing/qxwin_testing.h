@@ -40,6 +40,9 @@ WINUSERAPI BOOL WINAPI QxTestGetPixel(HWND window, int x, int y, DWORD *rgb);
 WINUSERAPI BOOL WINAPI QxTestScreenshot(HWND topLevel, const char *pathUtf8);
 /* How many frames the backend has presented. */
 WINUSERAPI DWORD WINAPI QxTestFramesPresented(void);
+/* Where the input method would open its windows: the caret's top-level window and the caret's
+ * box in that window's client coordinates. FALSE when there is no caret. */
+WINUSERAPI BOOL WINAPI QxTestTextArea(HWND *topLevel, RECT *area);
 
 /* The event log: one line per event, "kind<TAB>text" in UTF-8 (kinds: beep, winexec, msgbox,
  * filedialog), lines joined by '\n'. Returns the length needed without the terminating zero. */

@@ -135,6 +135,18 @@ void WINAPI QxTestClearLog(void) {
     event_log_clear();
 }
 
+BOOL WINAPI QxTestTextArea(HWND *top, RECT *area) {
+    HWND t = nullptr;
+    RECT r{};
+    if (!caret_input_area(t, r))
+        return FALSE;
+    if (top != nullptr)
+        *top = t;
+    if (area != nullptr)
+        *area = r;
+    return TRUE;
+}
+
 void WINAPI QxTestReset(void) {
     qx::dialog::testing_reset();
     State &s = state();

@@ -89,6 +89,30 @@ TEST_F(DrillRunTest, WrongPairBeepsAndCountsNothing) {
     EXPECT_EQ(Run().count, 1);
 }
 
+TEST_F(DrillRunTest, TheCaretCoversTheCursorCellAndItsTypedCell) {
+    WriteText("T.TXT", MakeText(100));
+    const HWND window = OpenWith("T.TXT");
+    ASSERT_NE(window, nullptr);
+    struct Step {
+        int typed;      // characters typed before the look
+        LONG left, top; // the caret's box, 24 wide and 48 high
+    };
+    const Step steps[] = {{0, 32, 56}, {1, 56, 56}, {23, 584, 56}, {24, 32, 104}};
+    int typed = 0;
+    for (const Step &step : steps) {
+        for (; typed < step.typed; ++typed)
+            TypeCursorCell();
+        HWND top = nullptr;
+        RECT area{};
+        ASSERT_TRUE(QxTestTextArea(&top, &area)) << step.typed;
+        EXPECT_EQ(top, window);
+        EXPECT_EQ(area.left, step.left) << step.typed;
+        EXPECT_EQ(area.top, step.top) << step.typed;
+        EXPECT_EQ(area.right - area.left, 24);
+        EXPECT_EQ(area.bottom - area.top, 48);
+    }
+}
+
 TEST_F(DrillRunTest, LatinLetterWithoutShiftWarns) {
     WriteText("T.TXT", MakeText(100));
     ASSERT_NE(OpenWith("T.TXT"), nullptr);

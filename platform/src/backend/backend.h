@@ -29,6 +29,9 @@ struct Backend {
     // Called after a top-level window was shown, hidden, minimised or restored; raise asks to
     // bring it to the front and give it the keyboard.
     void (*window_show)(user::Window &window, bool raise);
+    // Called after a top-level window became the active window: gives it the host's keyboard
+    // when the keyboard is in one of this program's windows (a closing dialog's, say).
+    void (*window_activate)(user::Window &window);
     // Called after a top-level window moved or its client size changed.
     void (*window_geometry)(user::Window &window);
     // Called after a top-level window's title changed.
@@ -45,6 +48,10 @@ struct Backend {
     void (*wake)();
     // Called by MessageBeep: an audible beep.
     void (*beep)();
+    // Called when the caret is made, moves or goes: where typed text appears in a top-level
+    // window (its client coordinates), for the host's input method to open its windows beside;
+    // null when that window has no caret any more.
+    void (*text_area)(user::Window &window, const RECT *area);
 };
 
 // The backend of this process: QX_BACKEND (sdl or headless) when set, else sdl when a display

@@ -1,6 +1,7 @@
 # Windows, messages, painting, input (user/), the backends (backend/), processes meeting over
 # sockets (ipc/) and the test API (platform/testing).
 target_sources(qxwin PRIVATE
+  ${QXWIN_SRC}/user/caret.cpp
   ${QXWIN_SRC}/user/event_log.cpp
   ${QXWIN_SRC}/user/icons.cpp
   ${QXWIN_SRC}/user/input.cpp

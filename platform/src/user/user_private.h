@@ -202,6 +202,12 @@ void input_sync_toggles(bool caps_lock, bool num_lock);
 void input_note_retrieved(const QueuedMessage &queued);
 std::string input_translate_chars(const MSG &msg); // layout characters of a key-down
 
+// ---- caret (caret.cpp) ----
+// Where typed text appears: the caret's top-level window and the caret's box in that window's
+// client coordinates; false without a caret.
+bool caret_input_area(HWND &top, RECT &area);
+void caret_forget_window(HWND handle); // the caret goes with its owner (still alive)
+
 // ---- event log (event_log.cpp) ----
 void event_log(std::string_view kind, std::string_view text_utf8);
 

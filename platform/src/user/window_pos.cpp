@@ -194,6 +194,8 @@ void window_activate(HWND top, bool by_click) {
     w = window_get(top);
     if (w == nullptr || s.active != w->handle)
         return;
+    if (backend::backend_current().window_activate)
+        backend::backend_current().window_activate(*w);
     // The focus belongs to the active window: if its procedure did not take it, it gets it.
     if (!focus_in(w->handle))
         SetFocus(w->minimized ? nullptr : w->handle);

@@ -183,3 +183,48 @@ TEST_F(UserTest, DoubleClicksOnlyForClassesThatAskForThem) {
         DestroyWindow(h);
     }
 }
+
+TEST_F(UserTest, TheCaretMarksWhereTypedTextAppears) {
+    POINT p{};
+    HWND top = nullptr;
+    RECT area{};
+    EXPECT_FALSE(GetCaretPos(&p));
+    EXPECT_FALSE(SetCaretPos(1, 1));
+    EXPECT_FALSE(DestroyCaret());
+    EXPECT_FALSE(QxTestTextArea(&top, &area));
+    EXPECT_FALSE(CreateCaret(reinterpret_cast<HWND>(0x7777), nullptr, 4, 4));
+
+    HWND main = main_window(WS_VISIBLE);
+    HWND child = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 100, 50, 40, 20, main,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(CreateCaret(child, nullptr, 24, 48));
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+    ASSERT_TRUE(SetCaretPos(10, 20));
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+    // The box is given in the top-level window's client coordinates.
+    ASSERT_TRUE(QxTestTextArea(&top, &area));
+    EXPECT_EQ(top, main);
+    EXPECT_EQ(area.left, 110);
+    EXPECT_EQ(area.top, 70);
+    EXPECT_EQ(area.right, 134);
+    EXPECT_EQ(area.bottom, 118);
+
+    // A new caret replaces the old one; sizes of 0 are the window border's.
+    ASSERT_TRUE(CreateCaret(main, nullptr, 0, 0));
+    ASSERT_TRUE(QxTestTextArea(&top, &area));
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.right - area.left, GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(area.bottom - area.top, GetSystemMetrics(SM_CYBORDER));
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_FALSE(GetCaretPos(&p));
+
+    // The caret goes with the window that owns it.
+    ASSERT_TRUE(CreateCaret(child, nullptr, 2, 2));
+    DestroyWindow(child);
+    EXPECT_FALSE(GetCaretPos(&p));
+    EXPECT_FALSE(QxTestTextArea(&top, &area));
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # sdl_ime_e2e.sh PROBE - a real input method under Xvfb: IBus with the Cangjie table turns the
 # keys "a space" into 日 and "h q space" into 牛, committed to the probe's SDL window, which
-# must receive them as Big5 WM_CHAR pairs, lead byte first. Exit 77 (skipped) when the X
+# must receive them as Big5 WM_CHAR pairs, lead byte first; F5 pressed a millisecond after the
+# Space that commits 日 comes after 日, not before it. Exit 77 (skipped) when the X
 # server or the input method cannot be started here.
 set -u
 probe=$1
@@ -57,4 +58,15 @@ if [ "$got" != "$want" ]; then
   cat "$work/out" "$work/err"
   exit 1
 fi
-echo "1 passed, 0 failed"
+before=$(wc -l <"$work/out")
+for _ in 1 2 3 4 5; do
+  xdotool key --delay 1 a space F5
+  sleep 0.3
+done
+got=$(tail -n +$((before + 1)) "$work/out" | grep -E '^(char|key)' | awk '{print $2}' | tr -d '\n')
+want="a4e974a4e974a4e974a4e974a4e974"
+if [ "$got" != "$want" ]; then
+  echo "FAIL: after a commit and F5 at once, '$got', expected $want"
+  exit 1
+fi
+echo "2 passed, 0 failed"

@@ -33,6 +33,8 @@ struct Sdl {
     Uint32 wake_event = 0;
     SDL_AudioDeviceID audio = 0;
     bool audio_tried = false;
+    bool composing = false;      // the input method shows uncommitted text
+    std::vector<SDL_Event> held; // key events held back until the events at hand are done
 };
 
 Sdl &self() {
@@ -61,6 +63,9 @@ int scale_from_environment() {
 }
 
 bool sdl_open() {
+    // SDL would turn SIGINT and SIGTERM into a quit event that no window asked for, and the
+    // program would go on running: they end it, as they end any program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -171,6 +176,20 @@ void sdl_window_show(user::Window &w, bool raise) {
     if (raise)
         SDL_RaiseWindow(n->window);
     w.pixels_dirty = true;
+}
+
+// Without a window manager nobody gives the keyboard to the window under a dialog that closes,
+// and a window manager may give it to another program: a window that this program activates
+// while one of its windows has the keyboard takes it over (and asks the window manager too).
+void sdl_window_activate(user::Window &w) {
+    SdlWindow *n = native(w);
+    if (n == nullptr || (w.style & WS_VISIBLE) == 0 || w.minimized)
+        return;
+    SDL_Window *keyboard = SDL_GetKeyboardFocus();
+    if (keyboard == nullptr || keyboard == n->window)
+        return;
+    SDL_RaiseWindow(n->window);
+    SDL_SetWindowInputFocus(n->window);
 }
 
 void sdl_window_geometry(user::Window &w) {
@@ -320,21 +339,36 @@ user::Window *window_of(Uint32 id) {
     return user::window_get(static_cast<HWND>(SDL_GetWindowData(sw, "qxwin")));
 }
 
+void handle_key(const SDL_Event &e) {
+    user::input_sync_toggles((e.key.keysym.mod & KMOD_CAPS) != 0,
+                             (e.key.keysym.mod & KMOD_NUM) != 0);
+    const UINT vk = virtual_key(e.key.keysym.sym);
+    if (vk != 0)
+        user::input_key(vk, e.type == SDL_KEYDOWN, makes_text(e.key.keysym.sym, e.key.keysym.mod),
+                        static_cast<UINT>(e.key.keysym.scancode));
+}
+
 void handle(const SDL_Event &e) {
-    const int scale = self().scale;
+    Sdl &s = self();
+    const int scale = s.scale;
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        user::input_sync_toggles((e.key.keysym.mod & KMOD_CAPS) != 0,
-                                 (e.key.keysym.mod & KMOD_NUM) != 0);
-        const UINT vk = virtual_key(e.key.keysym.sym);
-        if (vk != 0)
-            user::input_key(vk, e.type == SDL_KEYDOWN,
-                            makes_text(e.key.keysym.sym, e.key.keysym.mod),
-                            static_cast<UINT>(e.key.keysym.scancode));
+    case SDL_KEYUP:
+        // SDL hands over the keys the input method let through as they come, but what the
+        // method commits only after every key that is waiting: a key pressed just after the
+        // key that commits (Enter or F5 after the last root and Space) would overtake the
+        // committed text. While text is being composed, keys wait until the events at hand
+        // have been handled, committed text included.
+        if (s.composing || !s.held.empty())
+            s.held.push_back(e);
+        else
+            handle_key(e);
         break;
-    }
+    case SDL_TEXTEDITING:
+        s.composing = e.edit.text[0] != '\0';
+        break;
     case SDL_TEXTINPUT:
+        s.composing = false;
         user::input_text_utf8(e.text.text);
         break;
     case SDL_MOUSEMOTION:
@@ -407,6 +441,10 @@ void sdl_wait(int timeout_ms) {
         handle(e);
         got = SDL_PollEvent(&e) != 0;
     }
+    std::vector<SDL_Event> held;
+    held.swap(self().held);
+    for (const SDL_Event &k : held)
+        handle_key(k);
 }
 
 void sdl_wake() {
@@ -438,6 +476,18 @@ void sdl_beep() {
     SDL_PauseAudioDevice(s.audio, 0);
 }
 
+// The input method opens its windows under the caret's box (above it when there is no room
+// below); SDL places the box in the window that has the keyboard.
+void sdl_text_area(user::Window &, const RECT *area) {
+    const int scale = self().scale;
+    SDL_Rect r{0, 0, 0, 0};
+    if (area != nullptr)
+        r = SDL_Rect{static_cast<int>(area->left) * scale, static_cast<int>(area->top) * scale,
+                     static_cast<int>(area->right - area->left) * scale,
+                     static_cast<int>(area->bottom - area->top) * scale};
+    SDL_SetTextInputRect(&r);
+}
+
 } // namespace
 
 const Backend sdl_backend = {
@@ -448,6 +498,7 @@ const Backend sdl_backend = {
     sdl_window_create,
     sdl_window_destroy,
     sdl_window_show,
+    sdl_window_activate,
     sdl_window_geometry,
     sdl_window_title,
     sdl_window_topmost,
@@ -455,6 +506,7 @@ const Backend sdl_backend = {
     sdl_wait,
     sdl_wake,
     sdl_beep,
+    sdl_text_area,
 };
 
 } // namespace qx::backend

@@ -1,0 +1,149 @@
+// sdl_backend_test.cpp - the SDL backend on SDL's dummy video driver, which needs no display,
+// each case in a child process of its own: a termination signal ends a program that has windows
+// open, as it ends any program; and a key that arrives while the input method composes waits
+// for the text that the method commits with the same events, so it cannot overtake it.
+
+#include <windows.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string &seen() {
+    static std::string s;
+    return s;
+}
+
+LRESULT CALLBACK recording_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    char item[16];
+    if (m == WM_CHAR || m == WM_KEYDOWN) {
+        std::snprintf(item, sizeof item, "%s%02x ", m == WM_CHAR ? "c" : "k",
+                      static_cast<unsigned>(w & 0xFF));
+        seen() += item;
+        return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+// Runs body in a child process on the SDL backend with one shown window that has the focus.
+// Exit status 3: no window; 4: not the SDL backend (the dummy driver's screen is 1024 wide);
+// otherwise what body returns. Returns the child's wait status.
+int in_child(const std::function<int(HWND)> &body) {
+    char pattern[] = "/tmp/qxwin-sdl-test-XXXXXX";
+    const char *made = mkdtemp(pattern);
+    if (made == nullptr)
+        return -1;
+    const std::string runtime = made;
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QX_BACKEND", "sdl", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = recording_proc;
+        wc.lpszClassName = "Recording";
+        RegisterClassA(&wc);
+        HWND h = CreateWindowExA(0, "Recording", "recording", WS_CAPTION | WS_VISIBLE, 10, 10, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+        if (h == nullptr || GetFocus() != h)
+            _exit(3);
+        if (GetSystemMetrics(SM_CXSCREEN) != 1024)
+            _exit(4);
+        _exit(body(h));
+    }
+    int status = -1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    std::filesystem::remove_all(runtime);
+    return status;
+}
+
+void pump_for(DWORD ms) {
+    const DWORD until = GetTickCount() + ms;
+    MSG msg;
+    while (GetTickCount() < until)
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+}
+
+SDL_Event key_event(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event text_event(Uint32 type, const char *utf8) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT)
+        std::strcpy(e.text.text, utf8);
+    else
+        std::strcpy(e.edit.text, utf8);
+    return e;
+}
+
+} // namespace
+
+TEST(SdlBackend, TerminationSignalsEndTheProgram) {
+    for (const int signal_number : {SIGTERM, SIGINT}) {
+        const int status = in_child([signal_number](HWND) {
+            raise(signal_number);
+            pump_for(300);
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "signal " << signal_number << ": exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+    }
+}
+
+TEST(SdlBackend, AKeyWhileComposingWaitsForTheCommittedText) {
+    struct Case {
+        const char *what;
+        std::vector<SDL_Event> events; // as SDL hands them over in one go
+        const char *expected;          // WM_KEYDOWN kXX and WM_CHAR cXX, in order
+    };
+    // 日 is A4 E9 in Big5; F5 is 0x74.
+    const Case cases[] = {
+        {"F5 pressed after the commit key, handed over before the text",
+         {text_event(SDL_TEXTEDITING, "日"), key_event(SDL_KEYDOWN, SDLK_F5),
+          key_event(SDL_KEYUP, SDLK_F5), text_event(SDL_TEXTINPUT, "日"),
+          text_event(SDL_TEXTEDITING, "")},
+         "ca4 ce9 k74 "},
+        {"no composition: the key keeps its place",
+         {key_event(SDL_KEYDOWN, SDLK_F5), key_event(SDL_KEYUP, SDLK_F5),
+          text_event(SDL_TEXTINPUT, "日")},
+         "k74 ca4 ce9 "},
+    };
+    for (const Case &c : cases) {
+        const int status = in_child([&c](HWND) {
+            for (SDL_Event e : c.events)
+                SDL_PushEvent(&e);
+            pump_for(200);
+            if (seen() == c.expected)
+                return 0;
+            std::fprintf(stderr, "got '%s'\n", seen().c_str());
+            return 1;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what;
+    }
+}
