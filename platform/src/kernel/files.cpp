@@ -280,7 +280,7 @@ HFILE WINAPI _lopen(LPCSTR path, int mode) {
 HFILE WINAPI _lcreat(LPCSTR path, int attributes) {
     if (path == nullptr)
         return fail(ERROR_INVALID_PARAMETER, file_error);
-    const ResolvedPath resolved = host_path_resolve(host_path_from_big5(path));
+    const ResolvedPath resolved = host_path_resolve_new(host_path_from_big5(path));
     if (resolved.status == PathStatus::path_missing)
         return fail(ERROR_PATH_NOT_FOUND, file_error);
     if (resolved.status == PathStatus::found) {
@@ -397,7 +397,7 @@ HFILE WINAPI _lclose(HFILE file) {
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES /*security*/) {
     if (path == nullptr)
         return fail(ERROR_INVALID_PARAMETER, FALSE);
-    const ResolvedPath resolved = host_path_resolve(host_path_from_big5(path));
+    const ResolvedPath resolved = host_path_resolve_new(host_path_from_big5(path));
     if (resolved.status == PathStatus::found)
         return fail(ERROR_ALREADY_EXISTS, FALSE);
     if (resolved.status == PathStatus::path_missing)
@@ -424,7 +424,7 @@ BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
     if (S_ISDIR(source_info.st_mode))
         return fail(ERROR_ACCESS_DENIED, FALSE);
 
-    const ResolvedPath destination = host_path_resolve(host_path_from_big5(target));
+    const ResolvedPath destination = host_path_resolve_new(host_path_from_big5(target));
     if (destination.status == PathStatus::path_missing)
         return fail(ERROR_PATH_NOT_FOUND, FALSE);
     const bool existed = destination.status == PathStatus::found;
@@ -538,7 +538,7 @@ BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
     const ResolvedPath source = host_path_resolve(host_path_from_big5(existing));
     if (source.status != PathStatus::found)
         return fail(host_path_error(source.status), FALSE);
-    const ResolvedPath destination = host_path_resolve(host_path_from_big5(target));
+    const ResolvedPath destination = host_path_resolve_new(host_path_from_big5(target));
     if (destination.status == PathStatus::path_missing)
         return fail(ERROR_PATH_NOT_FOUND, FALSE);
     if (destination.status == PathStatus::found) {

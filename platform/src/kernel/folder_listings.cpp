@@ -13,11 +13,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cerrno>
 #include <cstdint>
@@ -62,13 +64,16 @@ void remove_name(Names &names, std::string_view name) {
         names.erase(group);
 }
 
-std::optional<std::string> match(const Names &names, std::string_view name) {
+FolderMatch match(const Names &names, std::string_view name) {
+    FolderMatch result{true, std::nullopt};
     if (dot_name(name))
-        return std::nullopt;
+        return result;
     const auto group = names.find(folded(name));
     if (group == names.end())
-        return std::nullopt;
-    return *group->second.begin();
+        return result;
+    const auto exact = group->second.find(std::string(name));
+    result.entry = exact != group->second.end() ? *exact : *group->second.begin();
+    return result;
 }
 
 // Reads the entries of an open folder; false when it cannot be read. Takes the descriptor.
@@ -101,17 +106,16 @@ class FolderListings {
 
     ~FolderListings() { close_notifications(); }
 
-    std::optional<std::string> find(const std::string &folder, std::string_view name,
-                                    const struct stat *known) {
+    FolderMatch find(const std::string &folder, std::string_view name, const struct stat *known) {
         const std::string where = folder.empty() ? "." : folder;
         std::lock_guard lock(mutex_);
         struct stat info {};
         if (known != nullptr)
             info = *known;
         else if (::stat(where.c_str(), &info) != 0)
-            return std::nullopt;
+            return {};
         if (!S_ISDIR(info.st_mode))
-            return std::nullopt;
+            return {};
         if (!notifications_ready())
             return read_once(where, name);
         apply_changes();
@@ -127,25 +131,29 @@ class FolderListings {
     }
 
   private:
-    static std::optional<std::string> read_once(const std::string &where, std::string_view name) {
+    static FolderMatch read_once(const std::string &where, std::string_view name) {
         const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         Names names;
         if (fd < 0 || !read_folder(fd, names))
-            return std::nullopt;
+            return {};
         return match(names, name);
     }
 
     // An inotify instance of this process: a child of fork() shares its parent's, whose events
     // the two would take from each other, so it starts its own.
     bool notifications_ready() {
-        const pid_t self = ::getpid();
-        if (notify_fd_ >= 0 && owner_ == self)
-            return true;
-        if (notify_fd_ >= 0)
+        if (forked.exchange(false, std::memory_order_relaxed)) {
             close_notifications();
-        if (owner_ == self)
-            return false; // tried already in this process, and inotify is not to be had
-        owner_ = self;
+            tried_ = false;
+        }
+        if (notify_fd_ >= 0 || tried_)
+            return notify_fd_ >= 0;
+        tried_ = true;
+        static const bool watching_forks = ::pthread_atfork(nullptr, nullptr, [] {
+                                               forked.store(true, std::memory_order_relaxed);
+                                           }) == 0;
+        if (!watching_forks)
+            return false;
         notify_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         return notify_fd_ >= 0;
     }
@@ -237,8 +245,10 @@ class FolderListings {
     }
 
     std::mutex mutex_;
+    // Set in the child of a fork(), where no lock may be taken.
+    static inline std::atomic<bool> forked{false};
     int notify_fd_ = -1;
-    pid_t owner_ = 0;
+    bool tried_ = false;              // inotify asked for in this process
     std::map<int, Listing> listings_; // by watch descriptor
     uint64_t uses_ = 0;
 };
@@ -250,8 +260,8 @@ FolderListings &listings() {
 
 } // namespace
 
-std::optional<std::string> folder_match(const std::string &folder, std::string_view name,
-                                        const struct stat *info) {
+FolderMatch folder_match(const std::string &folder, std::string_view name,
+                         const struct stat *info) {
     return listings().find(folder, name, info);
 }
 

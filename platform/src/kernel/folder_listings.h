@@ -11,11 +11,16 @@
 
 namespace qx::kernel {
 
-// The entry of folder (a host path; empty for the current directory) whose name equals name
-// without regard to ASCII case, the byte-wise first when several do; none when there is no such
-// entry or the folder cannot be read. "." and ".." are never matched. info, when given, is the
-// folder's stat() result, just taken by the caller.
-std::optional<std::string> folder_match(const std::string &folder, std::string_view name,
-                                        const struct stat *info = nullptr);
+// What a folder holds under a name, without regard to ASCII case.
+struct FolderMatch {
+    bool read = false;                // the folder could be read: the answer stands
+    std::optional<std::string> entry; // the entry's name: the name itself when that exists,
+                                      // else the byte-wise first of those that match
+};
+
+// Looks name up in folder (a host path; empty for the current directory). "." and ".." are never
+// matched. info, when given, is the folder's stat() result, just taken by the caller.
+FolderMatch folder_match(const std::string &folder, std::string_view name,
+                         const struct stat *info = nullptr);
 
 } // namespace qx::kernel

@@ -63,10 +63,10 @@ bool resolve_folders(const Split &split_path, size_t count, std::string &folder)
         const std::string &part = split_path.parts[i];
         std::string next = join(folder, part);
         if (part != "." && part != ".." && !exists(next)) {
-            const auto match = folder_match(folder, part);
-            if (!match)
+            const FolderMatch match = folder_match(folder, part);
+            if (!match.entry)
                 return false;
-            next = join(folder, *match);
+            next = join(folder, *match.entry);
         }
         if (!is_directory(next))
             return false;
@@ -109,10 +109,31 @@ ResolvedPath resolve(std::string_view host_path) {
     if ((!folder_as_written || exact + trailing != whole) && exists(exact))
         return {exact + trailing, PathStatus::found};
     if (last != "." && last != "..") {
-        if (const auto match = folder_match(folder, last, have_info ? &folder_info : nullptr))
-            return {join(folder, *match) + trailing, PathStatus::found};
+        const FolderMatch match = folder_match(folder, last, have_info ? &folder_info : nullptr);
+        if (match.entry)
+            return {join(folder, *match.entry) + trailing, PathStatus::found};
     }
     return {exact + trailing, PathStatus::file_missing};
+}
+
+// A path that is usually new: its folder is looked in first, and the path itself is asked for
+// only when the folder cannot be read.
+ResolvedPath resolve_new(std::string_view host_path) {
+    const Split parts = split(host_path);
+    if (parts.parts.empty() || host_path.back() == '/' || parts.parts.back() == "." ||
+        parts.parts.back() == "..")
+        return resolve(host_path);
+    const std::string folder = folders_as_written(parts, parts.parts.size() - 1);
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return resolve(host_path);
+    const std::string &last = parts.parts.back();
+    const FolderMatch match = folder_match(folder, last, &info);
+    if (!match.read)
+        return resolve(host_path);
+    if (match.entry)
+        return {join(folder, *match.entry), PathStatus::found};
+    return {join(folder, last), PathStatus::file_missing};
 }
 
 } // namespace
@@ -129,6 +150,10 @@ std::string host_path_to_big5(std::string_view host) {
 
 ResolvedPath host_path_resolve(std::string_view host_path) {
     return resolve(host_path);
+}
+
+ResolvedPath host_path_resolve_new(std::string_view host_path) {
+    return resolve_new(host_path);
 }
 
 DWORD host_path_error(PathStatus status) {

@@ -94,6 +94,19 @@ TEST(FileNames, CreatingUsesTheFoldersAndFilesThatExistUnderAnotherCase) {
     EXPECT_EQ(TempFolder::read("Data/QXDRL.REC"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator("Data"), fs::directory_iterator()), 1);
 
+    // Of two names in different case, the one written exactly, else the byte-wise first.
+    TempFolder::write("Two/name.txt", "lower");
+    TempFolder::write("Two/NAME.TXT", "upper");
+    for (const char *name : {"Two\\name.txt", "Two\\Name.Txt"}) {
+        const HFILE again = _lcreat(name, 0);
+        ASSERT_NE(again, HFILE_ERROR) << name;
+        EXPECT_EQ(_lwrite(again, name + 4, 3), 3u);
+        EXPECT_EQ(_lclose(again), 0);
+    }
+    EXPECT_EQ(TempFolder::read("Two/name.txt"), "nam");
+    EXPECT_EQ(TempFolder::read("Two/NAME.TXT"), "Nam");
+    EXPECT_EQ(std::distance(fs::directory_iterator("Two"), fs::directory_iterator()), 2);
+
     const HFILE big5 = _lcreat("Data\\練習.txt", 0);
     ASSERT_NE(big5, HFILE_ERROR);
     EXPECT_EQ(_lclose(big5), 0);
