@@ -95,11 +95,12 @@ void BM_CopyWalkAgainstCpR(benchmark::State &state) {
     double walk = 0, cp = 0;
     bool cpFirst = true;
     for (auto _ : state) {
-        // The two copies take turns going first, so that each pays alike for the write-back
-        // of the pages the other left dirty.
+        // Each copy starts once the pages of the last one are written back, so that neither
+        // pays for the other's write-back; the two also take turns going first.
         double cpSeconds = 0, walkSeconds = 0;
         for (int turn = 0; turn < 2; ++turn) {
             fs::remove_all(target);
+            ::sync();
             if ((turn == 0) == cpFirst)
                 cpSeconds = CopyWithCp(tree.source, target);
             else

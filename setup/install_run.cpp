@@ -23,6 +23,13 @@ std::vector<std::string> g_createdFolders;
 
 namespace {
 
+// Between files the progress is drawn at most this often (ms): a screen shows no more, and
+// drawing after each of thousands of small files would take longer than copying them.
+constexpr DWORD kProgressInterval = 1000 / 60;
+
+DWORD g_progressShownAt; // tick of the last progress drawn between files
+BOOL g_progressShown;    // whether any was drawn in this walk
+
 constexpr char kNoInstallPath[] = "請輸入安裝目錄!";
 constexpr char kInsideSource[] = "安裝目錄不可位於安裝來源目錄之內!";
 
@@ -102,6 +109,7 @@ void RunCopy(HWND dialog) {
     g_installedFiles.clear();
     g_createdFolders.clear();
     g_installRootLength = std::strlen(g_plan.installPath);
+    g_progressShown = FALSE;
     g_totalBytes = g_plan.totalSize > 0 ? g_plan.totalSize : MeasureTree(dialog, g_sourcePath);
     const int result = CopyWalk(dialog, g_plan.installPath, g_sourcePath);
     EndDialog(dialog, result);
@@ -224,9 +232,15 @@ INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         ShowProgress(dialog);
         return TRUE;
     }
-    case WM_SHOWPROGRESS: // after each file: the bar at once
-        ShowProgress(dialog);
+    case WM_SHOWPROGRESS: { // after each file: the file and the bar, as often as can be seen
+        const DWORD now = GetTickCount();
+        if (!g_progressShown || now - g_progressShownAt >= kProgressInterval) {
+            g_progressShown = TRUE;
+            g_progressShownAt = now;
+            ShowProgress(dialog);
+        }
         return TRUE;
+    }
     }
     return FALSE;
 }
