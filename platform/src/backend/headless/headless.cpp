@@ -181,10 +181,10 @@ uint64_t headless_frames() {
 }
 
 const Backend headless_backend = {
-    "headless",    headless_open,     nullptr,          headless_screen_size,
-    nullptr,       nullptr,           headless_show,    headless_geometry,
-    nullptr,       headless_geometry, headless_present, headless_wait,
-    headless_wake,
+    "headless",       headless_open,     nullptr,       headless_screen_size, nullptr, nullptr,
+    headless_show,    headless_geometry, nullptr,       headless_geometry,
+    nullptr, // no frame is drawn, so no icon either
+    headless_present, headless_wait,     headless_wake,
     nullptr, // a beep is only logged
 };
 
