@@ -42,7 +42,9 @@ WINUSERAPI BOOL WINAPI QxTestScreenshot(HWND topLevel, const char *pathUtf8);
 WINUSERAPI DWORD WINAPI QxTestFramesPresented(void);
 
 /* The event log: one line per event, "kind<TAB>text" in UTF-8 (kinds: beep, winexec, msgbox,
- * filedialog), lines joined by '\n'. Returns the length needed without the terminating zero. */
+ * filedialog, and dde for each command executed by the built-in program manager, followed by
+ * "<TAB>accepted" or "<TAB>refused"), lines joined by '\n'. Returns the length needed without
+ * the terminating zero. */
 WINUSERAPI int WINAPI QxTestReadLog(char *buffer, int size);
 WINUSERAPI void WINAPI QxTestClearLog(void);
 
