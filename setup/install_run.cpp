@@ -23,6 +23,14 @@ std::vector<std::string> g_createdFolders;
 
 namespace {
 
+// Between files the progress is drawn at most this often (ms): a screen shows no more, and
+// drawing after each of thousands of small files would take longer than copying them.
+constexpr DWORD kProgressInterval = 1000 / 60;
+
+DWORD g_progressShownAt; // tick of the last progress drawn between files
+BOOL g_progressShown;    // whether any was drawn in this walk
+HICON g_previousIcon;    // the dialog class's icon while the copy dialog shows the program's
+
 constexpr char kNoInstallPath[] = "請輸入安裝目錄!";
 constexpr char kInsideSource[] = "安裝目錄不可位於安裝來源目錄之內!";
 
@@ -91,20 +99,35 @@ BOOL ConfirmSetup(HWND dialog) {
     return TRUE;
 }
 
+// Dialog windows take the program's icon while the copy dialog is up; the class's own comes
+// back when it ends.
+void ShowProgramIcon(HWND dialog) {
+    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICON");
+    g_previousIcon = reinterpret_cast<HICON>(
+        SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon)));
+}
+
+void RestoreClassIcon(HWND dialog) {
+    SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(g_previousIcon));
+}
+
 // Start-copy command: the whole walk, inside the dialog's handling of one message.
 void RunCopy(HWND dialog) {
     if (SamePath(g_plan.installPath, g_sourcePath)) {
         g_copyRunning = nullptr;
         EndDialog(dialog, 1);
+        RestoreClassIcon(dialog);
         return;
     }
     g_copiedBytes = 0;
     g_installedFiles.clear();
     g_createdFolders.clear();
     g_installRootLength = std::strlen(g_plan.installPath);
+    g_progressShown = FALSE;
     g_totalBytes = g_plan.totalSize > 0 ? g_plan.totalSize : MeasureTree(dialog, g_sourcePath);
     const int result = CopyWalk(dialog, g_plan.installPath, g_sourcePath);
     EndDialog(dialog, result);
+    RestoreClassIcon(dialog);
     g_copyRunning = nullptr;
 }
 
@@ -197,6 +220,7 @@ INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
         RECT box;
+        ShowProgramIcon(dialog);
         SetWindowTextA(dialog, g_plan.title);
         g_copyRunning = dialog;
         PostMessageA(dialog, WM_COMMAND, IDC_INSTALL_PATH, 0); // start the copy
@@ -224,9 +248,15 @@ INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         ShowProgress(dialog);
         return TRUE;
     }
-    case WM_SHOWPROGRESS: // after each file: the bar at once
-        ShowProgress(dialog);
+    case WM_SHOWPROGRESS: { // after each file: the file and the bar, as often as can be seen
+        const DWORD now = GetTickCount();
+        if (!g_progressShown || now - g_progressShownAt >= kProgressInterval) {
+            g_progressShown = TRUE;
+            g_progressShownAt = now;
+            ShowProgress(dialog);
+        }
         return TRUE;
+    }
     }
     return FALSE;
 }

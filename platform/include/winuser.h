@@ -341,6 +341,19 @@ WINUSERAPI LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 WINUSERAPI LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
 WINUSERAPI LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 
+/* ---- class data: a window's class, read and changed through the window ---- */
+#define GCLP_HBRBACKGROUND (-10)
+#define GCLP_HCURSOR (-12)
+#define GCLP_HICON (-14)
+#define GCLP_HMODULE (-16)
+#define GCL_CBWNDEXTRA (-18)
+#define GCL_CBCLSEXTRA (-20)
+#define GCLP_WNDPROC (-24)
+#define GCL_STYLE (-26)
+#define GCW_ATOM (-32)
+WINUSERAPI ULONG_PTR WINAPI GetClassLongPtrA(HWND window, int index);
+WINUSERAPI ULONG_PTR WINAPI SetClassLongPtrA(HWND window, int index, LONG_PTR value);
+
 /* ---- system metrics ---- */
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1

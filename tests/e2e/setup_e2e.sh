@@ -83,17 +83,24 @@ grep -q 'Uninstall\\QXTUT\]$' "$XDG_CONFIG_HOME/qxwin/registry" || fail "no unin
 grep -qx "\"UninstallString\"=sz:\"$install/uninstall.sh\"" "$XDG_CONFIG_HOME/qxwin/registry" ||
     fail "wrong UninstallString"
 
-# The installed tutor, started as its launcher says, draws its screen.
+# The installed tutor, started with its launcher's command in its launcher's folder, draws its
+# window (more colours than a blank picture's one). Its single-item entry may start the drill at
+# once, and the menu hides meanwhile: its window is taken by handle, whatever it shows.
 if [ -x "$install/tutor" ]; then
-    (cd "$install" && QX_AUTOMATION=1 exec "$install/tutor") &
+    exec_line=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$tutor_launcher")
+    path_line=$(sed -n 's/^Path=//p' "$tutor_launcher")
+    (cd "$path_line" && QX_AUTOMATION=1 exec "$exec_line") &
     pid=$!
     drive_ready $pid
-    "$qxdrive" --pid $pid screenshot "$tmp/tutor.bmp"
-    # The menu may already have started the lesson of its single-item entry: end that first.
+    handle=$("$qxdrive" --pid $pid windows | sed -n 's/^window \([0-9]*\) .*title=穹鍵輸入法教學軟體.*/\1/p')
+    [ -n "$handle" ] || fail "tutor made no main window"
+    "$qxdrive" --pid $pid screenshot "$tmp/tutor.png" "$handle"
+    # End the lesson the menu may have started, then the menu.
     pkill -P $pid 2>/dev/null || true
     kill $pid; wait $pid 2>/dev/null || true
     pid=
-    [ "$(stat -c %s "$tmp/tutor.bmp")" -gt 1000 ] || fail "tutor drew nothing"
+    colours=$(identify -format %k "$tmp/tutor.png") || fail "no picture of tutor's window"
+    [ "$colours" -gt 2 ] || fail "tutor drew nothing ($colours colours)"
 else
     echo "setup_e2e: the package has no tutor yet; its launcher was checked, not started"
 fi

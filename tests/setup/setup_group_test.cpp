@@ -5,6 +5,7 @@
 #include "setup_fixture.h"
 
 #include "program_group.h"
+#include "setup_script.h"
 #include "uninstall.h"
 
 #include <algorithm>
@@ -105,6 +106,34 @@ TEST_F(ProgramGroupTest, MakesTheGroupItsItemsAndTheUninstallEntry) {
     EXPECT_NE(tutor.find("Exec=\"" + (target_ / "tutor").string() + "\""), std::string::npos)
         << tutor;
     EXPECT_NE(tutor.find("Path=" + target_.string() + "\n"), std::string::npos) << tutor;
+}
+
+TEST_F(ProgramGroupTest, ItemsAreSentInTheReverseOfTheScriptsOrder) {
+    write(root_ / "setup.dat", "GROUPNAME=Lessons\r\nITEM=A,tutor\r\nITEM=B,drill\r\n"
+                               "ITEM=C,help\r\n");
+    g_plan.items.clear();
+    ASSERT_EQ(ReadSetupScriptFile((root_ / "setup.dat").c_str(), g_plan), 1);
+    QxTestClearLog();
+    ASSERT_TRUE(MakeProgramGroup(nullptr));
+    std::string log(static_cast<size_t>(QxTestReadLog(nullptr, 0)) + 1, '\0');
+    log.resize(static_cast<size_t>(QxTestReadLog(log.data(), static_cast<int>(log.size()))));
+    std::vector<std::string> sent;
+    for (size_t at = 0; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        if (log.compare(at, 4, "dde\t") == 0)
+            sent.push_back(log.substr(at + 4, end - at - 4));
+        at = end + 1;
+    }
+    const std::string in = target_.string();
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        "[DeleteGroup(Lessons)]\trefused",
+                        "[CreateGroup(Lessons)]\taccepted",
+                        "[AddItem(" + in + "/help,C)]\taccepted",
+                        "[AddItem(" + in + "/drill,B)]\taccepted",
+                        "[AddItem(" + in + "/tutor,A)]\taccepted",
+                        "[AddItem(" + in + "/uninstall.sh," + Utf8(u8"移除") +
+                            "Lessons,,,,,,,1,)]\taccepted",
+                    }));
 }
 
 TEST_F(ProgramGroupTest, InstallingAgainReplacesTheGroup) {

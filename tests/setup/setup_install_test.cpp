@@ -265,6 +265,34 @@ TEST_F(CopyDialogTest, DialogIsCentredAndShowsTheFileBeingCopied) {
     EXPECT_NEAR((box.top + box.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 }
 
+TEST_F(CopyDialogTest, DialogsShowTheProgramIconWhileTheCopyRuns) {
+    static HICON during;
+    struct Probe {
+        static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_SHOWPROGRESS)
+                during = reinterpret_cast<HICON>(GetClassLongPtrA(dialog, GCLP_HICON));
+            return CopyDlgProc(dialog, message, wParam, lParam);
+        }
+    };
+    const auto classIcon = [] {
+        WNDCLASSA dialogs{};
+        EXPECT_TRUE(GetClassInfoA(nullptr, "#32770", &dialogs));
+        return dialogs.hIcon;
+    };
+    const HICON before = classIcon();
+    const HICON program = LoadIconA(GetModuleHandleA(nullptr), "ICON");
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(program, before);
+    write(source_ / "only", "x");
+    EXPECT_EQ(DialogBoxParamA(nullptr, "INSTALL", nullptr, Probe::Proc, 0), 1);
+    EXPECT_EQ(during, program);
+    EXPECT_EQ(classIcon(), before);
+    // With nothing to copy the class gets its icon back too.
+    std::strcpy(g_plan.installPath, source_.c_str());
+    EXPECT_EQ(DialogBoxParamA(nullptr, "INSTALL", nullptr, Probe::Proc, 0), 1);
+    EXPECT_EQ(classIcon(), before);
+}
+
 // ---- the progress bar ----
 
 TEST(ProgressPercent, IsCappedAndDefinedForEveryTotal) {

@@ -38,6 +38,8 @@ struct Backend {
     void (*window_title)(user::Window &window);
     // Called after a top-level window entered or left the topmost band.
     void (*window_topmost)(user::Window &window);
+    // Called after the icon of a top-level window's class changed.
+    void (*window_icon)(user::Window &window);
     // Called when the message loop goes idle and a top-level window's client pixels changed
     // since the last call: puts them on the screen. The pixels stay the window's.
     void (*present)(user::Window &window);

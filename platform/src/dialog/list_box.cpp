@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace qx::dialog {
 namespace {
@@ -179,13 +180,18 @@ int list_directory(HWND h, ListBox &b, UINT attrs, const char *spec_big5) {
     const kernel::ResolvedPath resolved = kernel::host_path_resolve(folder);
     if (resolved.status != kernel::PathStatus::found)
         return LB_ERR;
-    DIR *dir = opendir(resolved.path.c_str());
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(resolved.path.c_str()), closedir);
     if (dir == nullptr)
         return LB_ERR;
-    std::vector<std::string> names;
-    while (dirent *entry = readdir(dir))
-        names.emplace_back(entry->d_name);
-    closedir(dir);
+    // Entries with the kind the folder reports for them: what it does not say (a link, a file
+    // system without kinds) is asked of the entry itself.
+    struct Entry {
+        std::string name;
+        unsigned char kind;
+    };
+    std::vector<Entry> entries;
+    while (dirent *entry = readdir(dir.get()))
+        entries.push_back({entry->d_name, entry->d_type});
 
     char real[4096] = {};
     const bool at_root =
@@ -193,17 +199,22 @@ int list_directory(HWND h, ListBox &b, UINT attrs, const char *spec_big5) {
     const bool sorted = (style_of(h) & LBS_SORT) != 0;
     const bool exclusive = (attrs & DDL_EXCLUSIVE) != 0;
     int last = LB_ERR;
-    for (const std::string &name : names) {
+    const int folder_fd = dirfd(dir.get());
+    for (const auto &[name, kind] : entries) {
         if (name == ".")
             continue;
         const std::string big5 = kernel::host_path_to_big5(name);
         if (kernel::host_path_from_big5(big5) != name)
             continue; // a name the Big5 API could not open again
-        struct stat st {};
-        if (stat((resolved.path + "/" + name).c_str(), &st) != 0)
-            continue;
+        mode_t type = kind == DT_DIR ? S_IFDIR : kind == DT_REG ? S_IFREG : 0;
+        if (kind == DT_LNK || kind == DT_UNKNOWN) {
+            struct stat st {};
+            if (fstatat(folder_fd, name.c_str(), &st, 0) != 0)
+                continue;
+            type = st.st_mode & S_IFMT;
+        }
         const bool hidden = name[0] == '.' && name != "..";
-        if (S_ISDIR(st.st_mode)) {
+        if (S_ISDIR(type)) {
             if ((attrs & DDL_DIRECTORY) == 0 || (hidden && (attrs & DDL_HIDDEN) == 0))
                 continue;
             if (name == ".." ? at_root : !dos_match(pattern, name))
@@ -211,19 +222,21 @@ int list_directory(HWND h, ListBox &b, UINT attrs, const char *spec_big5) {
             last = add_string(b, "[" + big5 + "]", sorted);
             continue;
         }
-        if (!S_ISREG(st.st_mode) || !dos_match(pattern, name))
+        if (!S_ISREG(type) || !dos_match(pattern, name))
             continue;
         // A regular file counts as an archive file; one the user cannot write as read-only;
-        // a dot name as hidden.
-        const bool read_only = access((resolved.path + "/" + name).c_str(), W_OK) != 0;
+        // a dot name as hidden. Whether it is read-only is asked only where that decides.
+        const auto read_only = [&, &entry_name = name] {
+            return faccessat(folder_fd, entry_name.c_str(), W_OK, 0) != 0;
+        };
         bool take;
         if (exclusive)
-            take = ((attrs & DDL_ARCHIVE) != 0 || (read_only && (attrs & DDL_READONLY) != 0) ||
-                    (hidden && (attrs & DDL_HIDDEN) != 0)) &&
+            take = ((attrs & DDL_ARCHIVE) != 0 || (hidden && (attrs & DDL_HIDDEN) != 0) ||
+                    ((attrs & DDL_READONLY) != 0 && read_only())) &&
                    (!hidden || (attrs & DDL_HIDDEN) != 0);
         else
             take = (!hidden || (attrs & DDL_HIDDEN) != 0) &&
-                   (!read_only || (attrs & DDL_READONLY) != 0);
+                   ((attrs & DDL_READONLY) != 0 || !read_only());
         if (take)
             last = add_string(b, big5, sorted);
     }

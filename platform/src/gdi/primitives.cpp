@@ -96,6 +96,16 @@ void cosmetic_line(PenState &pen, POINT a, POINT b) {
     const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
     if (dx == 0 && dy == 0)
         return;
+    if (dy == 0 && pen.dashes == nullptr) {
+        // A solid horizontal line is one span: from a up to b, or from b (excluded) back to a.
+        const Canvas &canvas = pen.target->canvas;
+        const int64_t from = dx > 0 ? a.x : int64_t{b.x} + 1;
+        const int64_t to = dx > 0 ? b.x : int64_t{a.x} + 1;
+        if (a.y >= 0 && a.y < canvas.height)
+            gdi_span(*pen.target, a.y, static_cast<int>(std::clamp<int64_t>(from, 0, canvas.width)),
+                     static_cast<int>(std::clamp<int64_t>(to, 0, canvas.width)), pen.on);
+        return;
+    }
     int octant;
     if (dy > 0)
         octant = dx > 0 ? (dx > dy ? 1 : 2) : (-dx > dy ? 4 : 3);
@@ -248,6 +258,20 @@ BrushState brush_state(const Dc &dc, const Target &target) {
     return state;
 }
 
+// Fills left <= x < right, top <= y < bottom with a solid brush, row by row: what a pixel set
+// of that box painted with the brush gives, without building the set.
+void fill_solid_box(const Target &target, const BrushState &brush, int64_t left, int64_t top,
+                    int64_t right, int64_t bottom) {
+    const Canvas &canvas = target.canvas;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(left, 0, canvas.width));
+    const int x1 = static_cast<int>(std::clamp<int64_t>(right, 0, canvas.width));
+    const int y0 = static_cast<int>(std::clamp<int64_t>(top, 0, canvas.height));
+    const int y1 = static_cast<int>(std::clamp<int64_t>(bottom, 0, canvas.height));
+    const Rop2Masks masks = gdi_rop2_masks(brush.rop2, brush.pattern.pixel);
+    for (int y = y0; y < y1; ++y)
+        gdi_span(target, y, x0, x1, masks);
+}
+
 // Paints an interior and an outline: a one-pixel outline goes over the painted interior; a wide
 // outline is cut out of the interior, so each pixel is painted once.
 void paint_shape(PenState &pen, const BrushState &brush, PixelSet *interior,
@@ -317,7 +341,9 @@ BOOL draw_rectangle(Dc &dc, int left, int top, int right, int bottom) {
     const BrushState brush = brush_state(dc, target);
     if (!pen.visible) {
         // Without an outline the filled area is one pixel smaller at the right and bottom.
-        if (brush.visible) {
+        if (brush.visible && brush.pattern.solid) {
+            fill_solid_box(target, brush, box.left, box.top, box.right - 1, box.bottom - 1);
+        } else if (brush.visible) {
             PixelSet inside(box_window(box, 1, target.canvas));
             inside.add_rect(box.left, box.top, box.right - 1, box.bottom - 1);
             inside.paint(target, brush.pattern, brush.rop2);
@@ -329,6 +355,14 @@ BOOL draw_rectangle(Dc &dc, int left, int top, int right, int bottom) {
     --box.bottom;
     const POINT corners[4] = {pt(box.right, box.top), pt(box.left, box.top),
                               pt(box.left, box.bottom), pt(box.right, box.bottom)};
+    if (!pen.wide && (!brush.visible || brush.pattern.solid)) {
+        // The common case, a one-pixel outline over a solid fill, painted without pixel sets.
+        if (brush.visible)
+            fill_solid_box(target, brush, box.left + 1, box.top + 1, box.right, box.bottom);
+        pen.reset_dashes();
+        pen_lines(pen, corners, true);
+        return TRUE;
+    }
     PixelSet inside(box_window(box, 1, target.canvas));
     if (pen.wide) {
         inside.add_rect(box.left, box.top, box.right, box.bottom);

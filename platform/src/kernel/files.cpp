@@ -157,11 +157,34 @@ std::string current_directory() {
     return buffer.data();
 }
 
-// Copies the rest of in to out, the kernel moving the bytes where it can.
-bool copy_contents(int in, int out) {
+// Opens a file by its host path as host_path_resolve finds it: the exact name at once, and a
+// name in another case only when that is missing. Invalid, with the last error set, when none.
+UniqueFd open_resolved(const std::string &host, int flags) {
+    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC));
+    if (fd.valid() || (errno != ENOENT && errno != ENOTDIR))
+        return fd.valid() ? std::move(fd) : fail_errno(UniqueFd());
+    const ResolvedPath resolved = host_path_resolve(host);
+    if (resolved.status != PathStatus::found)
+        return fail(host_path_error(resolved.status), UniqueFd());
+    fd = UniqueFd(::open(resolved.path.c_str(), flags | O_CLOEXEC));
+    return fd.valid() ? std::move(fd) : fail_errno(UniqueFd());
+}
+
+// Copies the rest of in, size bytes as far as known, to out, the kernel moving the bytes where
+// it can.
+bool copy_contents(int in, int out, off_t size) {
     bool kernel_copy = true;
+    off_t copied = 0;
     while (kernel_copy) {
         const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (moved > 0) {
+            copied += moved;
+            // A file of a known size is done once that much has been moved, so no further call
+            // is made to learn the end; one whose size says nothing (0) is read to its end.
+            if (size > 0 && copied >= size)
+                return true;
+            continue;
+        }
         if (moved == 0)
             return true;
         if (moved < 0) {
@@ -242,12 +265,9 @@ HFILE WINAPI _lopen(LPCSTR path, int mode) {
         return fail(ERROR_INVALID_PARAMETER, file_error);
     }
     // The share modes have no POSIX counterpart: accepted, and every opener shares.
-    const ResolvedPath resolved = host_path_resolve(host_path_from_big5(path));
-    if (resolved.status != PathStatus::found)
-        return fail(host_path_error(resolved.status), file_error);
-    UniqueFd fd(::open(resolved.path.c_str(), flags | O_CLOEXEC));
+    UniqueFd fd = open_resolved(host_path_from_big5(path), flags);
     if (!fd.valid())
-        return fail_errno(file_error);
+        return file_error;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         return fail_errno(file_error);
@@ -260,7 +280,7 @@ HFILE WINAPI _lopen(LPCSTR path, int mode) {
 HFILE WINAPI _lcreat(LPCSTR path, int attributes) {
     if (path == nullptr)
         return fail(ERROR_INVALID_PARAMETER, file_error);
-    const ResolvedPath resolved = host_path_resolve(host_path_from_big5(path));
+    const ResolvedPath resolved = host_path_resolve_new(host_path_from_big5(path));
     if (resolved.status == PathStatus::path_missing)
         return fail(ERROR_PATH_NOT_FOUND, file_error);
     if (resolved.status == PathStatus::found) {
@@ -377,7 +397,7 @@ HFILE WINAPI _lclose(HFILE file) {
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES /*security*/) {
     if (path == nullptr)
         return fail(ERROR_INVALID_PARAMETER, FALSE);
-    const ResolvedPath resolved = host_path_resolve(host_path_from_big5(path));
+    const ResolvedPath resolved = host_path_resolve_new(host_path_from_big5(path));
     if (resolved.status == PathStatus::found)
         return fail(ERROR_ALREADY_EXISTS, FALSE);
     if (resolved.status == PathStatus::path_missing)
@@ -395,19 +415,16 @@ BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES /*security*/) {
 BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
     if (existing == nullptr || target == nullptr)
         return fail(ERROR_INVALID_PARAMETER, FALSE);
-    const ResolvedPath source = host_path_resolve(host_path_from_big5(existing));
-    if (source.status != PathStatus::found)
-        return fail(host_path_error(source.status), FALSE);
-    UniqueFd in(::open(source.path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in = open_resolved(host_path_from_big5(existing), O_RDONLY);
     if (!in.valid())
-        return fail_errno(FALSE);
+        return FALSE;
     struct stat source_info {};
     if (::fstat(in.get(), &source_info) != 0)
         return fail_errno(FALSE);
     if (S_ISDIR(source_info.st_mode))
         return fail(ERROR_ACCESS_DENIED, FALSE);
 
-    const ResolvedPath destination = host_path_resolve(host_path_from_big5(target));
+    const ResolvedPath destination = host_path_resolve_new(host_path_from_big5(target));
     if (destination.status == PathStatus::path_missing)
         return fail(ERROR_PATH_NOT_FOUND, FALSE);
     const bool existed = destination.status == PathStatus::found;
@@ -419,30 +436,46 @@ BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
             (S_ISDIR(info.st_mode) || read_only(info)))
             return fail(ERROR_ACCESS_DENIED, FALSE);
     }
-    // Not truncated on open: a copy onto itself must be caught before it destroys the source.
-    const int create = failIfExists ? O_CREAT | O_EXCL : O_CREAT;
-    UniqueFd out(::open(destination.path.c_str(), O_WRONLY | create | O_CLOEXEC, 0600));
-    if (!out.valid()) {
-        if (errno == EEXIST)
-            return fail(ERROR_FILE_EXISTS, FALSE);
-        return fail_errno(FALSE);
+    // A new file is made exclusively: it cannot be the source, and holds nothing to truncate.
+    // (Truncating a new file would also make ext4 write it out at its close.)
+    const mode_t mode = source_info.st_mode & 0777;
+    UniqueFd out;
+    bool created = false;
+    if (!existed) {
+        out = UniqueFd(
+            ::open(destination.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        created = out.valid();
+        if (!created && (errno != EEXIST || failIfExists))
+            return errno == EEXIST ? fail(ERROR_FILE_EXISTS, FALSE) : fail_errno(FALSE);
     }
-    struct stat target_info {};
-    if (::fstat(out.get(), &target_info) != 0)
-        return fail_errno(FALSE);
-    if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino)
-        return fail(ERROR_SHARING_VIOLATION, FALSE);
+    if (!created) {
+        // Not truncated on open: a copy onto itself must be caught before it destroys the
+        // source.
+        out = UniqueFd(::open(destination.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        if (!out.valid())
+            return fail_errno(FALSE);
+        struct stat target_info {};
+        if (::fstat(out.get(), &target_info) != 0)
+            return fail_errno(FALSE);
+        if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino)
+            return fail(ERROR_SHARING_VIOLATION, FALSE);
+        if (target_info.st_size > 0 && ::ftruncate(out.get(), 0) != 0)
+            return fail_errno(FALSE);
+    }
 
     const auto discard = [&](DWORD error) {
-        if (!existed)
+        if (created)
             ::unlink(destination.path.c_str());
         return fail(error, FALSE);
     };
-    if (::ftruncate(out.get(), 0) != 0 || !copy_contents(in.get(), out.get()))
+    if (!copy_contents(in.get(), out.get(), source_info.st_size))
         return discard(host_errno_to_win32(errno));
     // The copy keeps the source's permissions (read-only included) and its times, as Windows
-    // keeps the attributes and the last write time.
-    ::fchmod(out.get(), source_info.st_mode & 0777);
+    // keeps the attributes and the last write time. A new file has them already unless the
+    // umask took some away.
+    struct stat made {};
+    if (!created || ::fstat(out.get(), &made) != 0 || (made.st_mode & 0777) != mode)
+        ::fchmod(out.get(), mode);
     const struct timespec times[2] = {source_info.st_atim, source_info.st_mtim};
     ::futimens(out.get(), times);
     if (::close(out.release()) != 0)
@@ -505,7 +538,7 @@ BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
     const ResolvedPath source = host_path_resolve(host_path_from_big5(existing));
     if (source.status != PathStatus::found)
         return fail(host_path_error(source.status), FALSE);
-    const ResolvedPath destination = host_path_resolve(host_path_from_big5(target));
+    const ResolvedPath destination = host_path_resolve_new(host_path_from_big5(target));
     if (destination.status == PathStatus::path_missing)
         return fail(ERROR_PATH_NOT_FOUND, FALSE);
     if (destination.status == PathStatus::found) {

@@ -3,15 +3,14 @@
 
 #include "kernel/host_paths.h"
 #include "kernel/codepage.h"
+#include "kernel/folder_listings.h"
 
 #include <windows.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,40 +27,12 @@ bool is_directory(const std::string &path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// UTF-8 bytes of non-ASCII characters are all >= 0x80, so folding only A-Z never changes them.
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
-}
-
 std::string join(const std::string &folder, std::string_view name) {
     if (folder.empty())
         return std::string(name);
     if (folder.back() == '/')
         return folder + std::string(name);
     return folder + '/' + std::string(name);
-}
-
-// The entry of folder whose name matches name without regard to ASCII case.
-std::optional<std::string> match_in_folder(const std::string &folder, std::string_view name) {
-    const std::string where = folder.empty() ? "." : folder;
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(where.c_str()), ::closedir);
-    if (!dir)
-        return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == "..")
-            continue;
-        if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best))
-            best = std::string(candidate);
-    }
-    return best;
 }
 
 struct Split {
@@ -92,16 +63,24 @@ bool resolve_folders(const Split &split_path, size_t count, std::string &folder)
         const std::string &part = split_path.parts[i];
         std::string next = join(folder, part);
         if (part != "." && part != ".." && !exists(next)) {
-            const auto match = match_in_folder(folder, part);
-            if (!match)
+            const FolderMatch match = folder_match(folder, part);
+            if (!match.entry)
                 return false;
-            next = join(folder, *match);
+            next = join(folder, *match.entry);
         }
         if (!is_directory(next))
             return false;
         folder = std::move(next);
     }
     return true;
+}
+
+// The folders of parts[0 .. count) joined as written.
+std::string folders_as_written(const Split &split_path, size_t count) {
+    std::string folder = split_path.root;
+    for (size_t i = 0; i < count; ++i)
+        folder = join(folder, split_path.parts[i]);
+    return folder;
 }
 
 ResolvedPath resolve(std::string_view host_path) {
@@ -111,21 +90,50 @@ ResolvedPath resolve(std::string_view host_path) {
     const Split parts = split(host_path);
     if (parts.parts.empty())
         return {whole, PathStatus::file_missing};
-    std::string folder;
-    if (!resolve_folders(parts, parts.parts.size() - 1, folder))
+    // The usual case of a missing file, such as a copy's target: its folder exists as written,
+    // so each folder on the way does too and needs no matching.
+    const size_t folders = parts.parts.size() - 1;
+    std::string folder = folders_as_written(parts, folders);
+    struct stat folder_info {};
+    const bool have_info =
+        folders > 0 && ::stat(folder.c_str(), &folder_info) == 0 && S_ISDIR(folder_info.st_mode);
+    const bool folder_as_written = folders == 0 || have_info;
+    if (!folder_as_written && !resolve_folders(parts, folders, folder))
         return {whole, PathStatus::path_missing};
     // A trailing separator names a folder: it stays on the result, so the caller's system
     // call sees it too.
     const std::string trailing = whole.size() > 1 && whole.back() == '/' ? "/" : "";
     const std::string &last = parts.parts.back();
     const std::string exact = join(folder, last);
-    if (exists(exact))
+    // Where the exact path is the one looked up first, it is known to be missing.
+    if ((!folder_as_written || exact + trailing != whole) && exists(exact))
         return {exact + trailing, PathStatus::found};
     if (last != "." && last != "..") {
-        if (const auto match = match_in_folder(folder, last))
-            return {join(folder, *match) + trailing, PathStatus::found};
+        const FolderMatch match = folder_match(folder, last, have_info ? &folder_info : nullptr);
+        if (match.entry)
+            return {join(folder, *match.entry) + trailing, PathStatus::found};
     }
     return {exact + trailing, PathStatus::file_missing};
+}
+
+// A path that is usually new: its folder is looked in first, and the path itself is asked for
+// only when the folder cannot be read.
+ResolvedPath resolve_new(std::string_view host_path) {
+    const Split parts = split(host_path);
+    if (parts.parts.empty() || host_path.back() == '/' || parts.parts.back() == "." ||
+        parts.parts.back() == "..")
+        return resolve(host_path);
+    const std::string folder = folders_as_written(parts, parts.parts.size() - 1);
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return resolve(host_path);
+    const std::string &last = parts.parts.back();
+    const FolderMatch match = folder_match(folder, last, &info);
+    if (!match.read)
+        return resolve(host_path);
+    if (match.entry)
+        return {join(folder, *match.entry), PathStatus::found};
+    return {join(folder, last), PathStatus::file_missing};
 }
 
 } // namespace
@@ -142,6 +150,10 @@ std::string host_path_to_big5(std::string_view host) {
 
 ResolvedPath host_path_resolve(std::string_view host_path) {
     return resolve(host_path);
+}
+
+ResolvedPath host_path_resolve_new(std::string_view host_path) {
+    return resolve_new(host_path);
 }
 
 DWORD host_path_error(PathStatus status) {

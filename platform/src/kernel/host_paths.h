@@ -34,6 +34,10 @@ struct ResolvedPath {
 // path is the name to create, inside the folders as they exist on disk.
 ResolvedPath host_path_resolve(std::string_view host_path);
 
+// The same answer for a path about to be created, found with fewer system calls where it does
+// not exist yet: its folder's entries are looked at before the path itself.
+ResolvedPath host_path_resolve_new(std::string_view host_path);
+
 // The Win32 error for a failed lookup.
 DWORD host_path_error(PathStatus status);
 

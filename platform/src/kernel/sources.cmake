@@ -3,6 +3,7 @@ target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/kernel/command_line.cpp
   ${QXWIN_SRC}/kernel/exec.cpp
   ${QXWIN_SRC}/kernel/files.cpp
+  ${QXWIN_SRC}/kernel/folder_listings.cpp
   ${QXWIN_SRC}/kernel/host_paths.cpp
   ${QXWIN_SRC}/kernel/loader.cpp
   ${QXWIN_SRC}/kernel/memory_blocks.cpp

@@ -1,10 +1,12 @@
 // dde.cpp - the DDEML client: instances, string handles and conversations, with the built-in
 // program manager as the one server that answers.
 
+#include "kernel/codepage.h"
 #include "shell/progman_service.h"
 #include "shell/registry_file.h"
 
 #include "shell/shell_guard.h"
+#include "user/event_log.h"
 
 #include <windows.h>
 #include <ddeml.h>
@@ -298,6 +300,10 @@ HDDEDATA WINAPI DdeClientTransaction(LPBYTE data, DWORD size, HCONV conversation
 
         // The server runs without the lock: it may take its time with files.
         const bool processed = progman_execute(command);
+        // For the test API: each command as sent, without its terminating NUL, and its result.
+        qx::user::event_log("dde",
+                            qx::kernel::cp950_to_utf8(command.substr(0, command.find('\0'))) +
+                                (processed ? "\taccepted" : "\trefused"));
 
         std::lock_guard guard(dde_mutex);
         if (!processed) {

@@ -8,7 +8,8 @@
 
 namespace qx::user {
 
-// Adds one event: a kind ("beep", "winexec", "msgbox") and its text, in UTF-8.
+// Adds one event: a kind ("beep", "winexec", "msgbox", "filedialog", "dde") and its text, in
+// UTF-8.
 void event_log(std::string_view kind, std::string_view text_utf8);
 // Every event so far, as "kind<TAB>text".
 std::vector<std::string> event_log_lines();

@@ -53,6 +53,7 @@ struct WindowClass {
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    std::vector<BYTE> extra; // cbClsExtra bytes
 };
 
 // Frame thickness around the client area, from the window's styles.
@@ -62,7 +63,7 @@ struct Insets {
 
 struct Window {
     HWND handle = nullptr;
-    std::shared_ptr<const WindowClass> window_class;
+    std::shared_ptr<WindowClass> window_class;
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD ex_style = 0;
@@ -117,7 +118,7 @@ struct OpenDc {
 };
 
 struct State {
-    std::map<std::string, std::shared_ptr<const WindowClass>> classes; // key: upper-cased name
+    std::map<std::string, std::shared_ptr<WindowClass>> classes; // key: upper-cased name
     ATOM next_atom = 0xC000;
     std::map<uint16_t, std::unique_ptr<Window>> windows; // key: low 16 bits of the handle
     std::vector<HWND> top_levels;                        // z-order, bottom first

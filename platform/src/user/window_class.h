@@ -6,6 +6,6 @@
 namespace qx::user {
 
 // The class registered under name (ASCII case-insensitive) or atom; null when there is none.
-std::shared_ptr<const WindowClass> class_find(LPCSTR name);
+std::shared_ptr<WindowClass> class_find(LPCSTR name);
 
 } // namespace qx::user

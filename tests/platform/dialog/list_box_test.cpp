@@ -109,6 +109,11 @@ TEST_F(ListBoxTest, DirectoryListingOrderAndParentEntry) {
     f.folder("sub");
     f.folder("Alpha");
     f.folder(".git");
+    // Links count as what they lead to; one that leads nowhere is left out.
+    std::filesystem::create_directory_symlink("sub", f.path / "linked");
+    std::filesystem::create_symlink("A", f.path / "shortcut");
+    std::filesystem::create_symlink("nothing", f.path / "dangling");
+    mkfifo((f.path / "pipe").c_str(), 0600);
     const std::string spec = f.path.string() + "/*.*";
     const std::string txt = f.path.string() + "/*.txt";
     struct Case {
@@ -117,11 +122,13 @@ TEST_F(ListBoxTest, DirectoryListingOrderAndParentEntry) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {DDL_ARCHIVE, spec, {"A", "b", "c", "note.TXT"}},
-        {DDL_EXCLUSIVE | DDL_DIRECTORY, spec, {"[..]", "[Alpha]", "[sub]"}},
-        {DDL_DIRECTORY, spec, {"[..]", "[Alpha]", "[sub]", "A", "b", "c", "note.TXT"}},
+        {DDL_ARCHIVE, spec, {"A", "b", "c", "note.TXT", "shortcut"}},
+        {DDL_EXCLUSIVE | DDL_DIRECTORY, spec, {"[..]", "[Alpha]", "[linked]", "[sub]"}},
+        {DDL_DIRECTORY,
+         spec,
+         {"[..]", "[Alpha]", "[linked]", "[sub]", "A", "b", "c", "note.TXT", "shortcut"}},
         {DDL_ARCHIVE, txt, {"note.TXT"}},
-        {DDL_ARCHIVE | DDL_HIDDEN, spec, {".hidden", "A", "b", "c", "note.TXT"}},
+        {DDL_ARCHIVE | DDL_HIDDEN, spec, {".hidden", "A", "b", "c", "note.TXT", "shortcut"}},
     };
     std::vector<std::vector<std::string>> got;
     std::vector<LRESULT> results;

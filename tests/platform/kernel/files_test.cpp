@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -92,6 +94,19 @@ TEST(FileNames, CreatingUsesTheFoldersAndFilesThatExistUnderAnotherCase) {
     EXPECT_EQ(TempFolder::read("Data/QXDRL.REC"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator("Data"), fs::directory_iterator()), 1);
 
+    // Of two names in different case, the one written exactly, else the byte-wise first.
+    TempFolder::write("Two/name.txt", "lower");
+    TempFolder::write("Two/NAME.TXT", "upper");
+    for (const char *name : {"Two\\name.txt", "Two\\Name.Txt"}) {
+        const HFILE again = _lcreat(name, 0);
+        ASSERT_NE(again, HFILE_ERROR) << name;
+        EXPECT_EQ(_lwrite(again, name + 4, 3), 3u);
+        EXPECT_EQ(_lclose(again), 0);
+    }
+    EXPECT_EQ(TempFolder::read("Two/name.txt"), "nam");
+    EXPECT_EQ(TempFolder::read("Two/NAME.TXT"), "Nam");
+    EXPECT_EQ(std::distance(fs::directory_iterator("Two"), fs::directory_iterator()), 2);
+
     const HFILE big5 = _lcreat("Data\\練習.txt", 0);
     ASSERT_NE(big5, HFILE_ERROR);
     EXPECT_EQ(_lclose(big5), 0);
@@ -100,6 +115,77 @@ TEST(FileNames, CreatingUsesTheFoldersAndFilesThatExistUnderAnotherCase) {
     SetLastError(0);
     EXPECT_EQ(_lcreat("nofolder\\x.txt", 0), HFILE_ERROR);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+// Runs a shell command in another process; the names it makes or removes reach qxwin only
+// through the file system.
+void other_process(const char *command) {
+    ASSERT_EQ(std::system(command), 0) << command;
+}
+
+// The contents of a file found by a name in any case; empty when no file has that name.
+std::string contents_by_name(const char *name) {
+    const Opened opened = open_and_read(name);
+    return opened.file == HFILE_ERROR ? std::string() : opened.contents;
+}
+
+TEST(FileNames, AFolderChangedByAnotherProcessIsSeenAtOnce) {
+    TempFolder folder;
+    TempFolder::write("Data/Old.txt", "old");
+    TempFolder::write("Data/Gone.txt", "gone");
+    // Misses, so that the folders have been searched before they change.
+    EXPECT_EQ(_lopen("data\\late.txt", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(contents_by_name("data\\old.TXT"), "old");
+
+    other_process("echo late > Data/LATE.TXT && mv Data/Old.txt Data/New.txt && rm Data/Gone.txt");
+    EXPECT_EQ(contents_by_name("data\\late.txt"), "late\n");
+    EXPECT_EQ(contents_by_name("DATA\\new.TXT"), "old");
+    EXPECT_EQ(_lopen("data\\old.txt", OF_READ), HFILE_ERROR);
+    // A name no longer there is created as asked, not under the case of the removed one.
+    const HFILE created = _lcreat("data\\GONE.TXT", 0);
+    ASSERT_NE(created, HFILE_ERROR);
+    EXPECT_EQ(_lclose(created), 0);
+    EXPECT_TRUE(fs::exists("Data/GONE.TXT"));
+    EXPECT_FALSE(fs::exists("Data/Gone.txt"));
+
+    // A folder renamed keeps what is known of it; one removed and made again is new.
+    other_process("mv Data Moved && mkdir Data && echo fresh > Data/Fresh.txt");
+    EXPECT_EQ(contents_by_name("moved\\LATE.txt"), "late\n");
+    EXPECT_EQ(contents_by_name("data\\fresh.TXT"), "fresh\n");
+    EXPECT_EQ(_lopen("data\\late.txt", OF_READ), HFILE_ERROR);
+}
+
+TEST(FileNames, ManyFoldersAreSearchedAlike) {
+    TempFolder folder;
+    // More folders than are held at once: the first ones are read again when searched again.
+    constexpr int count = 100;
+    for (int i = 0; i < count; ++i)
+        TempFolder::write("F" + std::to_string(i) + "/Name.TXT", std::to_string(i));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "f" + std::to_string(i) + "\\name.txt";
+            EXPECT_EQ(contents_by_name(name.c_str()), std::to_string(i)) << name;
+        }
+        other_process("for i in 0 1 2 3; do echo new > F$i/Late.Txt; done");
+        EXPECT_EQ(contents_by_name("f0\\late.txt"), "new\n");
+        other_process("rm F0/Late.Txt");
+    }
+}
+
+TEST(FileNames, AChildOfForkSeesChangesWithoutTakingThemFromItsParent) {
+    TempFolder folder;
+    TempFolder::write("Data/a.txt", "a");
+    EXPECT_EQ(_lopen("data\\late.txt", OF_READ), HFILE_ERROR);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int made = std::system("echo child > Data/ByChild.TXT");
+        _exit(made == 0 && contents_by_name("data\\bychild.txt") == "child\n" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents_by_name("DATA\\BYCHILD.txt"), "child\n");
 }
 
 TEST(WholeFiles, ReadWriteAndSeekFollowWindowsResults) {

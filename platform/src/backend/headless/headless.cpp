@@ -181,11 +181,23 @@ uint64_t headless_frames() {
 }
 
 const Backend headless_backend = {
-    "headless",        headless_open,    nullptr,       headless_screen_size, nullptr,
-    nullptr,           headless_show,    nullptr,       headless_geometry,    nullptr,
-    headless_geometry, headless_present, headless_wait, headless_wake,
-    nullptr, // a beep is only logged
-    nullptr, // no input method
+    .name = "headless",
+    .open = headless_open,
+    .close = nullptr,
+    .screen_size = headless_screen_size,
+    .window_create = nullptr,
+    .window_destroy = nullptr,
+    .window_show = headless_show,
+    .window_activate = nullptr,
+    .window_geometry = headless_geometry,
+    .window_title = nullptr,
+    .window_topmost = headless_geometry,
+    .window_icon = nullptr, // no frame is drawn, so no icon either
+    .present = headless_present,
+    .wait_events = headless_wait,
+    .wake = headless_wake,
+    .beep = nullptr,      // a beep is only logged
+    .text_area = nullptr, // no input method
 };
 
 } // namespace qx::backend

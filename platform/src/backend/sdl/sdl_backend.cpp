@@ -107,6 +107,22 @@ void place(user::Window &w) {
     }
 }
 
+// The class icon, when it is one of the program's own, for the window manager.
+void sdl_window_icon(user::Window &w) {
+    SdlWindow *n = native(w);
+    const resource::IconImage *icon = user::icon_image(w.window_class->icon);
+    if (n == nullptr || icon == nullptr)
+        return;
+    // SDL only reads the pixels of a surface it is given for the icon.
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t *>(icon->color.data()), icon->width, icon->height, 32, icon->width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(n->window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 void sdl_window_create(user::Window &w) {
     auto *n = new SdlWindow;
     const SIZE size = user::window_client_size(w);
@@ -129,18 +145,8 @@ void sdl_window_create(user::Window &w) {
     if (n->renderer == nullptr)
         n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetWindowData(n->window, "qxwin", w.handle);
-    // The class icon, when it is one of the program's own, for the window manager.
-    if (const resource::IconImage *icon = user::icon_image(w.window_class->icon)) {
-        // SDL only reads the pixels of a surface it is given for the icon.
-        SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t *>(icon->color.data()), icon->width, icon->height, 32,
-            icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (surface != nullptr) {
-            SDL_SetWindowIcon(n->window, surface);
-            SDL_FreeSurface(surface);
-        }
-    }
     w.native = n;
+    sdl_window_icon(w);
     place(w);
 }
 
@@ -502,6 +508,7 @@ const Backend sdl_backend = {
     sdl_window_geometry,
     sdl_window_title,
     sdl_window_topmost,
+    sdl_window_icon,
     sdl_present,
     sdl_wait,
     sdl_wake,
