@@ -93,4 +93,17 @@ if ! timeout 30 "$starter" start low >"$work/handback" 2>&1; then
   cat "$work/handback"
   exit 1
 fi
+# A program whose display goes away ends, instead of waiting on the dead connection for ever.
+"$probe" >"$work/out3" 2>"$work/err3" &
+probe_pid=$!
+wait_for "$work/out3" painted 20 || { echo "FAIL: the last probe was not painted"; exit 1; }
+kill $xvfb_pid
+for _ in $(seq 200); do
+  kill -0 $probe_pid 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 $probe_pid 2>/dev/null; then
+  echo "FAIL: the program went on running after its display was gone"
+  exit 1
+fi
 echo "1 passed, 0 failed"

@@ -10,7 +10,10 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,30 @@ int scale_from_environment() {
     return 1;
 }
 
+// Xlib's handler for a lost display connection: it reports and exits, and the exit handlers
+// then close SDL, whose teardown waits on the dead connection for ever. Noting the loss first
+// lets the close leave SDL alone, so the program ends as it would with its display gone.
+using XIOErrorHandler = int (*)(void *display);
+using XSetIOErrorHandlerFunction = XIOErrorHandler (*)(XIOErrorHandler);
+std::atomic<bool> display_lost{false};
+XIOErrorHandler xlib_io_error_handler = nullptr;
+
+int note_display_lost(void *display) {
+    display_lost = true;
+    return xlib_io_error_handler != nullptr ? xlib_io_error_handler(display) : 0;
+}
+
+// libX11 is in the process when SDL drives an X server (SDL links it); nothing to do otherwise.
+void watch_for_lost_display() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    const auto set_handler =
+        reinterpret_cast<XSetIOErrorHandlerFunction>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"));
+    if (set_handler != nullptr)
+        xlib_io_error_handler = set_handler(note_display_lost);
+}
+
 bool sdl_open() {
     // SDL would turn SIGINT and SIGTERM into a quit event that no window asked for, and the
     // program would go on running: they end it, as they end any program.
@@ -73,6 +100,7 @@ bool sdl_open() {
     Sdl &s = self();
     s.scale = scale_from_environment();
     s.wake_event = SDL_RegisterEvents(1);
+    watch_for_lost_display();
     SDL_StartTextInput();
     const SDL_Keymod mods = SDL_GetModState();
     user::input_sync_toggles((mods & KMOD_CAPS) != 0, (mods & KMOD_NUM) != 0);
@@ -80,6 +108,8 @@ bool sdl_open() {
 }
 
 void sdl_close() {
+    if (display_lost)
+        return; // the host is gone, and with it what SDL would release
     if (self().audio != 0)
         SDL_CloseAudioDevice(self().audio);
     SDL_Quit();
