@@ -14,6 +14,7 @@
 
 #include "qxshare.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,13 +63,17 @@ static void RebuildHints() {
     BuildTableHint(hintTable, ch, &run.tableHint);
 }
 
-// The caret (never shown) covers the cursor cell and the typed cell below it, so that the
-// input method opens its candidate list under them and the row being typed stays in view.
-static void PlaceCaret() {
-    if (grid.columns == 0)
+// The caret (never shown) spans the cursor's column from the cursor cell down to the bottom of
+// the grid, so that the input method opens its candidate list just under the grid, below the
+// cursor, and covers none of the characters still to be typed.
+static void PlaceCaret(HWND hwnd) {
+    if (grid.columns == 0 || GetFocus() != hwnd)
         return;
-    SetCaretPos(config.gridBox.left + run.cursor % grid.columns * config.fontSize,
-                config.gridBox.top + run.cursor / grid.columns * config.fontSize);
+    const int left = config.gridBox.left + run.cursor % grid.columns * config.fontSize;
+    const int top = config.gridBox.top + run.cursor / grid.columns * config.fontSize;
+    CreateCaret(hwnd, nullptr, config.fontSize,
+                std::max(static_cast<int>(config.gridBox.bottom) - top, 1));
+    SetCaretPos(left, top);
 }
 
 static void EndList() {
@@ -89,7 +94,7 @@ static void NewRun(HWND hwnd) {
     FillGrid(&grid, run.list);
     run.cursor = 0;
     RebuildHints();
-    PlaceCaret();
+    PlaceCaret(hwnd);
     run.state = RunState::waiting;
     run.count = 0;
     run.leadByte = 0;
@@ -154,7 +159,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
     if (AdvanceCursor(&grid, &run.cursor, run.list))
         PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
     RebuildHints();
-    PlaceCaret();
+    PlaceCaret(hwnd);
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -235,8 +240,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
 
     case WM_SETFOCUS:
-        CreateCaret(hwnd, nullptr, config.fontSize, 2 * config.fontSize);
-        PlaceCaret();
+        PlaceCaret(hwnd);
         return 0;
 
     case WM_KILLFOCUS:

@@ -89,13 +89,13 @@ TEST_F(DrillRunTest, WrongPairBeepsAndCountsNothing) {
     EXPECT_EQ(Run().count, 1);
 }
 
-TEST_F(DrillRunTest, TheCaretCoversTheCursorCellAndItsTypedCell) {
+TEST_F(DrillRunTest, TheCaretSpansTheCursorColumnToTheBottomOfTheGrid) {
     WriteText("T.TXT", MakeText(100));
     const HWND window = OpenWith("T.TXT");
     ASSERT_NE(window, nullptr);
     struct Step {
         int typed;      // characters typed before the look
-        LONG left, top; // the caret's box, 24 wide and 48 high
+        LONG left, top; // the caret's box, 24 wide, down to DlgBox's bottom at 296
     };
     const Step steps[] = {{0, 32, 56}, {1, 56, 56}, {23, 584, 56}, {24, 32, 104}};
     int typed = 0;
@@ -109,7 +109,7 @@ TEST_F(DrillRunTest, TheCaretCoversTheCursorCellAndItsTypedCell) {
         EXPECT_EQ(area.left, step.left) << step.typed;
         EXPECT_EQ(area.top, step.top) << step.typed;
         EXPECT_EQ(area.right - area.left, 24);
-        EXPECT_EQ(area.bottom - area.top, 48);
+        EXPECT_EQ(area.bottom, 296) << step.typed;
     }
 }
 

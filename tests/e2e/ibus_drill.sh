@@ -7,11 +7,11 @@
 # settings, and the first 30 grid characters are typed with xdotool as a learner's fingers type
 # them: each character's Cangjie keys, taken from the pack's own root table by CODES, then the
 # key that commits it from the engine's candidate list (Space for the first candidate, else its
-# number). On the way: the candidate list opens under the cursor cell; a wrong character
-# (another character's keys) beeps and counts nothing; the Latin-letter warning never shows
-# while the input method is on, and shows once it is off. F5 finishes, F4 closes: the record's
-# start position has moved by 30, tutor's window is back, and F4 with Return ends it. With
-# SHOTS, the drill mid-run (candidates open) is saved there as drill_ibus.png.
+# number). On the way: the candidate list opens just under the grid in the cursor's column; a
+# wrong character (another character's keys) beeps and counts nothing; the Latin-letter warning
+# never shows while the input method is on, and shows once it is off. F5 finishes, F4 closes:
+# the record's start position has moved by 30, tutor's window is back, and F4 with Return ends
+# it. With SHOTS, the drill mid-run (candidates open) is saved there as drill_ibus.png.
 # Exit 77 (skipped), saying why, when Xvfb or IBus with the Cangjie engine cannot start here.
 set -u
 package=$1 codes=$2 qxdrive=$3 shots=${4:-}
@@ -209,8 +209,8 @@ candidates_at() {
     return 1
 }
 # type_character KEYS COMMIT N: the keys of the Nth character to type (from 0); with them down
-# the candidate list must open under its cell and the typed cell below (DlgBox 32,56; cells of
-# 24 pixels; 24 to a row, each text row above its typed row).
+# the candidate list must open in its cell's column just under the grid, covering none of it
+# (DlgBox 32,56 to 296 at the bottom; cells of 24 pixels, 24 to a row).
 press_keys() {
     # shellcheck disable=SC2046 # one argument per key
     xdotool key --delay 60 $(printf '%s' "$1" | sed 's/./& /g')
@@ -218,8 +218,7 @@ press_keys() {
 type_character() {
     local keys=$1 commit=$2 cell=$3
     press_keys "$keys"
-    # shellcheck disable=SC2017 # whole rows: the division comes first
-    local x=$((X + 32 + cell % 24 * 24)) y=$((Y + 56 + cell / 24 * 48 + 48))
+    local x=$((X + 32 + cell % 24 * 24)) y=$((Y + 296))
     if ! wait_for 5 candidates_at "$x" "$y"; then
         x_windows
         fail "no candidates at $x,$y for cell $cell; the panel's windows: $(panel_windows)"
@@ -246,9 +245,9 @@ done
 sleep 0.5
 [ "$(count_of beep)" = 1 ] || fail "expected the one beep of the wrong character: $(log)"
 [ "$(count_of msgbox)" = 0 ] || fail "a message while the input method was on: $(log)"
-# The 31st candidate list opens at cell 30: the cursor moved 30 cells.
+# The 31st candidate list opens in cell 30's column (the record below shows the 30 counted).
 press_keys "$(field 30 3)"
-wait_until "the candidates at cell 30" 5 candidates_at $((X + 32 + 6 * 24)) $((Y + 56 + 48 + 48))
+wait_until "the candidates at cell 30" 5 candidates_at $((X + 32 + 6 * 24)) $((Y + 296))
 xdotool key Escape
 sleep 0.3
 
