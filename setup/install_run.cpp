@@ -49,11 +49,7 @@ char FoldCase(char c, bool fold) {
     return fold && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-#ifdef _WIN32
-constexpr bool kFoldCase = true;
-#else
-constexpr bool kFoldCase = false;
-#endif
+constexpr bool kFoldCase = QX_HOST_NAMES_FOLD_CASE != 0;
 
 // Length of the common start of a and b, compared as the host compares file names. Both are
 // compared byte by byte; only single-byte ASCII letters are folded.
@@ -143,11 +139,7 @@ void TrimSeparator(LPSTR path) {
 }
 
 void ExpandHome(LPSTR path, UINT size) {
-#ifdef _WIN32
-    (void)path;
-    (void)size;
-#else
-    if (path[0] != '~' || (path[1] != '\0' && path[1] != QX_PATH_SEPARATOR))
+    if (!QX_HOST_HOME_TILDE || path[0] != '~' || (path[1] != '\0' && path[1] != QX_PATH_SEPARATOR))
         return;
     const char *home = std::getenv("HOME");
     if (home == nullptr || home[0] == '\0')
@@ -158,7 +150,6 @@ void ExpandHome(LPSTR path, UINT size) {
         return;
     std::memmove(path + homeLength, path + 1, restLength + 1);
     std::memcpy(path, home, homeLength);
-#endif
 }
 
 BOOL SamePath(LPCSTR a, LPCSTR b) {
@@ -175,12 +166,7 @@ LPCSTR CheckInstallPath(LPCSTR installPath, LPCSTR sourcePath) {
     if (installPath[0] == '\0')
         return kNoInstallPath;
     // A relative path lies in the source folder, which is the current directory.
-    const bool relative =
-#ifdef _WIN32
-        !(installPath[0] == '\\' || (installPath[0] != '\0' && installPath[1] == ':'));
-#else
-        installPath[0] != '/';
-#endif
+    const bool relative = !QxHostPathIsAbsolute(installPath);
     if (relative || PathInside(installPath, sourcePath))
         return kInsideSource;
     return nullptr;
