@@ -356,6 +356,11 @@ std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &d) {
     auto found = realized.find(key);
     if (found != realized.end())
         return found->second;
+    // Past a few dozen sizes and faces, fonts no font object holds any more are let go with
+    // their glyphs, so a program that tries many sizes does not keep them all for ever.
+    constexpr size_t kKeptFonts = 64;
+    if (realized.size() >= kKeptFonts)
+        std::erase_if(realized, [](const auto &entry) { return entry.second.use_count() == 1; });
     auto font = std::make_shared<FreeTypeFont>(file, d);
     realized.emplace(key, font);
     return font;

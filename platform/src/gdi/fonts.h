@@ -42,8 +42,9 @@ class RealizedFont {
     bool strike_out = false;
 };
 
-// The realised font of a description; never null (Unifont at the least). Cached.
-std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &description);
+// The realised font of a description; never null (Unifont at the least). Cached; once 64 are
+// cached, those that no font object holds any more are let go.
+QX_GDI_INTERNAL std::shared_ptr<RealizedFont> font_realize(const LOGFONTA &description);
 
 // The Unicode code point of one Big5 character (one byte below 0x81, else two bytes).
 char32_t font_decode_cp950(unsigned char lead, unsigned char trail);

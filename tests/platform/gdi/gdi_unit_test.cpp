@@ -316,6 +316,22 @@ TEST(GdiText, GridFontsAdvanceByTheirSize) {
     }
 }
 
+TEST(GdiText, FontsNoObjectHoldsAreLetGoPastAFewDozen) {
+    LOGFONTA held{};
+    held.lfHeight = 1000;
+    const std::shared_ptr<qx::gdi::RealizedFont> kept = qx::gdi::font_realize(held);
+    LOGFONTA dropped{};
+    dropped.lfHeight = 1001;
+    const std::weak_ptr<qx::gdi::RealizedFont> gone = qx::gdi::font_realize(dropped);
+    for (LONG height = 1002; height < 1200; ++height) {
+        LOGFONTA other{};
+        other.lfHeight = height;
+        qx::gdi::font_realize(other);
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(qx::gdi::font_realize(held), kept); // still the same realisation
+}
+
 TEST(GdiText, AliasTableSendsChineseFacesToTheirFreeFaces) {
     unsetenv("QX_FONTS");
     LOGFONTA lf{};
