@@ -27,8 +27,7 @@ constexpr std::array<EudcBlock, 3> eudc_blocks{{
 }};
 constexpr int trail_count = 157;
 
-int trail_position(unsigned char trail)
-{
+int trail_position(unsigned char trail) {
     if (trail >= 0x40 && trail <= 0x7E)
         return trail - 0x40;
     if (trail >= 0xA1 && trail <= 0xFE)
@@ -36,13 +35,11 @@ int trail_position(unsigned char trail)
     return -1;
 }
 
-unsigned char trail_from_position(int position)
-{
+unsigned char trail_from_position(int position) {
     return static_cast<unsigned char>(position < 63 ? 0x40 + position : 0xA1 + position - 63);
 }
 
-bool eudc_to_code_point(unsigned char lead, unsigned char trail, char32_t &out)
-{
+bool eudc_to_code_point(unsigned char lead, unsigned char trail, char32_t &out) {
     const int t = trail_position(trail);
     if (t < 0)
         return false;
@@ -56,10 +53,10 @@ bool eudc_to_code_point(unsigned char lead, unsigned char trail, char32_t &out)
     return false;
 }
 
-bool code_point_to_eudc(char32_t cp, unsigned char &lead, unsigned char &trail)
-{
+bool code_point_to_eudc(char32_t cp, unsigned char &lead, unsigned char &trail) {
     for (const auto &block : eudc_blocks) {
-        const auto span = static_cast<char32_t>((block.last_lead - block.first_lead + 1) * trail_count);
+        const auto span =
+            static_cast<char32_t>((block.last_lead - block.first_lead + 1) * trail_count);
         if (cp >= block.first_code_point && cp < block.first_code_point + span) {
             const auto offset = static_cast<int>(cp - block.first_code_point);
             lead = static_cast<unsigned char>(block.first_lead + offset / trail_count);
@@ -70,30 +67,10 @@ bool code_point_to_eudc(char32_t cp, unsigned char &lead, unsigned char &trail)
     return false;
 }
 
-void append_utf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when malformed. Overlong
 // forms, surrogates and values above U+10FFFF are malformed: an overlong '/' must never turn
 // into a path separator.
-size_t decode_utf8(std::string_view text, size_t i, char32_t &cp)
-{
+size_t decode_utf8(std::string_view text, size_t i, char32_t &cp) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     size_t length = 0;
     if (b0 < 0x80) {
@@ -131,8 +108,7 @@ size_t decode_utf8(std::string_view text, size_t i, char32_t &cp)
 class Converter {
   public:
     Converter(const char *to, const char *from) : handle_(iconv_open(to, from)) {}
-    ~Converter()
-    {
+    ~Converter() {
         if (valid())
             iconv_close(handle_);
     }
@@ -142,8 +118,7 @@ class Converter {
     bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
     // Converts the whole input; false when iconv refused any of it.
-    bool convert(std::string_view in, std::string &out)
-    {
+    bool convert(std::string_view in, std::string &out) {
         if (!valid())
             return false;
         std::lock_guard lock(mutex_);
@@ -167,22 +142,37 @@ class Converter {
     std::mutex mutex_;
 };
 
-Converter &big5_decoder()
-{
+Converter &big5_decoder() {
     static Converter converter("UTF-8", "CP950");
     return converter;
 }
 
-Converter &big5_encoder()
-{
+Converter &big5_encoder() {
     static Converter converter("CP950", "UTF-8");
     return converter;
 }
 
 } // namespace
 
-std::string cp950_to_utf8(std::string_view big5)
-{
+void append_utf8(std::string &out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string cp950_to_utf8(std::string_view big5) {
     std::string out;
     out.reserve(big5.size() * 3 / 2);
     for (size_t i = 0; i < big5.size();) {
@@ -216,8 +206,7 @@ std::string cp950_to_utf8(std::string_view big5)
     return out;
 }
 
-std::string utf8_to_cp950(std::string_view utf8)
-{
+std::string utf8_to_cp950(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
