@@ -7,8 +7,7 @@
 
 #include <stdio.h>
 
-int main(void)
-{
+int main(void) {
     LARGE_INTEGER frequency, start, end;
     int work;
     QueryPerformanceFrequency(&frequency);

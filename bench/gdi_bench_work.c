@@ -9,10 +9,9 @@
 #define WIDTH 640
 #define HEIGHT 442
 
-const char *const gdi_work_names[GDI_WORK_COUNT] = {"BitBlt_SRCCOPY_640x442",
-                                                    "BitBlt_B8074A_640x442",
-                                                    "StretchDIBits_4bpp_640x442",
-                                                    "TextOutA_Big5_20x20"};
+const char *const gdi_work_names[GDI_WORK_COUNT] = {
+    "BitBlt_SRCCOPY_640x442", "BitBlt_B8074A_640x442", "StretchDIBits_4bpp_640x442",
+    "TextOutA_Big5_20x20"};
 
 static HDC target_dc, source_dc;
 static HBITMAP target_bitmap, source_bitmap;
@@ -21,8 +20,7 @@ static HBRUSH brush;
 static HFONT font;
 static BYTE *dib;
 
-static int open_target(void)
-{
+static int open_target(void) {
     target_dc = CreateCompatibleDC(NULL);
     target_bitmap = CreateBitmap(WIDTH, HEIGHT, 1, 32, NULL);
     if (target_dc == NULL || target_bitmap == NULL)
@@ -32,8 +30,7 @@ static int open_target(void)
     return 1;
 }
 
-static int open_source(int bits)
-{
+static int open_source(int bits) {
     int y;
     source_dc = CreateCompatibleDC(NULL);
     source_bitmap = CreateBitmap(WIDTH, HEIGHT, 1, (UINT)bits, NULL);
@@ -46,8 +43,7 @@ static int open_source(int bits)
     return 1;
 }
 
-int gdi_work_setup(int work)
-{
+int gdi_work_setup(int work) {
     if (!open_target())
         return 0;
     switch (work) {
@@ -97,8 +93,7 @@ int gdi_work_setup(int work)
     return 0;
 }
 
-void gdi_work_run(int work)
-{
+void gdi_work_run(int work) {
     switch (work) {
     case GDI_WORK_BITBLT_SRCCOPY:
         BitBlt(target_dc, 0, 0, WIDTH, HEIGHT, source_dc, 0, 0, SRCCOPY);
@@ -125,8 +120,7 @@ void gdi_work_run(int work)
     }
 }
 
-void gdi_work_teardown(int work)
-{
+void gdi_work_teardown(int work) {
     if (work == GDI_WORK_BITBLT_STENCIL) {
         SelectObject(target_dc, old_brush);
         DeleteObject(brush);

@@ -41,10 +41,10 @@ std::vector<uint8_t> FullTable() {
     return out;
 }
 
-template <typename Bytes> void WriteBytes(const std::filesystem::path &path, const Bytes &bytes)
-{
+template <typename Bytes> void WriteBytes(const std::filesystem::path &path, const Bytes &bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The other resident files the attach needs, small and valid, beside the full-size table.

@@ -8,10 +8,11 @@ namespace {
 uint32_t state = 1;
 }
 
-void SeedRandom(unsigned seed) { state = seed; }
+void SeedRandom(unsigned seed) {
+    state = seed;
+}
 
-unsigned NextRandom()
-{
+unsigned NextRandom() {
     state = state * 214013U + 2531011U;
     return (state >> 16) & 0x7FFF;
 }

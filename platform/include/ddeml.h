@@ -26,8 +26,8 @@ DECLARE_HANDLE(HCONV);
 DECLARE_HANDLE(HSZ);
 DECLARE_HANDLE(HDDEDATA);
 
-typedef HDDEDATA CALLBACK FNCALLBACK(UINT type, UINT format, HCONV conversation, HSZ hsz1,
-                                     HSZ hsz2, HDDEDATA data, ULONG_PTR data1, ULONG_PTR data2);
+typedef HDDEDATA CALLBACK FNCALLBACK(UINT type, UINT format, HCONV conversation, HSZ hsz1, HSZ hsz2,
+                                     HDDEDATA data, ULONG_PTR data1, ULONG_PTR data2);
 typedef FNCALLBACK *PFNCALLBACK;
 
 typedef struct _SECURITY_QUALITY_OF_SERVICE {

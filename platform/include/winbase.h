@@ -117,8 +117,7 @@ WINBASEAPI SIZE_T WINAPI GlobalSize(HGLOBAL block);
  * own directory); section and key names ignore ASCII case. */
 WINBASEAPI DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback,
                                                  LPSTR buffer, DWORD size, LPCSTR file);
-WINBASEAPI UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT fallback,
-                                             LPCSTR file);
+WINBASEAPI UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT fallback, LPCSTR file);
 
 /* ---- time ---- */
 WINBASEAPI DWORD WINAPI GetTickCount(void);

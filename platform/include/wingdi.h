@@ -13,7 +13,8 @@ DECLARE_HANDLE(HFONT);
 DECLARE_HANDLE(HBITMAP);
 DECLARE_HANDLE(HRGN);
 
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define RGB(r, g, b)                                                                               \
+    ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(c) ((BYTE)(c))
 #define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
@@ -288,8 +289,8 @@ WINGDIAPI BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom
 WINGDIAPI BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int width,
                                 int height);
 WINGDIAPI BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
-WINGDIAPI BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart,
-                          int yStart, int xEnd, int yEnd);
+WINGDIAPI BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
+                          int xEnd, int yEnd);
 WINGDIAPI BOOL WINAPI Chord(HDC dc, int left, int top, int right, int bottom, int xStart,
                             int yStart, int xEnd, int yEnd);
 WINGDIAPI BOOL WINAPI Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
@@ -301,8 +302,7 @@ WINGDIAPI COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 /* ---- device-independent bitmaps ---- */
 WINGDIAPI int WINAPI StretchDIBits(HDC dc, int xDst, int yDst, int widthDst, int heightDst,
                                    int xSrc, int ySrc, int widthSrc, int heightSrc,
-                                   const void *bits, const BITMAPINFO *info, UINT usage,
-                                   DWORD rop);
+                                   const void *bits, const BITMAPINFO *info, UINT usage, DWORD rop);
 WINGDIAPI int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
                                LPBITMAPINFO info, UINT usage);
 

@@ -89,8 +89,8 @@ WINBASEAPI LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR subKey, PHKEY result);
 /* As RegCreateKeyA, with the access of the handle given, REG_OPTION_NON_VOLATILE only
  * (REG_OPTION_VOLATILE and REG_OPTION_BACKUP_RESTORE give ERROR_INVALID_PARAMETER: the store
  * keeps every key on disk) and the disposition reported. The class is not kept. */
-WINBASEAPI LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR subKey, DWORD reserved,
-                                          LPSTR keyClass, DWORD options, REGSAM access,
+WINBASEAPI LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
+                                          DWORD options, REGSAM access,
                                           const LPSECURITY_ATTRIBUTES security, PHKEY result,
                                           LPDWORD disposition);
 /* Opens an existing key: ERROR_FILE_NOT_FOUND when it does not exist. On failure *result is

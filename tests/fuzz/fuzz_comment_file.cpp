@@ -12,8 +12,7 @@
 
 namespace {
 
-const std::filesystem::path &Folder()
-{
+const std::filesystem::path &Folder() {
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "qxfuzz-XXXXXX").string();
         return std::filesystem::path(mkdtemp(pattern.data()));
@@ -23,8 +22,7 @@ const std::filesystem::path &Folder()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(Folder());
     std::ofstream("Comment", std::ios::binary | std::ios::trunc)

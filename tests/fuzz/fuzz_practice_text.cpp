@@ -8,8 +8,7 @@
 #include <fstream>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Every message box is answered at once on the headless backend with its log.
     static const std::string path = [] {
         setenv("QX_BACKEND", "headless", 1);

@@ -21,10 +21,12 @@ const std::filesystem::path &Folder() {
         std::ofstream(made / "Comment", std::ios::binary) << "remark\r\n";
         const auto keyboard = qxtest::KeyboardImage{}.Bytes();
         std::ofstream(made / "KeyBoard.dat", std::ios::binary)
-            .write(reinterpret_cast<const char *>(keyboard.data()), static_cast<std::streamsize>(keyboard.size()));
+            .write(reinterpret_cast<const char *>(keyboard.data()),
+                   static_cast<std::streamsize>(keyboard.size()));
         const auto glyphs = qxtest::SceneGlyphSheet().Bytes();
         std::ofstream(made / "qxglyf.dat", std::ios::binary)
-            .write(reinterpret_cast<const char *>(glyphs.data()), static_cast<std::streamsize>(glyphs.size()));
+            .write(reinterpret_cast<const char *>(glyphs.data()),
+                   static_cast<std::streamsize>(glyphs.size()));
         return made;
     }();
     return folder;

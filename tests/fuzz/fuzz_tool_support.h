@@ -11,8 +11,7 @@
 
 namespace qxfuzz {
 
-inline void require(bool condition, const char *what)
-{
+inline void require(bool condition, const char *what) {
     if (!condition) {
         std::fprintf(stderr, "fuzz property broken: %s\n", what);
         std::abort();
@@ -26,8 +25,7 @@ struct Input {
     std::string text;
 };
 
-inline Input split(const uint8_t *data, size_t size)
-{
+inline Input split(const uint8_t *data, size_t size) {
     Input in;
     if (size == 0)
         return in;

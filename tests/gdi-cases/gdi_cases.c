@@ -13,8 +13,7 @@ static GdiCase cases[MAX_CASES];
 static int case_total;
 
 static void add(const char *name, int width, int height, int text, void (*draw)(HDC, int),
-                int param)
-{
+                int param) {
     GdiCase *c;
     if (case_total >= MAX_CASES)
         return;
@@ -29,8 +28,7 @@ static void add(const char *name, int width, int height, int text, void (*draw)(
 
 /* ---- helpers ---- */
 
-static void fill(HDC dc, int x, int y, int w, int h, COLORREF color)
-{
+static void fill(HDC dc, int x, int y, int w, int h, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     HGDIOBJ old = SelectObject(dc, brush);
     PatBlt(dc, x, y, w, h, PATCOPY);
@@ -42,16 +40,14 @@ static void fill(HDC dc, int x, int y, int w, int h, COLORREF color)
 static const COLORREF stripe_colors[8] = {0x000000, 0xFFFFFF, 0x0F0F0F, 0xF0F0F0,
                                           0x33CC55, 0xAA5533, 0x808080, 0x00FFFF};
 
-static void stripes(HDC dc, int width, int height)
-{
+static void stripes(HDC dc, int width, int height) {
     int i;
     for (i = 0; i < 8; ++i)
         fill(dc, i * width / 8, 0, width / 8 + 1, height, stripe_colors[i]);
 }
 
 /* A colour bitmap with horizontal bands of the stripe colours. */
-static HBITMAP source_bitmap(int width, int height)
-{
+static HBITMAP source_bitmap(int width, int height) {
     HDC mem = CreateCompatibleDC(NULL);
     HBITMAP bitmap = CreateBitmap(width, height, 1, 32, NULL);
     HGDIOBJ old = SelectObject(mem, bitmap);
@@ -64,8 +60,7 @@ static HBITMAP source_bitmap(int width, int height)
 }
 
 /* A monochrome bitmap with a checker and a diagonal. */
-static HBITMAP mono_bitmap(int width, int height)
-{
+static HBITMAP mono_bitmap(int width, int height) {
     static BYTE bits[64 * 2];
     int x, y;
     memset(bits, 0, sizeof bits);
@@ -78,8 +73,7 @@ static HBITMAP mono_bitmap(int width, int height)
 
 /* ---- ROP3: every operation over stripes (D), bands (S) and a brush (P) ---- */
 
-static void case_rop3(HDC dc, int rop)
-{
+static void case_rop3(HDC dc, int rop) {
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP src = source_bitmap(16, 16);
     HGDIOBJ old = SelectObject(mem, src);
@@ -97,11 +91,10 @@ static void case_rop3(HDC dc, int rop)
 
 /* ---- PatBlt ---- */
 
-static const DWORD patblt_rops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS,
-                                    0x000A0329, 0x00500325, 0x00AF0229};
+static const DWORD patblt_rops[] = {PATCOPY,   PATINVERT,  DSTINVERT,  BLACKNESS,
+                                    WHITENESS, 0x000A0329, 0x00500325, 0x00AF0229};
 
-static void case_patblt(HDC dc, int i)
-{
+static void case_patblt(HDC dc, int i) {
     HBRUSH brush = CreateSolidBrush(0x003366CC);
     HGDIOBJ old;
     stripes(dc, 24, 16);
@@ -111,22 +104,43 @@ static void case_patblt(HDC dc, int i)
     DeleteObject(brush);
 }
 
-static void case_patblt_shapes(HDC dc, int i)
-{
+static void case_patblt_shapes(HDC dc, int i) {
     HBRUSH brush = CreateSolidBrush(0x00C03060);
     HGDIOBJ old = SelectObject(dc, brush);
     switch (i) {
-    case 0: PatBlt(dc, 10, 8, -6, -5, PATCOPY); break;          /* negative sizes */
-    case 1: PatBlt(dc, -5, -5, 12, 9, PATCOPY); break;          /* off the top left */
-    case 2: PatBlt(dc, 18, 10, 100, 100, PATCOPY); break;       /* off the bottom right */
-    case 3: PatBlt(dc, -2000000000, -2000000000, 2100000000, 2100000000, PATCOPY); break;
-    case 4: PatBlt(dc, 4, 4, 0, 10, PATCOPY); break;            /* empty */
-    case 5: SelectObject(dc, GetStockObject(NULL_BRUSH)); PatBlt(dc, 2, 2, 10, 10, PATCOPY); break;
-    case 6: SelectObject(dc, GetStockObject(NULL_BRUSH)); PatBlt(dc, 2, 2, 10, 10, DSTINVERT); break;
-    case 7: SelectObject(dc, GetStockObject(GRAY_BRUSH)); PatBlt(dc, 1, 1, 20, 3, PATCOPY);
-            SelectObject(dc, GetStockObject(LTGRAY_BRUSH)); PatBlt(dc, 1, 5, 20, 3, PATCOPY);
-            SelectObject(dc, GetStockObject(DKGRAY_BRUSH)); PatBlt(dc, 1, 9, 20, 3, PATCOPY);
-            SelectObject(dc, GetStockObject(BLACK_BRUSH)); PatBlt(dc, 1, 13, 20, 2, PATCOPY); break;
+    case 0:
+        PatBlt(dc, 10, 8, -6, -5, PATCOPY);
+        break; /* negative sizes */
+    case 1:
+        PatBlt(dc, -5, -5, 12, 9, PATCOPY);
+        break; /* off the top left */
+    case 2:
+        PatBlt(dc, 18, 10, 100, 100, PATCOPY);
+        break; /* off the bottom right */
+    case 3:
+        PatBlt(dc, -2000000000, -2000000000, 2100000000, 2100000000, PATCOPY);
+        break;
+    case 4:
+        PatBlt(dc, 4, 4, 0, 10, PATCOPY);
+        break; /* empty */
+    case 5:
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        PatBlt(dc, 2, 2, 10, 10, PATCOPY);
+        break;
+    case 6:
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        PatBlt(dc, 2, 2, 10, 10, DSTINVERT);
+        break;
+    case 7:
+        SelectObject(dc, GetStockObject(GRAY_BRUSH));
+        PatBlt(dc, 1, 1, 20, 3, PATCOPY);
+        SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+        PatBlt(dc, 1, 5, 20, 3, PATCOPY);
+        SelectObject(dc, GetStockObject(DKGRAY_BRUSH));
+        PatBlt(dc, 1, 9, 20, 3, PATCOPY);
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        PatBlt(dc, 1, 13, 20, 2, PATCOPY);
+        break;
     }
     SelectObject(dc, old);
     DeleteObject(brush);
@@ -134,27 +148,54 @@ static void case_patblt_shapes(HDC dc, int i)
 
 /* ---- BitBlt geometry and format rules ---- */
 
-static void case_bitblt(HDC dc, int i)
-{
+static void case_bitblt(HDC dc, int i) {
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP src = source_bitmap(12, 12);
     HGDIOBJ old = SelectObject(mem, src);
     stripes(dc, 24, 24);
     switch (i) {
-    case 0: BitBlt(dc, 4, 4, 12, 12, mem, 0, 0, SRCCOPY); break;
-    case 1: BitBlt(dc, 4, 4, 12, 12, mem, 5, 7, SRCCOPY); break;     /* source runs out */
-    case 2: BitBlt(dc, 4, 4, 12, 12, mem, -3, -4, SRCCOPY); break;   /* source before its start */
-    case 3: BitBlt(dc, -6, 17, 12, 12, mem, 0, 0, SRCCOPY); break;   /* destination cut */
-    case 4: BitBlt(dc, 16, 4, -8, -6, mem, 6, 4, SRCCOPY); break;    /* negative sizes */
-    case 5: BitBlt(dc, 2, 2, 16, 16, dc, 5, 3, SRCCOPY); break;      /* overlap, moving up left */
-    case 6: BitBlt(dc, 5, 3, 16, 16, dc, 2, 2, SRCCOPY); break;      /* overlap, down right */
-    case 7: BitBlt(dc, 0, 4, 24, 12, dc, 0, 0, SRCCOPY); break;      /* overlap, down */
-    case 8: BitBlt(dc, 3, 3, 12, 12, mem, 0, 0, SRCPAINT); break;
-    case 9: BitBlt(dc, 3, 3, 12, 12, mem, 0, 0, SRCAND); break;
-    case 10: BitBlt(dc, 3, 3, 12, 12, mem, 0, 0, SRCINVERT); break;
-    case 11: BitBlt(dc, 3, 3, 12, 12, NULL, 0, 0, PATCOPY); break;   /* no source needed */
-    case 12: BitBlt(dc, -100000, -100000, 200000, 200000, mem, -100004, -100004, SRCCOPY); break;
-    case 13: BitBlt(dc, 2147483000, 5, 1000, 5, mem, 0, 0, SRCCOPY); break;
+    case 0:
+        BitBlt(dc, 4, 4, 12, 12, mem, 0, 0, SRCCOPY);
+        break;
+    case 1:
+        BitBlt(dc, 4, 4, 12, 12, mem, 5, 7, SRCCOPY);
+        break; /* source runs out */
+    case 2:
+        BitBlt(dc, 4, 4, 12, 12, mem, -3, -4, SRCCOPY);
+        break; /* source before its start */
+    case 3:
+        BitBlt(dc, -6, 17, 12, 12, mem, 0, 0, SRCCOPY);
+        break; /* destination cut */
+    case 4:
+        BitBlt(dc, 16, 4, -8, -6, mem, 6, 4, SRCCOPY);
+        break; /* negative sizes */
+    case 5:
+        BitBlt(dc, 2, 2, 16, 16, dc, 5, 3, SRCCOPY);
+        break; /* overlap, moving up left */
+    case 6:
+        BitBlt(dc, 5, 3, 16, 16, dc, 2, 2, SRCCOPY);
+        break; /* overlap, down right */
+    case 7:
+        BitBlt(dc, 0, 4, 24, 12, dc, 0, 0, SRCCOPY);
+        break; /* overlap, down */
+    case 8:
+        BitBlt(dc, 3, 3, 12, 12, mem, 0, 0, SRCPAINT);
+        break;
+    case 9:
+        BitBlt(dc, 3, 3, 12, 12, mem, 0, 0, SRCAND);
+        break;
+    case 10:
+        BitBlt(dc, 3, 3, 12, 12, mem, 0, 0, SRCINVERT);
+        break;
+    case 11:
+        BitBlt(dc, 3, 3, 12, 12, NULL, 0, 0, PATCOPY);
+        break; /* no source needed */
+    case 12:
+        BitBlt(dc, -100000, -100000, 200000, 200000, mem, -100004, -100004, SRCCOPY);
+        break;
+    case 13:
+        BitBlt(dc, 2147483000, 5, 1000, 5, mem, 0, 0, SRCCOPY);
+        break;
     }
     SelectObject(mem, old);
     DeleteObject(src);
@@ -162,8 +203,7 @@ static void case_bitblt(HDC dc, int i)
 }
 
 /* Monochrome to colour: 0 bits take the text colour, 1 bits the background colour. */
-static void case_mono_to_color(HDC dc, int i)
-{
+static void case_mono_to_color(HDC dc, int i) {
     static const COLORREF text[4] = {0x000000, 0x0000FF, 0x123456, 0xFFFFFF};
     static const COLORREF back[4] = {0xFFFFFF, 0x00FF00, 0x654321, 0x000000};
     HDC mem = CreateCompatibleDC(dc);
@@ -184,8 +224,7 @@ static void case_mono_to_color(HDC dc, int i)
 
 /* Colour to monochrome: the source's background colour becomes 1, everything else 0; the
  * result is shown by copying the monochrome bitmap back with default colours. */
-static void case_color_to_mono(HDC dc, int i)
-{
+static void case_color_to_mono(HDC dc, int i) {
     static const COLORREF keys[4] = {0xFFFFFF, 0x55CC33, 0x808080, 0x000000};
     HDC mem = CreateCompatibleDC(dc);
     HDC mono = CreateCompatibleDC(dc);
@@ -209,8 +248,7 @@ static void case_color_to_mono(HDC dc, int i)
 
 /* Brushes and pens on a monochrome bitmap: exact black and white keep their bit; any other
  * colour is 1 when it is the background colour, else 0. */
-static void case_mono_brush(HDC dc, int i)
-{
+static void case_mono_brush(HDC dc, int i) {
     static const COLORREF colors[4] = {0x0000FF, 0x808080, 0xFFFFFF, 0x7F7F7F};
     HDC mono = CreateCompatibleDC(dc);
     HBITMAP bits = CreateBitmap(16, 16, 1, 1, NULL);
@@ -235,8 +273,7 @@ static void case_mono_brush(HDC dc, int i)
 
 /* Solid brushes of every grey, and of ramps of red, green and blue, on a monochrome bitmap,
  * one 8 x 8 block each. */
-static void case_mono_greys(HDC dc, int primaries)
-{
+static void case_mono_greys(HDC dc, int primaries) {
     HDC mono = CreateCompatibleDC(dc);
     HBITMAP bits = CreateBitmap(128, 128, 1, 1, NULL);
     HGDIOBJ old = SelectObject(mono, bits);
@@ -262,8 +299,7 @@ static void case_mono_greys(HDC dc, int primaries)
 }
 
 /* Monochrome to monochrome, and a mono DC's default bitmap. */
-static void case_mono_misc(HDC dc, int i)
-{
+static void case_mono_misc(HDC dc, int i) {
     HDC a = CreateCompatibleDC(dc);
     HDC b = CreateCompatibleDC(dc);
     HBITMAP ma = mono_bitmap(12, 12);
@@ -304,8 +340,7 @@ static void case_mono_misc(HDC dc, int i)
 }
 
 /* The package's stencil: a mask's cell transferred with P^(S&(D^P)), then colours with OR. */
-static void case_stencil(HDC dc, int i)
-{
+static void case_stencil(HDC dc, int i) {
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP mask = mono_bitmap(16, 16);
     HBITMAP color = source_bitmap(16, 16);
@@ -329,8 +364,7 @@ static void case_stencil(HDC dc, int i)
 
 /* ---- ROP2 ---- */
 
-static void case_rop2(HDC dc, int mode)
-{
+static void case_rop2(HDC dc, int mode) {
     HPEN pen = CreatePen(PS_SOLID, 1, 0x0033CC99);
     HBRUSH brush = CreateSolidBrush(0x00C06030);
     HGDIOBJ op, ob;
@@ -350,14 +384,12 @@ static void case_rop2(HDC dc, int mode)
 
 /* ---- lines: all directions from a centre, each pen style and width ---- */
 
-static void star(HDC dc, int cx, int cy, int r)
-{
-    static const int dirs[][2] = {{1, 0},  {4, 1},  {2, 1},  {4, 3},  {1, 1},  {3, 4},
-                                  {1, 2},  {1, 4},  {0, 1},  {-1, 4}, {-1, 2}, {-3, 4},
-                                  {-1, 1}, {-4, 3}, {-2, 1}, {-4, 1}, {-1, 0}, {-4, -1},
-                                  {-2, -1}, {-4, -3}, {-1, -1}, {-3, -4}, {-1, -2}, {-1, -4},
-                                  {0, -1}, {1, -4}, {1, -2}, {3, -4}, {1, -1}, {4, -3},
-                                  {2, -1}, {4, -1}};
+static void star(HDC dc, int cx, int cy, int r) {
+    static const int dirs[][2] = {
+        {1, 0},  {4, 1},   {2, 1},   {4, 3},   {1, 1},   {3, 4},   {1, 2},   {1, 4},
+        {0, 1},  {-1, 4},  {-1, 2},  {-3, 4},  {-1, 1},  {-4, 3},  {-2, 1},  {-4, 1},
+        {-1, 0}, {-4, -1}, {-2, -1}, {-4, -3}, {-1, -1}, {-3, -4}, {-1, -2}, {-1, -4},
+        {0, -1}, {1, -4},  {1, -2},  {3, -4},  {1, -1},  {4, -3},  {2, -1},  {4, -1}};
     int i;
     for (i = 0; i < 32; ++i) {
         int len = (dirs[i][0] * dirs[i][0] + dirs[i][1] * dirs[i][1]) > 4 ? r / 4 : r / 2;
@@ -368,8 +400,7 @@ static void star(HDC dc, int cx, int cy, int r)
 
 static const int pen_widths[4] = {0, 1, 3, 8};
 
-static void case_pen(HDC dc, int param)
-{
+static void case_pen(HDC dc, int param) {
     int style = param / 8, width = pen_widths[(param / 2) % 4], opaque = param % 2;
     HPEN pen = CreatePen(style, width, 0x00A02040);
     HGDIOBJ old = SelectObject(dc, pen);
@@ -385,8 +416,7 @@ static void case_pen(HDC dc, int param)
 }
 
 /* Lines whose exact midpoints decide the pixel: every octant, odd and even lengths. */
-static void case_line_ties(HDC dc, int i)
-{
+static void case_line_ties(HDC dc, int i) {
     int k;
     (void)i;
     for (k = 1; k < 8; ++k) {
@@ -409,8 +439,7 @@ static void case_line_ties(HDC dc, int i)
     }
 }
 
-static void case_line_clip(HDC dc, int i)
-{
+static void case_line_clip(HDC dc, int i) {
     HPEN pen = CreatePen(i == 2 ? PS_DASH : PS_SOLID, i == 1 ? 5 : 1, 0x00228844);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, -30, -7, NULL);
@@ -420,9 +449,9 @@ static void case_line_clip(HDC dc, int i)
     MoveToEx(dc, -1000000, 10, NULL);
     LineTo(dc, 1000000, 12);
     MoveToEx(dc, 3, 3, NULL);
-    LineTo(dc, 3, 3);                       /* a line of no length paints nothing */
+    LineTo(dc, 3, 3); /* a line of no length paints nothing */
     MoveToEx(dc, 30, 2, NULL);
-    LineTo(dc, 31, 2);                      /* one pixel */
+    LineTo(dc, 31, 2); /* one pixel */
     if (i != 1) {
         /* far outside: only one-pixel pens, whose Windows arithmetic is exact out there */
         MoveToEx(dc, 100000000, 100000000, NULL);
@@ -434,8 +463,7 @@ static void case_line_clip(HDC dc, int i)
 
 /* Pen styles a picture script may name that CreatePen does not define, and PS_NULL made by
  * CreatePen rather than taken from the stock. */
-static void case_pen_unknown(HDC dc, int style)
-{
+static void case_pen_unknown(HDC dc, int style) {
     HPEN pen = CreatePen(style, 2, 0x000000FF);
     HGDIOBJ old = pen ? SelectObject(dc, pen) : NULL;
     HBRUSH brush = CreateSolidBrush(0x0000FF00);
@@ -453,8 +481,7 @@ static void case_pen_unknown(HDC dc, int style)
 }
 
 /* A wide pen far outside the bitmap. */
-static void case_line_far_wide(HDC dc, int i)
-{
+static void case_line_far_wide(HDC dc, int i) {
     HPEN pen = CreatePen(PS_SOLID, 5, 0x00228844);
     HGDIOBJ old = SelectObject(dc, pen);
     (void)i;
@@ -466,14 +493,12 @@ static void case_line_far_wide(HDC dc, int i)
 
 /* ---- rectangles ---- */
 
-static void shape_pen(int width, int style, HPEN *pen, HBRUSH *brush)
-{
+static void shape_pen(int width, int style, HPEN *pen, HBRUSH *brush) {
     *pen = CreatePen(style, width, 0x00802020);
     *brush = CreateSolidBrush(0x0060C0E0);
 }
 
-static void case_rectangle(HDC dc, int param)
-{
+static void case_rectangle(HDC dc, int param) {
     int width = pen_widths[param % 4], kind = param / 4;
     HPEN pen;
     HBRUSH brush;
@@ -485,15 +510,15 @@ static void case_rectangle(HDC dc, int param)
         SelectObject(dc, GetStockObject(NULL_BRUSH));
     if (kind == 2)
         SelectObject(dc, GetStockObject(NULL_PEN));
-    Rectangle(dc, 3, 3, 20, 14);       /* odd width, odd height */
-    Rectangle(dc, 24, 4, 36, 16);      /* even */
-    Rectangle(dc, 44, 18, 38, 4);      /* inverted */
-    Rectangle(dc, 2, 20, 3, 30);       /* one pixel wide */
-    Rectangle(dc, 6, 20, 8, 30);       /* two */
-    Rectangle(dc, 11, 20, 14, 23);     /* three by three */
-    Rectangle(dc, 16, 20, 16, 30);     /* empty */
-    Rectangle(dc, 20, 26, 46, 26);     /* empty */
-    Rectangle(dc, -10, 34, 10, 60);    /* partly outside */
+    Rectangle(dc, 3, 3, 20, 14);    /* odd width, odd height */
+    Rectangle(dc, 24, 4, 36, 16);   /* even */
+    Rectangle(dc, 44, 18, 38, 4);   /* inverted */
+    Rectangle(dc, 2, 20, 3, 30);    /* one pixel wide */
+    Rectangle(dc, 6, 20, 8, 30);    /* two */
+    Rectangle(dc, 11, 20, 14, 23);  /* three by three */
+    Rectangle(dc, 16, 20, 16, 30);  /* empty */
+    Rectangle(dc, 20, 26, 46, 26);  /* empty */
+    Rectangle(dc, -10, 34, 10, 60); /* partly outside */
     Rectangle(dc, 20, 34, 30, 44);
     SelectObject(dc, op);
     SelectObject(dc, ob);
@@ -503,8 +528,7 @@ static void case_rectangle(HDC dc, int param)
 
 /* ---- ellipses and rounded rectangles ---- */
 
-static void case_ellipse(HDC dc, int param)
-{
+static void case_ellipse(HDC dc, int param) {
     int width = pen_widths[param % 4], kind = param / 4;
     HPEN pen;
     HBRUSH brush;
@@ -519,20 +543,19 @@ static void case_ellipse(HDC dc, int param)
         SelectObject(dc, GetStockObject(NULL_PEN));
     for (s = 1; s <= 8; ++s)
         Ellipse(dc, 2 + (s - 1) * (s + 2) / 2 + s * 2, 2, 2 + (s - 1) * (s + 2) / 2 + s * 3, 2 + s);
-    Ellipse(dc, 2, 14, 19, 25);       /* odd */
-    Ellipse(dc, 22, 14, 38, 30);      /* even circle */
-    Ellipse(dc, 60, 30, 42, 14);      /* inverted */
-    Ellipse(dc, 2, 32, 40, 44);       /* wide */
-    Ellipse(dc, 44, 34, 52, 62);      /* tall */
-    Ellipse(dc, -10, 48, 20, 70);     /* partly outside */
+    Ellipse(dc, 2, 14, 19, 25);   /* odd */
+    Ellipse(dc, 22, 14, 38, 30);  /* even circle */
+    Ellipse(dc, 60, 30, 42, 14);  /* inverted */
+    Ellipse(dc, 2, 32, 40, 44);   /* wide */
+    Ellipse(dc, 44, 34, 52, 62);  /* tall */
+    Ellipse(dc, -10, 48, 20, 70); /* partly outside */
     SelectObject(dc, op);
     SelectObject(dc, ob);
     DeleteObject(pen);
     DeleteObject(brush);
 }
 
-static void case_roundrect(HDC dc, int param)
-{
+static void case_roundrect(HDC dc, int param) {
     int width = pen_widths[param % 4], kind = param / 4;
     HPEN pen;
     HBRUSH brush;
@@ -557,11 +580,10 @@ static void case_roundrect(HDC dc, int param)
 
 /* ---- arcs, chords and pies through every quadrant ---- */
 
-static void case_arc(HDC dc, int param)
-{
-    static const int ends[8][4] = {{40, 0, 0, 0},     {0, 0, 40, 40},  {0, 40, 40, 0},
+static void case_arc(HDC dc, int param) {
+    static const int ends[8][4] = {{40, 0, 0, 0},    {0, 0, 40, 40},   {0, 40, 40, 0},
                                    {40, 20, 40, 21}, {20, 40, 20, 40}, {40, 40, 0, 0},
-                                   {30, 0, 0, 30},    {0, 25, 40, 15}};
+                                   {30, 0, 0, 30},   {0, 25, 40, 15}};
     int kind = param / 16, which = (param / 2) % 8, wide = param % 2;
     HPEN pen = CreatePen(PS_SOLID, wide ? 3 : 1, 0x00802020);
     HBRUSH brush = CreateSolidBrush(0x0060C0E0);
@@ -586,8 +608,7 @@ static void case_arc(HDC dc, int param)
 
 /* ---- polygons ---- */
 
-static void case_polygon(HDC dc, int param)
-{
+static void case_polygon(HDC dc, int param) {
     static const POINT triangle[3] = {{4, 4}, {40, 10}, {12, 36}};
     static const POINT star5[5] = {{30, 2}, {40, 38}, {6, 14}, {54, 14}, {20, 38}};
     static const POINT concave[6] = {{2, 40}, {30, 40}, {30, 60}, {20, 48}, {10, 60}, {2, 60}};
@@ -620,8 +641,7 @@ static void case_polygon(HDC dc, int param)
 
 /* ---- pixels ---- */
 
-static void case_pixels(HDC dc, int i)
-{
+static void case_pixels(HDC dc, int i) {
     int x;
     COLORREF c;
     (void)i;
@@ -643,8 +663,7 @@ static void case_pixels(HDC dc, int i)
 static BYTE dib_block[4096];
 
 /* Builds a DIB of 11 x 7 pixels in dib_block: header (core or info), colour table, bits. */
-static const BITMAPINFO *make_dib(int bpp, int core, int top_down, int colors_used)
-{
+static const BITMAPINFO *make_dib(int bpp, int core, int top_down, int colors_used) {
     BYTE *p = dib_block;
     int entries = bpp <= 8 ? (colors_used ? colors_used : 1 << bpp) : 0;
     int width = 11, height = 7, x, y, i;
@@ -705,8 +724,7 @@ static const BITMAPINFO *make_dib(int bpp, int core, int top_down, int colors_us
     return (const BITMAPINFO *)dib_block;
 }
 
-static const BYTE *dib_bits(void)
-{
+static const BYTE *dib_bits(void) {
     DWORD size;
     memcpy(&size, dib_block, 4);
     {
@@ -731,8 +749,7 @@ static const BYTE *dib_bits(void)
 
 static const int dib_depths[4] = {1, 4, 8, 24};
 
-static void case_dib(HDC dc, int param)
-{
+static void case_dib(HDC dc, int param) {
     int bpp = dib_depths[param % 4], form = param / 4;
     const BITMAPINFO *info;
     stripes(dc, 40, 24);
@@ -753,8 +770,7 @@ static void case_dib(HDC dc, int param)
 }
 
 /* Shrinking drops rows and columns. */
-static void case_dib_shrink(HDC dc, int i)
-{
+static void case_dib_shrink(HDC dc, int i) {
     const BITMAPINFO *info = make_dib(8, 0, i, 0);
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, 2, 2, 5, 3, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
@@ -762,16 +778,14 @@ static void case_dib_shrink(HDC dc, int i)
 }
 
 /* Growing by a factor that is no whole number. */
-static void case_dib_grow(HDC dc, int i)
-{
+static void case_dib_grow(HDC dc, int i) {
     const BITMAPINFO *info = make_dib(8, 0, i, 0);
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, 1, 1, 17, 12, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 20, 1, 13, 9, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-static void case_dib_mirror(HDC dc, int i)
-{
+static void case_dib_mirror(HDC dc, int i) {
     const BITMAPINFO *info = make_dib(8, 0, i, 0);
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, 13, 2, -11, 7, 0, 0, 11, 7, dib_bits(), info, DIB_RGB_COLORS, SRCCOPY);
@@ -780,8 +794,7 @@ static void case_dib_mirror(HDC dc, int i)
 }
 
 /* A 4-bit DIB drawn into a monochrome bitmap: the background colour becomes 1. */
-static void case_dib_to_mono(HDC dc, int i)
-{
+static void case_dib_to_mono(HDC dc, int i) {
     HDC mono = CreateCompatibleDC(dc);
     HBITMAP bits = CreateBitmap(16, 10, 1, 1, NULL);
     HGDIOBJ old = SelectObject(mono, bits);
@@ -813,8 +826,7 @@ static void case_dib_to_mono(HDC dc, int i)
 
 /* ---- objects ---- */
 
-static void case_objects(HDC dc, int i)
-{
+static void case_objects(HDC dc, int i) {
     HPEN pen = CreatePen(PS_SOLID, 1, 0x000000FF);
     HGDIOBJ old;
     switch (i) {
@@ -858,14 +870,14 @@ static void case_objects(HDC dc, int i)
 /* ---- text: compared with qxwin's own goldens, drawn with the pinned font set ---- */
 
 /* Big5 bytes, written as escapes so that the file reads the same to every compiler. */
-#define BIG5_DRILL "\xa7\xd6 \xa4\xe2 \xb0\x56 \xbd\x6d"          /* 快 手 訓 練 */
+#define BIG5_DRILL "\xa7\xd6 \xa4\xe2 \xb0\x56 \xbd\x6d"             /* 快 手 訓 練 */
 #define BIG5_MIXED "\xb8\xd5 ABC \xa4\xa4\xa4\xe5\\\xa6\x72\xab\xac" /* 試 ABC 中文\字型 */
-#define BIG5_LONG "\xaa\xc6\xc1\xe4\xbf\xe9\xa4\x4a\xaa\x6b\xb1\xd0\xbe\xc7\xb3\x6e\xc5\xe9" \
-                  "\xa1\x41\xa4\x40\xa4\x47\xa4\x54 one two three"
+#define BIG5_LONG                                                                                  \
+    "\xaa\xc6\xc1\xe4\xbf\xe9\xa4\x4a\xaa\x6b\xb1\xd0\xbe\xc7\xb3\x6e\xc5\xe9"                     \
+    "\xa1\x41\xa4\x40\xa4\x47\xa4\x54 one two three"
 #define BIG5_MING "\xb2\xd3\xa9\xfa\xc5\xe9" /* 細明體 */
 
-static HFONT make_font(const char *face, int height, int width, int weight, int style)
-{
+static HFONT make_font(const char *face, int height, int width, int weight, int style) {
     LOGFONTA lf;
     GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof lf, &lf);
     strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
@@ -879,8 +891,7 @@ static HFONT make_font(const char *face, int height, int width, int weight, int 
     return CreateFontIndirectA(&lf);
 }
 
-static void case_text(HDC dc, int i)
-{
+static void case_text(HDC dc, int i) {
     HFONT font = make_font(BIG5_MING, 16, 8, FW_NORMAL, 0);
     HGDIOBJ old = SelectObject(dc, font);
     stripes(dc, 120, 40);
@@ -895,8 +906,7 @@ static void case_text(HDC dc, int i)
     DeleteObject(font);
 }
 
-static void case_text_styles(HDC dc, int i)
-{
+static void case_text_styles(HDC dc, int i) {
     static const int heights[4] = {16, 12, 24, -20};
     HFONT font = make_font(i < 4 ? BIG5_MING : "Fixedsys", heights[i % 4], i % 4 == 1 ? 6 : 0,
                            i >= 4 ? FW_BOLD : FW_NORMAL, i >= 4 ? i - 3 : 0);
@@ -911,11 +921,13 @@ static void case_text_styles(HDC dc, int i)
     DeleteObject(font);
 }
 
-static void case_drawtext(HDC dc, int i)
-{
-    static const UINT formats[6] = {DT_LEFT | DT_WORDBREAK, DT_CENTER | DT_WORDBREAK,
-                                    DT_SINGLELINE | DT_CENTER | DT_VCENTER, DT_LEFT,
-                                    DT_RIGHT | DT_WORDBREAK, DT_WORDBREAK | DT_NOCLIP};
+static void case_drawtext(HDC dc, int i) {
+    static const UINT formats[6] = {DT_LEFT | DT_WORDBREAK,
+                                    DT_CENTER | DT_WORDBREAK,
+                                    DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+                                    DT_LEFT,
+                                    DT_RIGHT | DT_WORDBREAK,
+                                    DT_WORDBREAK | DT_NOCLIP};
     RECT r = {4, 4, 84, 60};
     HFONT font = make_font(BIG5_MING, 16, 8, FW_NORMAL, 0);
     HGDIOBJ old = SelectObject(dc, font);
@@ -931,8 +943,7 @@ static void case_drawtext(HDC dc, int i)
 }
 
 /* Text on a monochrome bitmap, copied to colour with default colours. */
-static void case_text_mono(HDC dc, int i)
-{
+static void case_text_mono(HDC dc, int i) {
     HDC mono = CreateCompatibleDC(dc);
     HBITMAP bits = CreateBitmap(80, 20, 1, 1, NULL);
     HGDIOBJ old = SelectObject(mono, bits);
@@ -981,13 +992,12 @@ static const struct Family {
     {"text_mono", 0, 1, 80, 20, 1, case_text_mono},
 };
 
-static void build(void)
-{
+static void build(void) {
     char name[48];
     int i;
     size_t f;
-    static const char *pen_names[7] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "null",
-                                       "insideframe"};
+    static const char *pen_names[7] = {"solid",      "dash", "dot",        "dashdot",
+                                       "dashdotdot", "null", "insideframe"};
     static const char *kinds[4] = {"filled", "hollow", "nopen", "insideframe"};
     static const char *arc_kinds[3] = {"arc", "chord", "pie"};
     static const char *dib_forms[4] = {"bottomup", "topdown", "core", "shorttable"};
@@ -1022,7 +1032,10 @@ static void build(void)
         add(name, 88, 42, 0, case_arc, i);
     }
     for (i = 0; i < 12; ++i) {
-        snprintf(name, sizeof name, "polygon_%s_w%d", i < 4 ? "filled" : i < 8 ? "nopen" : "huge",
+        snprintf(name, sizeof name, "polygon_%s_w%d",
+                 i < 4   ? "filled"
+                 : i < 8 ? "nopen"
+                         : "huge",
                  pen_widths[i % 4]);
         add(name, 64, 64, 0, case_polygon, i);
     }
@@ -1036,20 +1049,17 @@ static void build(void)
     }
 }
 
-int gdi_case_count(void)
-{
+int gdi_case_count(void) {
     build();
     return case_total;
 }
 
-const GdiCase *gdi_case(int index)
-{
+const GdiCase *gdi_case(int index) {
     build();
     return index >= 0 && index < case_total ? &cases[index] : NULL;
 }
 
-int gdi_case_render(const GdiCase *c, DWORD *pixels)
-{
+int gdi_case_render(const GdiCase *c, DWORD *pixels) {
     HDC dc = CreateCompatibleDC(NULL);
     HBITMAP bitmap = CreateBitmap(c->width, c->height, 1, 32, NULL);
     HGDIOBJ old;

@@ -8,8 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static int write_u32(FILE *out, unsigned long v)
-{
+static int write_u32(FILE *out, unsigned long v) {
     unsigned char b[4];
     b[0] = (unsigned char)(v & 0xFF);
     b[1] = (unsigned char)((v >> 8) & 0xFF);
@@ -18,8 +17,7 @@ static int write_u32(FILE *out, unsigned long v)
     return fwrite(b, 1, 4, out) == 4;
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     FILE *out;
     int i, n = gdi_case_count();
     if (argc != 2) {

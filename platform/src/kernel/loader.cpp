@@ -33,14 +33,12 @@ constexpr uintptr_t program_module = 0x400000;
 constexpr uintptr_t first_library_module = 0x10000000;
 constexpr uintptr_t module_step = 0x10000;
 
-std::vector<Library> &libraries()
-{
+std::vector<Library> &libraries() {
     static std::vector<Library> registered;
     return registered;
 }
 
-std::string executable_path()
-{
+std::string executable_path() {
     std::string path(PATH_MAX, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0)
@@ -49,8 +47,7 @@ std::string executable_path()
     return path;
 }
 
-std::string library_path(DLLMAIN_PROC entry)
-{
+std::string library_path(DLLMAIN_PROC entry) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(entry), &info) == 0 || info.dli_fname == nullptr)
         return {};
@@ -63,16 +60,14 @@ std::string library_path(DLLMAIN_PROC entry)
 
 // The command line WinMain receives: the arguments after the program name, in Big5, joined so
 // that Windows' splitting rules give the same arguments back (the inverse of what WinExec did).
-std::string command_tail(int argc, char **argv)
-{
+std::string command_tail(int argc, char **argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(utf8_to_cp950(argv[i]));
     return command_line_join(arguments);
 }
 
-std::string current_directory()
-{
+std::string current_directory() {
     std::string path(PATH_MAX, '\0');
     if (getcwd(path.data(), path.size()) == nullptr)
         return "?";
@@ -80,14 +75,12 @@ std::string current_directory()
     return path;
 }
 
-LoaderFailureNotice &failure_notice()
-{
+LoaderFailureNotice &failure_notice() {
     static LoaderFailureNotice notice = nullptr;
     return notice;
 }
 
-void detach_in_reverse(size_t count)
-{
+void detach_in_reverse(size_t count) {
     auto &registered = libraries();
     while (count > 0) {
         --count;
@@ -97,12 +90,15 @@ void detach_in_reverse(size_t count)
 
 } // namespace
 
-void loader_set_failure_notice(LoaderFailureNotice notice) { failure_notice() = notice; }
+void loader_set_failure_notice(LoaderFailureNotice notice) {
+    failure_notice() = notice;
+}
 
-HINSTANCE loader_program_instance() { return reinterpret_cast<HINSTANCE>(program_module); }
+HINSTANCE loader_program_instance() {
+    return reinterpret_cast<HINSTANCE>(program_module);
+}
 
-std::string loader_module_path(HMODULE module)
-{
+std::string loader_module_path(HMODULE module) {
     if (module == nullptr || module == loader_program_instance())
         return executable_path();
     for (const auto &library : libraries()) {
@@ -116,8 +112,7 @@ std::string loader_module_path(HMODULE module)
 
 using namespace qx::kernel;
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR name)
-{
+HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     if (name == nullptr)
         return loader_program_instance();
     // A library is named as on Windows, by its module name with or without ".dll", in any case.
@@ -132,8 +127,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name)
     return nullptr;
 }
 
-HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry)
-{
+HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry) {
     auto &registered = libraries();
     const auto instance =
         reinterpret_cast<HINSTANCE>(first_library_module + registered.size() * module_step);
@@ -141,8 +135,7 @@ HINSTANCE QxRegisterLibrary(const char *name, DLLMAIN_PROC entry)
     return instance;
 }
 
-int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain)
-{
+int QxRunProgram(int argc, char **argv, WINMAIN_PROC winMain) {
     auto &registered = libraries();
     for (size_t i = 0; i < registered.size(); ++i) {
         if (!registered[i].entry(registered[i].instance, DLL_PROCESS_ATTACH, nullptr)) {

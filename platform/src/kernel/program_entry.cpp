@@ -3,4 +3,6 @@
 
 #include <qxwin_loader.h>
 
-int main(int argc, char **argv) { return QxRunProgram(argc, argv, WinMain); }
+int main(int argc, char **argv) {
+    return QxRunProgram(argc, argv, WinMain);
+}
