@@ -76,6 +76,15 @@ wait_for "the drill to start" drill_running
 tr '\0' '\n' </proc/"$(drill_pid)"/cmdline | tail -n 1 | grep -qx '/M:[0-9]*' ||
     fail "drill command line '$(tr '\0' ' ' </proc/"$(drill_pid)"/cmdline)'"
 wait_for "tutor to hide" unmapped
+# Behind its settings dialog the drill shows its picture where it belongs: the title band at
+# the top is blue, not the black of a frame drawn before the X server had placed the window.
+wait_for "the drill's settings dialog" dialog_shown
+wait_for "the drill's window" drill_shown
+title_band() {
+    xwd -id "$(window_named '快 手 訓 練')" -silent | convert xwd:- -format '%[fx:int(255*p{100,20}.b)]' info:
+}
+blue_band() { [ "$(title_band)" -gt 64 ]; }
+wait_for "the drill's title band in blue" blue_band
 in_dialog Return
 wait_for "the drill's window" drill_shown
 sleep 0.3

@@ -34,6 +34,7 @@ struct SdlWindow {
 struct Sdl {
     int scale = 1;
     Uint32 wake_event = 0;
+    Uint32 settle_event = 0; // a shown window is presented again once the host has placed it
     SDL_AudioDeviceID audio = 0;
     bool audio_tried = false;
     bool composing = false;      // the input method shows uncommitted text
@@ -95,11 +96,12 @@ bool sdl_open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return false;
     Sdl &s = self();
     s.scale = scale_from_environment();
-    s.wake_event = SDL_RegisterEvents(1);
+    s.wake_event = SDL_RegisterEvents(2);
+    s.settle_event = s.wake_event + 1;
     watch_for_lost_display();
     SDL_StartTextInput();
     const SDL_Keymod mods = SDL_GetModState();
@@ -193,6 +195,24 @@ void sdl_window_destroy(user::Window &w) {
     w.native = nullptr;
 }
 
+// Without a window manager the X server may still be placing a window that was just shown
+// when its first frame is presented, and shows that frame shifted; a frame presented a moment
+// later lands where it belongs.
+constexpr Uint32 settle_ms = 150;
+
+Uint32 post_settle(Uint32, void *window_id) {
+    SDL_Event e{};
+    e.type = self().settle_event;
+    e.user.windowID = static_cast<Uint32>(reinterpret_cast<uintptr_t>(window_id));
+    SDL_PushEvent(&e);
+    return 0; // once
+}
+
+void present_again_once_placed(SDL_Window *window) {
+    const uintptr_t id = SDL_GetWindowID(window);
+    SDL_AddTimer(settle_ms, post_settle, reinterpret_cast<void *>(id));
+}
+
 void sdl_window_show(user::Window &w, bool raise) {
     SdlWindow *n = native(w);
     if (n == nullptr)
@@ -212,6 +232,7 @@ void sdl_window_show(user::Window &w, bool raise) {
     if (raise)
         SDL_RaiseWindow(n->window);
     w.pixels_dirty = true;
+    present_again_once_placed(n->window);
 }
 
 // Without a window manager nobody gives the keyboard to the window under a dialog that closes,
@@ -387,6 +408,11 @@ void handle_key(const SDL_Event &e) {
 void handle(const SDL_Event &e) {
     Sdl &s = self();
     const int scale = s.scale;
+    if (e.type == s.settle_event) {
+        if (user::Window *w = window_of(e.user.windowID))
+            w->pixels_dirty = true;
+        return;
+    }
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
