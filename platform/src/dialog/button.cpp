@@ -24,13 +24,8 @@ std::map<HWND, Button> &buttons() {
     return all;
 }
 
-DWORD style_of(HWND h) {
-    const user::Window *w = user::window_get(h);
-    return w != nullptr ? w->style : 0;
-}
-
 UINT type_of(HWND h) {
-    return style_of(h) & BS_TYPEMASK;
+    return control_style(h) & BS_TYPEMASK;
 }
 
 bool is_push(UINT type) {
@@ -88,7 +83,7 @@ void set_pushed(HWND h, Button &b, bool pushed) {
 void paint(HWND h, HDC dc) {
     Button &b = buttons()[h];
     const UINT type = type_of(h);
-    const bool disabled = (style_of(h) & WS_DISABLED) != 0;
+    const bool disabled = (control_style(h) & WS_DISABLED) != 0;
     RECT r{};
     GetClientRect(h, &r);
     HGDIOBJ old_font = SelectObject(dc, control_font_or_system(b.font));
@@ -193,13 +188,8 @@ LRESULT CALLBACK button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return DLGC_STATIC;
         return DLGC_BUTTON;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return control_paint(h, paint);
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
@@ -221,7 +211,7 @@ LRESULT CALLBACK button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         buttons()[h].focused = true;
         dialog_note_focus(h);
         InvalidateRect(h, nullptr, FALSE);
-        if ((style_of(h) & BS_NOTIFY) != 0)
+        if ((control_style(h) & BS_NOTIFY) != 0)
             control_notify(h, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS: {
@@ -231,7 +221,7 @@ LRESULT CALLBACK button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (!b.tracking)
             set_pushed(h, b, false);
         InvalidateRect(h, nullptr, FALSE);
-        if ((style_of(h) & BS_NOTIFY) != 0)
+        if ((control_style(h) & BS_NOTIFY) != 0)
             control_notify(h, BN_KILLFOCUS);
         return 0;
     }
@@ -336,7 +326,7 @@ LRESULT CALLBACK button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case BM_CLICK:
-        if ((style_of(h) & WS_DISABLED) == 0)
+        if ((control_style(h) & WS_DISABLED) == 0)
             click(h);
         return 0;
     default:

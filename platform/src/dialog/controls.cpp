@@ -78,4 +78,17 @@ bool control_take_border(HWND control, const CREATESTRUCTA *create) {
     return bordered;
 }
 
+DWORD control_style(HWND control) {
+    const user::Window *w = user::window_get(control);
+    return w != nullptr ? w->style : 0;
+}
+
+LRESULT control_paint(HWND control, void (*draw)(HWND control, HDC dc)) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(control, &ps);
+    draw(control, dc);
+    EndPaint(control, &ps);
+    return 0;
+}
+
 } // namespace qx::dialog

@@ -71,11 +71,6 @@ std::vector<HWND> controls_of(HWND dialog) {
     return w != nullptr ? w->children : std::vector<HWND>{};
 }
 
-DWORD style_of(HWND h) {
-    const user::Window *w = user::window_get(h);
-    return w != nullptr ? w->style : 0;
-}
-
 // The direct child of dialog that holds window (itself when it is one).
 HWND child_of(HWND dialog, HWND window) {
     user::Window *w = user::window_get(window);
@@ -137,7 +132,7 @@ void press_default(HWND dialog, HWND focus) {
     if (user::high_word(static_cast<uintptr_t>(def)) == DC_HASDEFID)
         id = user::low_word(static_cast<uintptr_t>(def));
     HWND button = button_by_id(dialog, id);
-    if (button != nullptr && (style_of(button) & WS_DISABLED) != 0) {
+    if (button != nullptr && (control_style(button) & WS_DISABLED) != 0) {
         MessageBeep(0);
         return;
     }
@@ -746,7 +741,7 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
         else
             i = ((previous ? at - step : at + step) % n + n) % n;
         HWND c = all[static_cast<size_t>(i)];
-        if (usable(c) && (style_of(c) & WS_TABSTOP) != 0)
+        if (usable(c) && (control_style(c) & WS_TABSTOP) != 0)
             return c;
     }
     return start;
@@ -761,10 +756,10 @@ HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     const auto at = static_cast<size_t>(it - all.begin());
     // The group: from the control with WS_GROUP at or before this one to the next WS_GROUP.
     size_t first = at;
-    while (first > 0 && (style_of(all[first]) & WS_GROUP) == 0)
+    while (first > 0 && (control_style(all[first]) & WS_GROUP) == 0)
         --first;
     size_t last = at + 1;
-    while (last < all.size() && (style_of(all[last]) & WS_GROUP) == 0)
+    while (last < all.size() && (control_style(all[last]) & WS_GROUP) == 0)
         ++last;
     const size_t count = last - first;
     for (size_t step = 1; step < count; ++step) {
@@ -807,7 +802,7 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
                     if (next != nullptr && next != from) {
                         focus_by_keyboard(dialog, next);
                         if ((dlg_code(next, nullptr) & DLGC_RADIOBUTTON) != 0 &&
-                            (style_of(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                            (control_style(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                             SendMessageA(next, BM_CLICK, 0, 0);
                     }
                     return TRUE;

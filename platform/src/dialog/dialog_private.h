@@ -59,6 +59,10 @@ SIZE control_text_extent(HFONT font, std::string_view text);
 // rectangle, as the dialogs of the 3D look do: the style bit is taken off so that the whole
 // rectangle is client area. Returns whether it had one.
 bool control_take_border(HWND control, const CREATESTRUCTA *create);
+// The window style of a control; 0 once it is gone.
+DWORD control_style(HWND control);
+// WM_PAINT of a control that draws its whole self: draw between BeginPaint and EndPaint.
+LRESULT control_paint(HWND control, void (*draw)(HWND control, HDC dc));
 
 // ---- Windows 95 look (draw95.cpp) ----
 namespace draw95 {

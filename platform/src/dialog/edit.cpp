@@ -46,11 +46,6 @@ std::map<HWND, Edit> &edits() {
     return all;
 }
 
-DWORD style_of(HWND h) {
-    const user::Window *w = user::window_get(h);
-    return w != nullptr ? w->style : 0;
-}
-
 bool is_trail(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
 }
@@ -113,7 +108,7 @@ int text_origin(HWND h, const Edit &e) {
     const int room = area.right - area.left;
     const int total = width_of(h, e, 0, e.text.size());
     if (total <= room) {
-        const DWORD align = style_of(h) & (ES_CENTER | ES_RIGHT);
+        const DWORD align = control_style(h) & (ES_CENTER | ES_RIGHT);
         // Right-aligned text leaves the last column for the caret after it.
         if (align == ES_RIGHT)
             return area.left + room - total - 1;
@@ -186,7 +181,7 @@ bool replace_selection(HWND h, Edit &e, std::string insert, bool by_user) {
         cut = true;
     }
     std::string next = e.text.substr(0, a) + insert + e.text.substr(b);
-    if ((style_of(h) & ES_AUTOHSCROLL) == 0 && by_user) {
+    if ((control_style(h) & ES_AUTOHSCROLL) == 0 && by_user) {
         Edit probe = e;
         probe.text = next;
         const RECT area = text_area(h, e);
@@ -212,13 +207,14 @@ bool replace_selection(HWND h, Edit &e, std::string insert, bool by_user) {
 }
 
 void type_bytes(HWND h, Edit &e, std::string bytes) {
-    if ((style_of(h) & ES_UPPERCASE) != 0 || (style_of(h) & ES_LOWERCASE) != 0) {
+    if ((control_style(h) & ES_UPPERCASE) != 0 || (control_style(h) & ES_LOWERCASE) != 0) {
         for (char &c : bytes)
             if (static_cast<unsigned char>(c) < 0x80)
-                c = static_cast<char>((style_of(h) & ES_UPPERCASE) != 0 ? std::toupper(c)
-                                                                        : std::tolower(c));
+                c = static_cast<char>((control_style(h) & ES_UPPERCASE) != 0 ? std::toupper(c)
+                                                                             : std::tolower(c));
     }
-    if ((style_of(h) & ES_NUMBER) != 0 && (bytes.size() != 1 || bytes[0] < '0' || bytes[0] > '9')) {
+    if ((control_style(h) & ES_NUMBER) != 0 &&
+        (bytes.size() != 1 || bytes[0] < '0' || bytes[0] > '9')) {
         MessageBeep(0);
         return;
     }
@@ -227,7 +223,7 @@ void type_bytes(HWND h, Edit &e, std::string bytes) {
 }
 
 void on_char(HWND h, Edit &e, unsigned char c) {
-    if ((style_of(h) & ES_READONLY) != 0)
+    if ((control_style(h) & ES_READONLY) != 0)
         return;
     if (e.pending_lead >= 0) {
         const auto lead = static_cast<char>(e.pending_lead);
@@ -280,7 +276,7 @@ void on_key(HWND h, Edit &e, WPARAM vk) {
         to = e.text.size();
         break;
     case VK_DELETE:
-        if ((style_of(h) & ES_READONLY) != 0)
+        if ((control_style(h) & ES_READONLY) != 0)
             return;
         if (sel_start(e) == sel_end(e)) {
             if (e.caret >= e.text.size())
@@ -318,8 +314,8 @@ size_t boundary_at(HWND h, const Edit &e, int x) {
 
 void paint(HWND h, HDC dc) {
     Edit &e = edits()[h];
-    const bool disabled = (style_of(h) & WS_DISABLED) != 0;
-    const bool read_only = (style_of(h) & ES_READONLY) != 0;
+    const bool disabled = (control_style(h) & WS_DISABLED) != 0;
+    const bool read_only = (control_style(h) & ES_READONLY) != 0;
     RECT client{};
     GetClientRect(h, &client);
     HBRUSH brush =
@@ -397,13 +393,8 @@ LRESULT CALLBACK edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return control_paint(h, paint);
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT: {
@@ -556,7 +547,7 @@ LRESULT CALLBACK edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_CLEAR: {
         Edit &e = edits()[h];
-        if (sel_start(e) != sel_end(e) && (style_of(h) & ES_READONLY) == 0) {
+        if (sel_start(e) != sel_end(e) && (control_style(h) & ES_READONLY) == 0) {
             e.modified = true;
             replace_selection(h, e, {}, false);
         }

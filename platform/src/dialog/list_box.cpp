@@ -42,11 +42,6 @@ std::map<HWND, ListBox> &boxes() {
     return all;
 }
 
-DWORD style_of(HWND h) {
-    const user::Window *w = user::window_get(h);
-    return w != nullptr ? w->style : 0;
-}
-
 // Sort class of a byte: blanks and symbols, digits, letters, then double-byte text.
 int sort_class(unsigned char c) {
     if (c >= 0x80)
@@ -96,7 +91,7 @@ int visible_count(HWND h, const ListBox &b) {
 
 bool shows_bar(HWND h, const ListBox &b) {
     return b.wants_bar && (static_cast<int>(b.items.size()) > visible_count(h, b) ||
-                           (style_of(h) & LBS_DISABLENOSCROLL) != 0);
+                           (control_style(h) & LBS_DISABLENOSCROLL) != 0);
 }
 
 void clamp_top(HWND h, ListBox &b) {
@@ -116,7 +111,7 @@ void show_item(HWND h, ListBox &b, int index) {
 }
 
 void notify(HWND h, UINT code) {
-    if ((style_of(h) & LBS_NOTIFY) != 0)
+    if ((control_style(h) & LBS_NOTIFY) != 0)
         control_notify(h, code);
 }
 
@@ -196,7 +191,7 @@ int list_directory(HWND h, ListBox &b, UINT attrs, const char *spec_big5) {
     char real[4096] = {};
     const bool at_root =
         realpath(resolved.path.c_str(), real) != nullptr && std::string_view(real) == "/";
-    const bool sorted = (style_of(h) & LBS_SORT) != 0;
+    const bool sorted = (control_style(h) & LBS_SORT) != 0;
     const bool exclusive = (attrs & DDL_EXCLUSIVE) != 0;
     int last = LB_ERR;
     const int folder_fd = dirfd(dir.get());
@@ -258,7 +253,7 @@ void select(HWND h, ListBox &b, int index, bool by_user) {
 
 void paint(HWND h, HDC dc) {
     ListBox &b = boxes()[h];
-    const bool disabled = (style_of(h) & WS_DISABLED) != 0;
+    const bool disabled = (control_style(h) & WS_DISABLED) != 0;
     RECT client{};
     GetClientRect(h, &client);
     HBRUSH brush = control_colors(h, dc, WM_CTLCOLORLISTBOX);
@@ -357,13 +352,8 @@ LRESULT CALLBACK list_box_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return control_paint(h, paint);
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
@@ -443,7 +433,7 @@ LRESULT CALLBACK list_box_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case LB_ADDSTRING: {
         ListBox &b = boxes()[h];
         const int i = add_string(b, lp != 0 ? reinterpret_cast<const char *>(lp) : "",
-                                 (style_of(h) & LBS_SORT) != 0);
+                                 (control_style(h) & LBS_SORT) != 0);
         InvalidateRect(h, nullptr, FALSE);
         return i;
     }

@@ -22,13 +22,8 @@ std::map<HWND, Bar> &bars() {
     return all;
 }
 
-DWORD style_of(HWND h) {
-    const user::Window *w = user::window_get(h);
-    return w != nullptr ? w->style : 0;
-}
-
 bool vertical(HWND h) {
-    return (style_of(h) & SBS_VERT) != 0;
+    return (control_style(h) & SBS_VERT) != 0;
 }
 
 struct Parts {
@@ -56,7 +51,7 @@ Parts parts_of(HWND h) {
     }
     const int track_length = v ? p.track.bottom - p.track.top : p.track.right - p.track.left;
     const int range = b.max - b.min;
-    p.has_thumb = (style_of(h) & WS_DISABLED) == 0 && range > 0 && track_length >= breadth;
+    p.has_thumb = (control_style(h) & WS_DISABLED) == 0 && range > 0 && track_length >= breadth;
     if (p.has_thumb) {
         const int thumb = std::min(breadth, track_length);
         const int offset = (track_length - thumb) * (b.pos - b.min) / range;
@@ -69,7 +64,7 @@ Parts parts_of(HWND h) {
 }
 
 void paint(HWND h, HDC dc) {
-    const bool disabled = (style_of(h) & WS_DISABLED) != 0;
+    const bool disabled = (control_style(h) & WS_DISABLED) != 0;
     const Parts p = parts_of(h);
     draw95::track(dc, p.track);
     // Horizontal bars reuse the vertical arrows turned by their position: up and down stand
@@ -100,13 +95,8 @@ LRESULT CALLBACK scroll_bar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_NCDESTROY:
         bars().erase(h);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return control_paint(h, paint);
     case WM_ERASEBKGND:
         return 1;
     case WM_ENABLE:

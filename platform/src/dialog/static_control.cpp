@@ -85,13 +85,8 @@ LRESULT CALLBACK static_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return control_paint(h, paint);
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
