@@ -10,28 +10,15 @@
 set -euo pipefail
 package=$(realpath "$1") starter=$(realpath "$2") qxdrive=$(realpath "$3")
 
-work=$(mktemp -d)
+name=drill_e2e
 starter_pid=
-cleanup() {
-    [ -n "$starter_pid" ] && kill "$starter_pid" 2>/dev/null || true
+# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
+. "$(dirname "$0")/e2e_common.sh"
+stop_programs() {
+    if [ -n "$starter_pid" ]; then kill "$starter_pid" 2>/dev/null || true; fi
     pkill -f "^$work/drill" 2>/dev/null || true
-    rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-    echo "drill_e2e: $*" >&2
-    [ -f "$work/msgbox.log" ] && sed 's/^/  message box: /' "$work/msgbox.log" >&2
-    exit 1
-}
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "gave up waiting: $what"
-}
+diagnose() { [ ! -f "$work/msgbox.log" ] || sed 's/^/  message box: /' "$work/msgbox.log"; }
 
 cp -r "$package/." "$work/"
 cd "$work"

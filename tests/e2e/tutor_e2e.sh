@@ -9,38 +9,22 @@
 set -euo pipefail
 package=$(realpath "$1") qxdrive=$(realpath "$2")
 
-work=$(mktemp -d)
+name=tutor_e2e
 tutor_pid=
-cleanup() {
-    [ -n "$tutor_pid" ] && kill "$tutor_pid" 2>/dev/null || true
-    pkill -f "^$work/drill" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "tutor_e2e: $*" >&2
-    [ -f "$work/msgbox.log" ] && sed 's/^/  message box: /' "$work/msgbox.log" >&2
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
+. "$(dirname "$0")/e2e_common.sh"
+# tutor runs in a process group of its own, which the drill it starts joins: both end here.
+stop_programs() { [ -z "$tutor_pid" ] || kill -- -"$tutor_pid" 2>/dev/null || true; }
+diagnose() { [ ! -f "$work/msgbox.log" ] || sed 's/^/  message box: /' "$work/msgbox.log"; }
 
 cp -r "$package/." "$work/"
 cd "$work"
 mkdir -m 700 run run/qxwin # made here, so that qxdrive looks nowhere else
 export XDG_RUNTIME_DIR="$work/run" # only this test's processes are seen
 export QX_BACKEND=headless QX_AUTOMATION=1 QX_MSGBOX_LOG="$work/msgbox.log" QX_FONTS=unifont
-./tutor &
+setsid ./tutor &
 tutor_pid=$!
 drive() { "$qxdrive" --pid "$tutor_pid" "$@"; }
-# Polls a condition for up to 20 seconds.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "gave up waiting: $what"
-}
 window_line() { drive windows 2>/dev/null | grep 'title=穹鍵輸入法教學軟體'; }
 hidden() { window_line | grep -q 'visible=0'; }
 back() { window_line | grep -q 'visible=1 topmost=1'; }

@@ -9,28 +9,15 @@
 set -euo pipefail
 package=$1
 
-work=$(mktemp -d)
+name=tutor_xvfb
 tutor_pid=
-cleanup() {
-    [ -n "$tutor_pid" ] && kill "$tutor_pid" 2>/dev/null || true
+# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
+. "$(dirname "$0")/e2e_common.sh"
+stop_programs() {
+    if [ -n "$tutor_pid" ]; then kill "$tutor_pid" 2>/dev/null || true; fi
     pkill -f "drill /M:" -s 0 2>/dev/null || true
-    rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-    echo "tutor_xvfb: $*" >&2
-    [ -f "$work/tutor.out" ] && grep -v '^ALSA' "$work/tutor.out" | tail -20 >&2
-    exit 1
-}
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "gave up waiting: $what"
-}
+diagnose() { [ ! -f "$work/tutor.out" ] || grep -v '^ALSA' "$work/tutor.out" | tail -20; }
 
 cp -r "$package/." "$work/"
 cd "$work"
