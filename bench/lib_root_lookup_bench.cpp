@@ -3,6 +3,7 @@
 #include "qxshare.h"
 #include "keyboard_image.h"
 #include "picture_scene.h"
+#include "le_bytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +21,7 @@ constexpr unsigned kSlots = 5;
 // A qx.tab with every character number covered, 1 to 5 roots each.
 std::vector<uint8_t> FullTable() {
     std::vector<uint8_t> out;
-    auto u16 = [&](unsigned v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
+    auto u16 = [&](unsigned v) { AppendU16(out, v); };
     u16(kSlots);
     u16(kRoots);
     u16(kCharacters);

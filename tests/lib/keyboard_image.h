@@ -3,6 +3,8 @@
 // at rest, and the knobs that break each rule of the formats.
 #pragma once
 
+#include "le_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,14 +48,8 @@ struct KeyboardImage {
 
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> out;
-        auto u16 = [&](unsigned v) {
-            out.push_back(static_cast<uint8_t>(v & 0xFF));
-            out.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
-        };
-        auto u32 = [&](uint32_t v) {
-            u16(v & 0xFFFF);
-            u16(v >> 16);
-        };
+        auto u16 = [&](unsigned v) { AppendU16(out, v); };
+        auto u32 = [&](uint32_t v) { AppendU32(out, v); };
         u16(width);
         u16(height);
         u16(tableBytes >= 0 ? static_cast<unsigned>(tableBytes)
@@ -129,10 +125,7 @@ struct HandImage {
 
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> out;
-        auto u16 = [&](unsigned v) {
-            out.push_back(static_cast<uint8_t>(v & 0xFF));
-            out.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
-        };
+        auto u16 = [&](unsigned v) { AppendU16(out, v); };
         std::vector<std::vector<uint8_t>> pictures;
         for (const HandImageEntry &e : entries) {
             std::vector<uint8_t> bits;

@@ -5,6 +5,7 @@
 #include "qxshare.h"
 #include "keyboard_image.h"
 #include "root_font_image.h"
+#include "le_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,7 @@ struct RootTableImage {
         const auto count = static_cast<uint16_t>(entries.size());
         const unsigned width = roots >= 256 ? 2 : 1;
         std::vector<uint8_t> out;
-        auto u16 = [&](unsigned v) {
-            out.push_back(static_cast<uint8_t>(v & 0xFF));
-            out.push_back(static_cast<uint8_t>(v >> 8));
-        };
+        auto u16 = [&](unsigned v) { AppendU16(out, v); };
         const unsigned entryTable = 9 + roots + 2 * (roots + 1U);
         u16(slots);
         u16(roots);

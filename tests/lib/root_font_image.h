@@ -1,6 +1,8 @@
 // root_font_image.h - a glyph sheet built in tests and benchmarks, written as qxglyf.dat bytes.
 #pragma once
 
+#include "le_bytes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -21,14 +23,8 @@ struct GlyphSheetImage {
 
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> out;
-        auto u16 = [&](unsigned v) {
-            out.push_back(static_cast<uint8_t>(v & 0xFF));
-            out.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
-        };
-        auto u32 = [&](uint32_t v) {
-            u16(v & 0xFFFF);
-            u16(v >> 16);
-        };
+        auto u16 = [&](unsigned v) { AppendU16(out, v); };
+        auto u32 = [&](uint32_t v) { AppendU32(out, v); };
         u16(w);
         u16(h);
         u32(40);
