@@ -35,6 +35,7 @@ static HFONT messageFont;  // the counters and the finish comment
 static DrillGrid grid;     // text rows and typed rows
 static DrillRun run;       // the practice run
 static DrillScreen screen; // back buffer and saved background
+static int caretHeight;    // height of the drill's caret, 0 while it has none
 
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
@@ -71,8 +72,11 @@ static void PlaceCaret(HWND hwnd) {
         return;
     const int left = config.gridBox.left + run.cursor % grid.columns * config.fontSize;
     const int top = config.gridBox.top + run.cursor / grid.columns * config.fontSize;
-    CreateCaret(hwnd, nullptr, config.fontSize,
-                std::max(static_cast<int>(config.gridBox.bottom) - top, 1));
+    const int height = std::max(static_cast<int>(config.gridBox.bottom) - top, 1);
+    if (height != caretHeight) { // a new row: the caret's size changes with it
+        CreateCaret(hwnd, nullptr, config.fontSize, height);
+        caretHeight = height;
+    }
     SetCaretPos(left, top);
 }
 
@@ -188,6 +192,7 @@ static void Paint(HWND hwnd) {
 
 static void Destroy(HWND hwnd) {
     KillTimer(hwnd, TIMER_CLOCK);
+    caretHeight = 0; // the caret goes with the window
     if (run.list != nullptr)
         GlobalFree(run.list);
     run.list = nullptr;
@@ -245,6 +250,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_KILLFOCUS:
         DestroyCaret();
+        caretHeight = 0;
         return 0;
 
     case WM_TIMER:
