@@ -22,6 +22,9 @@
  *                               them. Derived each time, never stored: the history is the truth.
  *   LearnerReview(book, ...)    the update: one review of one item at a time.
  *   LearnerRetrievability(m, t) the item's chance of recall at time t, 0 for an item never seen.
+ *   LearnerIntervalScale(b, k)  the learner's own pace: how much faster or slower than FSRS's
+ *                               defaults predict they forget, from their own reviews; the
+ *                               schedule stretches every stability by it.
  *
  * The schedule
  *   A lesson keeps a LearnerSession while it runs (the update: LearnerNoteAnswer after every
@@ -74,20 +77,40 @@ struct LearnerMemory {
     double priorStability = 0;
     double priorDifficulty = 0;
     std::int64_t priorReview = 0;
+    double checkedRecall = -1; // the latest review's predicted recall when it counted as a check
+};
+
+// How the model's predictions fared against the learner's answers, for one kind of item: every
+// review a sitting or more after the last, its predicted recall and whether it was recalled.
+struct LearnerRetention {
+    int checks = 0;
+    int recalled = 0;
+    double predicted = 0; // sum of predicted recall
 };
 
 struct LearnerMemoryBook {
-    std::vector<LearnerMemory> items;                 // in the order first seen
+    std::vector<LearnerMemory> items;                // in the order first seen
     std::unordered_map<std::string, size_t> indexOf; // kind letter + name
+    std::array<LearnerRetention, 4> retention{};     // by LearnerKindIndex
 };
+
+size_t LearnerKindIndex(LearnerItemKind kind);
+
+// The learner's own interval scale for a kind: the model's stabilities stretched or shrunk so
+// that its predictions meet the recall the learner showed (ln predicted / ln observed, the
+// observed recall drawn towards the predicted over the first kRetentionPrior checks), within
+// kScaleLimits. 1 until the learner has been checked.
+constexpr double kRetentionPrior = 50;
+constexpr double kScaleLimits[2] = {0.25, 2.0};
+double LearnerIntervalScale(const LearnerMemoryBook &book, LearnerItemKind kind);
 
 // FSRS-5's model: the curve's constants, the published default parameters w0 .. w18, and the
 // retention the scheduler aims at unless a lesson asks for another.
 constexpr double kFsrsDecay = -0.5;
 constexpr double kFsrsFactor = 19.0 / 81.0;
 constexpr std::array<double, 19> kFsrsDefaults = {
-    0.40255, 1.18385, 3.173,  15.69105, 7.1949, 0.5345,  1.4604,  0.0046,  1.54575, 0.1192,
-    1.01925, 1.9395,  0.11,   0.29605,  2.2698, 0.2315,  2.9898,  0.51655, 0.6621};
+    0.40255, 1.18385, 3.173, 15.69105, 7.1949, 0.5345, 1.4604, 0.0046,  1.54575, 0.1192,
+    1.01925, 1.9395,  0.11,  0.29605,  2.2698, 0.2315, 2.9898, 0.51655, 0.6621};
 constexpr double kTargetRecall = 0.9;
 constexpr double kKnownStability = 21.0; // days: an item this stable is known
 
@@ -110,17 +133,17 @@ LearnerMemoryBook LearnerReplay(const LearnerHistory &history);
 
 // Retrievability, and the time at which it falls to target (when a review is due).
 double LearnerRetrievability(const LearnerMemory &memory, std::int64_t when);
-std::int64_t LearnerDueTime(const LearnerMemory &memory, double target);
+std::int64_t LearnerDueTime(const LearnerMemory &memory, double target, double scale = 1.0);
 
 // new (never answered: memory null), learning, or known.
 LearnerStage LearnerStageOf(const LearnerMemory *memory);
 
 // ---- the schedule ----
 
-constexpr int kAgainAfter = 2;      // a missed item comes back after this many others
-constexpr int kLearnAfter = 6;      // a new item answered right comes back once after this many
-constexpr int kLearningAtOnce = 6;  // items new in a run and not yet answered right twice
-constexpr int kAnswersPerNew = 9;   // answers a new item asks of the following days' practice
+constexpr int kAgainAfter = 2;     // a missed item comes back after this many others
+constexpr int kLearnAfter = 6;     // a new item answered right comes back once after this many
+constexpr int kLearningAtOnce = 6; // items new in a run and not yet answered right twice
+constexpr int kAnswersPerNew = 9;  // answers a new item asks of the following days' practice
 
 // What the lesson asks of the schedule.
 struct LearnerPlan {
@@ -140,18 +163,20 @@ struct LearnerAsked {
 // What a run has asked so far, oldest first.
 struct LearnerSession {
     std::vector<LearnerAsked> asked;
+    size_t orderFrom = 0; // the lesson's order before this is all in the book or asked
 };
 
-void LearnerNoteAnswer(LearnerSession *session, const LearnerMemoryBook &book,
-                       LearnerItemKind kind, std::string_view name, LearnerGrade grade);
+void LearnerNoteAnswer(LearnerSession *session, const LearnerMemoryBook &book, LearnerItemKind kind,
+                       std::string_view name, LearnerGrade grade);
 
-// The next item to ask; empty when the lesson has none at all.
+// The next item to ask; empty when the lesson has none at all. The session keeps its place in
+// the lesson's order (the book does not change during a run).
 std::string LearnerNextItem(const LearnerMemoryBook &book, const LearnerPlan &plan,
-                            const LearnerSession &session, std::int64_t now);
+                            LearnerSession *session, std::int64_t now);
 
 // Applies the run's answers to book as one review per item at when, worst grade counting.
-void LearnerEndSession(LearnerMemoryBook *book, LearnerItemKind kind,
-                       const LearnerSession &session, std::int64_t when);
+void LearnerEndSession(LearnerMemoryBook *book, LearnerItemKind kind, const LearnerSession &session,
+                       std::int64_t when);
 
 // Items of kind due (retrievability under target) at now.
 int LearnerDueCount(const LearnerMemoryBook &book, LearnerItemKind kind, double target,

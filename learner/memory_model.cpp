@@ -58,8 +58,8 @@ double StabilityAfterRecall(double d, double s, double r, LearnerGrade grade) {
 
 // S'f = w11 D^-w12 ((S + 1)^w13 - 1) e^(w14 (1 - R)), never above the stability before.
 double StabilityAfterLapse(double d, double s, double r) {
-    const double f =
-        W(11) * std::pow(d, -W(12)) * (std::pow(s + 1.0, W(13)) - 1.0) * std::exp(W(14) * (1.0 - r));
+    const double f = W(11) * std::pow(d, -W(12)) * (std::pow(s + 1.0, W(13)) - 1.0) *
+                     std::exp(W(14) * (1.0 - r));
     return std::min(f, s);
 }
 
@@ -68,10 +68,11 @@ double StabilityShortTerm(double s, LearnerGrade grade) {
     return s * std::exp(W(17) * (G(grade) - 3 + W(18)));
 }
 
-void Apply(LearnerMemory &m, LearnerGrade grade, std::int64_t when) {
+void Apply(LearnerMemory &m, LearnerRetention &retention, LearnerGrade grade, std::int64_t when) {
     m.priorStability = m.stability;
     m.priorDifficulty = m.difficulty;
     m.priorReview = m.lastReview;
+    m.checkedRecall = -1;
     if (m.reviews == 0) {
         m.stability = InitialStability(grade);
         m.difficulty = ClampDifficulty(InitialDifficulty(grade));
@@ -82,6 +83,10 @@ void Apply(LearnerMemory &m, LearnerGrade grade, std::int64_t when) {
             m.stability = StabilityShortTerm(m.stability, grade);
         } else {
             const double r = Retrievability(days, m.stability);
+            m.checkedRecall = r;
+            ++retention.checks;
+            retention.predicted += r;
+            retention.recalled += grade != LearnerGrade::again ? 1 : 0;
             m.stability = grade == LearnerGrade::again
                               ? StabilityAfterLapse(m.difficulty, m.stability, r)
                               : StabilityAfterRecall(m.difficulty, m.stability, r, grade);
@@ -97,9 +102,14 @@ void Apply(LearnerMemory &m, LearnerGrade grade, std::int64_t when) {
 }
 
 // Takes back the latest review (kept in the prior fields) so that a worse one can replace it.
-void Undo(LearnerMemory &m) {
+void Undo(LearnerMemory &m, LearnerRetention &retention) {
     if (m.lastGrade == LearnerGrade::again)
         --m.lapses;
+    if (m.checkedRecall >= 0) {
+        --retention.checks;
+        retention.predicted -= m.checkedRecall;
+        retention.recalled -= m.lastGrade != LearnerGrade::again ? 1 : 0;
+    }
     --m.reviews;
     m.stability = m.priorStability;
     m.difficulty = m.priorDifficulty;
@@ -168,7 +178,8 @@ const LearnerMemory *LearnerFindItem(const LearnerMemoryBook &book, LearnerItemK
 
 void LearnerReview(LearnerMemoryBook *book, LearnerItemKind kind, std::string_view name,
                    LearnerGrade grade, std::int64_t when) {
-    const auto [at, added] = book->indexOf.try_emplace(LearnerItemKey(kind, name), book->items.size());
+    const auto [at, added] =
+        book->indexOf.try_emplace(LearnerItemKey(kind, name), book->items.size());
     if (added) {
         LearnerMemory fresh;
         fresh.kind = kind;
@@ -176,15 +187,16 @@ void LearnerReview(LearnerMemoryBook *book, LearnerItemKind kind, std::string_vi
         book->items.push_back(std::move(fresh));
     }
     LearnerMemory &m = book->items[at->second];
+    LearnerRetention &retention = book->retention[LearnerKindIndex(kind)];
     if (m.reviews > 0 && m.lastReview == when) {
         // Another answer of the run already reviewed: only a worse one changes the review.
         if (G(grade) >= G(m.lastGrade))
             return;
-        Undo(m);
+        Undo(m, retention);
         if (m.reviews == 0)
             m.stability = m.difficulty = 0;
     }
-    Apply(m, grade, when);
+    Apply(m, retention, grade, when);
 }
 
 LearnerMemoryBook LearnerReplay(const LearnerHistory &history) {
@@ -224,11 +236,40 @@ double LearnerRetrievability(const LearnerMemory &memory, std::int64_t when) {
     return Retrievability(static_cast<double>(when - memory.lastReview) / kDay, memory.stability);
 }
 
-std::int64_t LearnerDueTime(const LearnerMemory &memory, double target) {
+size_t LearnerKindIndex(LearnerItemKind kind) {
+    switch (kind) {
+    case LearnerItemKind::root:
+        return 0;
+    case LearnerItemKind::shape:
+        return 1;
+    case LearnerItemKind::character:
+        return 2;
+    case LearnerItemKind::rule:
+        return 3;
+    }
+    return 2;
+}
+
+double LearnerIntervalScale(const LearnerMemoryBook &book, LearnerItemKind kind) {
+    const LearnerRetention &r = book.retention[LearnerKindIndex(kind)];
+    if (r.checks == 0)
+        return 1.0;
+    const double predicted = r.predicted / r.checks;
+    const double observed =
+        (r.recalled + predicted * kRetentionPrior) / (r.checks + kRetentionPrior);
+    if (predicted >= 1.0 || observed <= 0.0)
+        return kScaleLimits[0];
+    if (observed >= 1.0)
+        return kScaleLimits[1];
+    return std::clamp(std::log(predicted) / std::log(observed), kScaleLimits[0], kScaleLimits[1]);
+}
+
+std::int64_t LearnerDueTime(const LearnerMemory &memory, double target, double scale) {
     if (memory.reviews == 0)
         return 0;
     // R = target at t = S / F (target^(1/D) - 1): S itself for a target of 90 %.
-    const double days = memory.stability / kFsrsFactor * (std::pow(target, 1.0 / kFsrsDecay) - 1.0);
+    const double days =
+        scale * memory.stability / kFsrsFactor * (std::pow(target, 1.0 / kFsrsDecay) - 1.0);
     return memory.lastReview + static_cast<std::int64_t>(days * kDay);
 }
 

@@ -17,8 +17,9 @@ double DueRatio(double target) {
     return (std::pow(target, 1.0 / kFsrsDecay) - 1.0) / kFsrsFactor;
 }
 
-double Overdueness(const LearnerMemory &m, std::int64_t now) {
-    return static_cast<double>(now - m.lastReview) / kDaySeconds / m.stability;
+// Days since the last review in (scaled) stabilities: the larger, the less likely recalled.
+double Overdueness(const LearnerMemory &m, double scale, std::int64_t now) {
+    return static_cast<double>(now - m.lastReview) / kDaySeconds / (m.stability * scale);
 }
 
 std::int64_t LocalDay(std::int64_t when, int offset) {
@@ -83,15 +84,15 @@ std::string_view SessionTurn(const std::vector<Turns> &turns, size_t asked) {
 // The due item least likely to be recalled, or with anyDue the item of the book least likely
 // to be recalled at all; asked in this session already means not again.
 const LearnerMemory *MostOverdue(const LearnerMemoryBook &book, const LearnerPlan &plan,
-                                 const std::vector<Turns> &turns, std::int64_t now,
-                                 bool anyDue) {
+                                 const std::vector<Turns> &turns, std::int64_t now, bool anyDue) {
     const double due = anyDue ? -1.0 : DueRatio(plan.target);
+    const double scale = LearnerIntervalScale(book, plan.kind);
     const LearnerMemory *best = nullptr;
     double bestRatio = due;
     for (const LearnerMemory &m : book.items) {
         if (m.kind != plan.kind || m.reviews == 0)
             continue;
-        const double ratio = Overdueness(m, now);
+        const double ratio = Overdueness(m, scale, now);
         if (ratio >= bestRatio && (best == nullptr || ratio > bestRatio) && !Asked(turns, m.name)) {
             best = &m;
             bestRatio = ratio;
@@ -101,7 +102,7 @@ const LearnerMemory *MostOverdue(const LearnerMemoryBook &book, const LearnerPla
 }
 
 std::string_view NewItem(const LearnerMemoryBook &book, const LearnerPlan &plan,
-                         const std::vector<Turns> &turns, std::int64_t now) {
+                         const std::vector<Turns> &turns, size_t *orderFrom, std::int64_t now) {
     int freshInSession = 0;
     int learning = 0;
     for (const Turns &t : turns) {
@@ -114,28 +115,32 @@ std::string_view NewItem(const LearnerMemoryBook &book, const LearnerPlan &plan,
     const int dayLimit = std::max(plan.dayAnswers / kAnswersPerNew, 1);
     if (learning >= kLearningAtOnce || NewToday(book, plan, now) + freshInSession >= dayLimit)
         return {};
-    for (const std::string &name : plan.order)
+    for (size_t &i = *orderFrom; i < plan.order.size(); ++i) {
+        const std::string &name = plan.order[i];
         if (LearnerFindItem(book, plan.kind, name) == nullptr && !Asked(turns, name))
             return name;
+    }
     return {};
 }
 
 } // namespace
 
-void LearnerNoteAnswer(LearnerSession *session, const LearnerMemoryBook &book,
-                       LearnerItemKind kind, std::string_view name, LearnerGrade grade) {
+void LearnerNoteAnswer(LearnerSession *session, const LearnerMemoryBook &book, LearnerItemKind kind,
+                       std::string_view name, LearnerGrade grade) {
     const LearnerMemory *m = LearnerFindItem(book, kind, name);
-    session->asked.push_back(LearnerAsked{std::string(name), grade, m == nullptr || m->reviews == 0});
+    session->asked.push_back(
+        LearnerAsked{std::string(name), grade, m == nullptr || m->reviews == 0});
 }
 
 std::string LearnerNextItem(const LearnerMemoryBook &book, const LearnerPlan &plan,
-                            const LearnerSession &session, std::int64_t now) {
-    const std::vector<Turns> turns = TurnsOf(session);
-    if (const std::string_view again = SessionTurn(turns, session.asked.size()); !again.empty())
+                            LearnerSession *session, std::int64_t now) {
+    const std::vector<Turns> turns = TurnsOf(*session);
+    if (const std::string_view again = SessionTurn(turns, session->asked.size()); !again.empty())
         return std::string(again);
     if (const LearnerMemory *due = MostOverdue(book, plan, turns, now, false))
         return due->name;
-    if (const std::string_view fresh = NewItem(book, plan, turns, now); !fresh.empty())
+    if (const std::string_view fresh = NewItem(book, plan, turns, &session->orderFrom, now);
+        !fresh.empty())
         return std::string(fresh);
     if (const LearnerMemory *ahead = MostOverdue(book, plan, turns, now, true))
         return ahead->name;
@@ -149,8 +154,8 @@ std::string LearnerNextItem(const LearnerMemoryBook &book, const LearnerPlan &pl
     return plan.order.empty() ? std::string() : plan.order.front();
 }
 
-void LearnerEndSession(LearnerMemoryBook *book, LearnerItemKind kind,
-                       const LearnerSession &session, std::int64_t when) {
+void LearnerEndSession(LearnerMemoryBook *book, LearnerItemKind kind, const LearnerSession &session,
+                       std::int64_t when) {
     for (const LearnerAsked &a : session.asked)
         LearnerReview(book, kind, a.name, a.grade, when);
 }
@@ -158,8 +163,9 @@ void LearnerEndSession(LearnerMemoryBook *book, LearnerItemKind kind,
 int LearnerDueCount(const LearnerMemoryBook &book, LearnerItemKind kind, double target,
                     std::int64_t now) {
     const double due = DueRatio(target);
+    const double scale = LearnerIntervalScale(book, kind);
     return static_cast<int>(std::count_if(book.items.begin(), book.items.end(), [&](const auto &m) {
-        return m.kind == kind && m.reviews > 0 && Overdueness(m, now) >= due;
+        return m.kind == kind && m.reviews > 0 && Overdueness(m, scale, now) >= due;
     }));
 }
 
@@ -167,10 +173,12 @@ std::vector<int> LearnerDueForecast(const LearnerMemoryBook &book, LearnerItemKi
                                     double target, std::int64_t now, int offset, int days) {
     std::vector<int> forecast(static_cast<size_t>(std::max(days, 0)), 0);
     const std::int64_t today = LocalDay(now, offset);
+    const double scale = LearnerIntervalScale(book, kind);
     for (const LearnerMemory &m : book.items) {
         if (m.kind != kind || m.reviews == 0)
             continue;
-        const std::int64_t day = std::max<std::int64_t>(LocalDay(LearnerDueTime(m, target), offset) - today, 0);
+        const std::int64_t due = LearnerDueTime(m, target, scale);
+        const std::int64_t day = std::max<std::int64_t>(LocalDay(due, offset) - today, 0);
         if (day < days)
             ++forecast[static_cast<size_t>(day)];
     }

@@ -33,7 +33,7 @@ TEST(LearnerSchedule, TheOrderOverASmallHistory) {
     LearnerSession session;
     bool missed = false;
     for (const char *want : expected) {
-        const std::string next = LearnerNextItem(book, plan, session, now);
+        const std::string next = LearnerNextItem(book, plan, &session, now);
         ASSERT_EQ(next, want) << "after " << session.asked.size() << " answers";
         const bool miss = next == "四" && !missed;
         missed = missed || miss;
@@ -54,13 +54,14 @@ TEST(LearnerSchedule, NewItemsWaitForTheDaysShareAndTheItemsBeingLearned) {
         int dayAnswers;
         int fresh; // new characters this session offers before it practises ahead
     };
-    const Case cases[] = {{3 * kAnswersPerNew, 1}, {2 * kAnswersPerNew, 0}, {1000, kLearningAtOnce}};
+    const Case cases[] = {
+        {3 * kAnswersPerNew, 1}, {2 * kAnswersPerNew, 0}, {1000, kLearningAtOnce}};
     for (const Case &c : cases) {
         plan.dayAnswers = c.dayAnswers;
         LearnerSession session;
         int fresh = 0;
         for (int i = 0; i < 3 + kLearningAtOnce; ++i) {
-            const std::string next = LearnerNextItem(book, plan, session, now);
+            const std::string next = LearnerNextItem(book, plan, &session, now);
             ASSERT_FALSE(next.empty());
             // Every answer right: a new item stays being learned until its second turn.
             if (LearnerFindItem(book, plan.kind, next) == nullptr &&
