@@ -82,7 +82,9 @@ CodeCheck check_codes(const RootTable &table, const std::vector<InputMethodCodes
                 continue;
             ++check.listed[method.name];
             if (found->second.count(taught) == 0)
-                check.refused.push_back({char_token(lead, trail), taught, method.name,
+                check.refused.push_back({char_token(lead, trail),
+                                         taught,
+                                         method.name,
                                          {found->second.begin(), found->second.end()}});
         }
     }
