@@ -18,6 +18,7 @@
 //   met      characters asked at least once in those 60 days.
 //
 // Usage: review_simulation [--learners N] [--days D] [--threads T] [--target PERCENT]
+//                          [--own-pace 0|1]
 
 #include "learner_memory.h"
 #include "split_config.h"
@@ -217,8 +218,10 @@ struct LibrarySchedule : Schedule {
     LearnerSession session;
     std::vector<size_t> indexOf;
     std::int64_t lastNow = 0;
-    LibrarySchedule(const std::vector<WORD> &source, double target) : indexOf(65536, 0) {
+    LibrarySchedule(const std::vector<WORD> &source, double target, bool ownPace)
+        : indexOf(65536, 0) {
         plan.target = target;
+        plan.ownPace = ownPace;
         for (size_t i = 0; i < source.size(); ++i) {
             plan.order.push_back(
                 {static_cast<char>(LOBYTE(source[i])), static_cast<char>(HIBYTE(source[i]))});
@@ -337,6 +340,7 @@ int main(int argc, char **argv) {
     const int days = Option(argc, argv, "--days", 500);
     const int threads = std::clamp(Option(argc, argv, "--threads", 6), 1, 6);
     const double target = Option(argc, argv, "--target", 90) / 100.0;
+    const bool ownPace = Option(argc, argv, "--own-pace", 1) != 0;
     std::filesystem::current_path(QX_PACKAGE_DIR);
     std::vector<WORD> source;
     if (!DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) || !ReadSplitSource("W2000.TXT", &source) ||
@@ -358,7 +362,7 @@ int main(int argc, char **argv) {
             PositionalQueue queue(source);
             LeitnerBoxes boxes(source.size(),
                                std::max(static_cast<int>(kSitting / 4.0) / kAnswersPerNew, 1));
-            LibrarySchedule library(source, target);
+            LibrarySchedule library(source, target, ownPace);
             Schedule *schedules[] = {&queue, &boxes, &library};
             results[static_cast<size_t>(job)] = RunCourse(l, *schedules[which], days);
         }

@@ -152,6 +152,7 @@ struct LearnerPlan {
     double target = kTargetRecall;  // retrievability under which an item is due
     int dayAnswers = 225;           // answers the day's practice holds (15 minutes at 4 s)
     int offset = 0;                 // the local time's distance from UTC, for "today"
+    bool ownPace = true;            // stretch the intervals to the learner's own retention
 };
 
 struct LearnerAsked {

@@ -86,7 +86,7 @@ std::string_view SessionTurn(const std::vector<Turns> &turns, size_t asked) {
 const LearnerMemory *MostOverdue(const LearnerMemoryBook &book, const LearnerPlan &plan,
                                  const std::vector<Turns> &turns, std::int64_t now, bool anyDue) {
     const double due = anyDue ? -1.0 : DueRatio(plan.target);
-    const double scale = LearnerIntervalScale(book, plan.kind);
+    const double scale = plan.ownPace ? LearnerIntervalScale(book, plan.kind) : 1.0;
     const LearnerMemory *best = nullptr;
     double bestRatio = due;
     for (const LearnerMemory &m : book.items) {

@@ -238,4 +238,35 @@ TEST(LearnerReplay, ARunAppliedLiveEqualsItsEntriesReplayed) {
     }
 }
 
+TEST(LearnerReplay, TheIntervalScaleMeetsTheRecallTheLearnerShowed) {
+    // checks reviews, each a day after a first good one (predicted recall 0.9648 at S 3.173),
+    // recalled of them right.
+    struct Case {
+        int checks, recalled;
+        double low, high; // where the scale must lie
+    };
+    const Case cases[] = {
+        {0, 0, 1.0, 1.0},       // never checked: FSRS's own intervals
+        {10, 9, 0.7, 0.8},      // one miss in ten, drawn towards the prediction: ln p / ln o
+        {200, 193, 0.99, 1.01}, // recall as predicted: FSRS's intervals
+        {200, 170, 0.25, 0.3},  // forgets much faster: much shorter intervals
+        {200, 150, 0.25, 0.25}, // faster still: the lower limit
+        {200, 200, 2.0, 2.0},   // never forgets: the upper limit
+    };
+    for (const Case &c : cases) {
+        LearnerMemoryBook book;
+        for (int i = 0; i < c.checks; ++i) {
+            const std::string name = "item" + std::to_string(i);
+            LearnerReview(&book, LearnerItemKind::rule, name, LearnerGrade::good, kT0);
+            LearnerReview(&book, LearnerItemKind::rule, name,
+                          i < c.recalled ? LearnerGrade::good : LearnerGrade::again, kT0 + kDay);
+        }
+        const double scale = LearnerIntervalScale(book, LearnerItemKind::rule);
+        EXPECT_GE(scale, c.low) << c.checks << " checks, " << c.recalled << " recalled";
+        EXPECT_LE(scale, c.high) << c.checks << " checks, " << c.recalled;
+        // Other kinds keep their own scale.
+        EXPECT_EQ(LearnerIntervalScale(book, LearnerItemKind::character), 1.0);
+    }
+}
+
 } // namespace
