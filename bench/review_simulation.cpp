@@ -222,11 +222,14 @@ struct LibrarySchedule : Schedule {
         : indexOf(65536, 0) {
         plan.target = target;
         plan.ownPace = ownPace;
+        std::vector<std::string> order;
         for (size_t i = 0; i < source.size(); ++i) {
-            plan.order.push_back(
+            order.push_back(
                 {static_cast<char>(LOBYTE(source[i])), static_cast<char>(HIBYTE(source[i]))});
             indexOf[source[i]] = i;
         }
+        LearnerSetOrder(&plan, std::move(order));
+        plan.learningAtOnce = kNewAtOnce; // split takes its NewChars for it
         plan.dayAnswers = static_cast<int>(kSitting / 4.0);
     }
     static WORD Code(const std::string &name) {

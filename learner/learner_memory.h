@@ -34,9 +34,11 @@
  *     3. the items due (retrievability under the target, 0.9 unless the lesson says), the least
  *        likely to be recalled first;
  *     4. new items in the lesson's order, as many a day as the day's practice can carry on the
- *        following days (kAnswersPerNew answers each) and never more than kLearningAtOnce
- *        still being learned in the run;
+ *        following days (kAnswersPerNew answers each) and never more than the plan's
+ *        learningAtOnce still being learned in the run;
  *     5. else the item least likely to be recalled: practice ahead of time, never a dead end.
+ *   Only the items of the lesson's order are asked: a character the drill missed is due in
+ *   split when split teaches it.
  *   At the end of a run LearnerEndSession applies the run's answers to the book, as replaying
  *   the run's entries would.
  *
@@ -53,6 +55,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 enum class LearnerItemKind : char { root = 'r', shape = 's', character = 'c', rule = 'u' };
@@ -148,12 +151,18 @@ constexpr int kAnswersPerNew = 9;  // answers a new item asks of the following d
 // What the lesson asks of the schedule.
 struct LearnerPlan {
     LearnerItemKind kind = LearnerItemKind::character;
-    std::vector<std::string> order; // the lesson's items, in the order it teaches new ones
-    double target = kTargetRecall;  // retrievability under which an item is due
-    int dayAnswers = 225;           // answers the day's practice holds (15 minutes at 4 s)
-    int offset = 0;                 // the local time's distance from UTC, for "today"
-    bool ownPace = true;            // stretch the intervals to the learner's own retention
+    std::vector<std::string> order;       // the lesson's items, in the order it teaches new ones
+    double target = kTargetRecall;        // retrievability under which an item is due
+    int dayAnswers = 225;                 // answers the day's practice holds (15 minutes at 4 s)
+    int offset = 0;                       // the local time's distance from UTC, for "today"
+    bool ownPace = true;                  // stretch the intervals to the learner's own retention
+    int learningAtOnce = kLearningAtOnce; // new items of a run not yet answered right twice
+    // The lesson's order as item keys: only these are asked (LearnerSetOrder fills both).
+    std::unordered_set<std::string> members;
 };
+
+// Sets the plan's order, and the items the lesson can ask, to order.
+void LearnerSetOrder(LearnerPlan *plan, std::vector<std::string> order);
 
 struct LearnerAsked {
     std::string name;

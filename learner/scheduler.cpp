@@ -27,6 +27,10 @@ std::int64_t LocalDay(std::int64_t when, int offset) {
     return (local >= 0 ? local : local - (kDaySeconds - 1)) / kDaySeconds;
 }
 
+bool InPlan(const LearnerPlan &plan, const LearnerMemory &m) {
+    return plan.members.count(LearnerItemKey(m.kind, m.name)) != 0;
+}
+
 // One item's turns in the session so far.
 struct Turns {
     std::string_view name;
@@ -93,7 +97,8 @@ const LearnerMemory *MostOverdue(const LearnerMemoryBook &book, const LearnerPla
         if (m.kind != plan.kind || m.reviews == 0)
             continue;
         const double ratio = Overdueness(m, scale, now);
-        if (ratio >= bestRatio && (best == nullptr || ratio > bestRatio) && !Asked(turns, m.name)) {
+        if (ratio >= bestRatio && (best == nullptr || ratio > bestRatio) && !Asked(turns, m.name) &&
+            InPlan(plan, m)) {
             best = &m;
             bestRatio = ratio;
         }
@@ -113,7 +118,7 @@ std::string_view NewItem(const LearnerMemoryBook &book, const LearnerPlan &plan,
             ++learning;
     }
     const int dayLimit = std::max(plan.dayAnswers / kAnswersPerNew, 1);
-    if (learning >= kLearningAtOnce || NewToday(book, plan, now) + freshInSession >= dayLimit)
+    if (learning >= plan.learningAtOnce || NewToday(book, plan, now) + freshInSession >= dayLimit)
         return {};
     for (size_t &i = *orderFrom; i < plan.order.size(); ++i) {
         const std::string &name = plan.order[i];
@@ -124,6 +129,13 @@ std::string_view NewItem(const LearnerMemoryBook &book, const LearnerPlan &plan,
 }
 
 } // namespace
+
+void LearnerSetOrder(LearnerPlan *plan, std::vector<std::string> order) {
+    plan->members.clear();
+    for (const std::string &name : order)
+        plan->members.insert(LearnerItemKey(plan->kind, name));
+    plan->order = std::move(order);
+}
 
 void LearnerNoteAnswer(LearnerSession *session, const LearnerMemoryBook &book, LearnerItemKind kind,
                        std::string_view name, LearnerGrade grade) {

@@ -26,7 +26,7 @@ TEST(LearnerSchedule, TheOrderOverASmallHistory) {
     const std::int64_t now = kT0 + 12 * 3600;
     const LearnerMemoryBook book = SmallBook(now);
     LearnerPlan plan;
-    plan.order = {"一", "二", "三", "四", "五", "六", "七"};
+    LearnerSetOrder(&plan, {"一", "二", "三", "四", "五", "六", "七"});
     plan.dayAnswers = 3 * kAnswersPerNew; // room for three new characters today
     // The learner misses 四 the first time and answers everything else right.
     const char *expected[] = {"三", "一", "四", "五", "六", "四", "二", "五", "六", "四"};
@@ -42,6 +42,24 @@ TEST(LearnerSchedule, TheOrderOverASmallHistory) {
     }
 }
 
+TEST(LearnerSchedule, OnlyTheLessonsOwnItemsAreAsked) {
+    const std::int64_t now = kT0 + 12 * 3600;
+    const LearnerMemoryBook book = SmallBook(now);
+    LearnerPlan plan;
+    LearnerSetOrder(&plan, {"一", "四"}); // 三, the most overdue, is not this lesson's
+    LearnerSession session;
+    std::string asked;
+    for (int i = 0; i < 4; ++i) {
+        const std::string next = LearnerNextItem(book, plan, &session, now);
+        asked += next;
+        LearnerNoteAnswer(&session, book, plan.kind, next, LearnerGrade::good);
+    }
+    EXPECT_EQ(asked, "一四四一"); // due, new, its second turn, then the longest ago
+    plan.kind = LearnerItemKind::root;
+    LearnerSetOrder(&plan, {"7"});
+    EXPECT_EQ(LearnerNextItem(book, plan, &session, now), "7"); // the root, not a character
+}
+
 TEST(LearnerSchedule, NewItemsWaitForTheDaysShareAndTheItemsBeingLearned) {
     const std::int64_t now = kT0 + 12 * 3600;
     LearnerMemoryBook book;
@@ -49,28 +67,44 @@ TEST(LearnerSchedule, NewItemsWaitForTheDaysShareAndTheItemsBeingLearned) {
     LearnerReview(&book, LearnerItemKind::character, "一", LearnerGrade::good, now - 3600);
     LearnerReview(&book, LearnerItemKind::character, "二", LearnerGrade::good, now - 3600);
     LearnerPlan plan;
-    plan.order = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    LearnerSetOrder(&plan, {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"});
     struct Case {
         int dayAnswers;
-        int fresh; // new characters this session offers before it practises ahead
+        int learningAtOnce;
+        int fresh;  // new characters the session takes in 12 answers
+        int atOnce; // the most of them being learned (answered right fewer than twice) at once
     };
     const Case cases[] = {
-        {3 * kAnswersPerNew, 1}, {2 * kAnswersPerNew, 0}, {1000, kLearningAtOnce}};
+        {3 * kAnswersPerNew, kLearningAtOnce, 1, 1}, // today's share: one more
+        {2 * kAnswersPerNew, kLearningAtOnce, 0, 0}, // the share is taken already
+        {1000, kLearningAtOnce, 6, kLearningAtOnce}, // only the items being learned hold it
+        {1000, 3, 6, 3},
+        {1000, 1, 5, 1},
+    };
     for (const Case &c : cases) {
         plan.dayAnswers = c.dayAnswers;
+        plan.learningAtOnce = c.learningAtOnce;
         LearnerSession session;
         int fresh = 0;
-        for (int i = 0; i < 3 + kLearningAtOnce; ++i) {
+        int atOnce = 0;
+        for (int i = 0; i < 12; ++i) {
             const std::string next = LearnerNextItem(book, plan, &session, now);
             ASSERT_FALSE(next.empty());
-            // Every answer right: a new item stays being learned until its second turn.
             if (LearnerFindItem(book, plan.kind, next) == nullptr &&
                 std::none_of(session.asked.begin(), session.asked.end(),
                              [&](const LearnerAsked &a) { return a.name == next; }))
                 ++fresh;
             LearnerNoteAnswer(&session, book, plan.kind, next, LearnerGrade::good);
+            int learning = 0;
+            for (const std::string &name : plan.order)
+                if (LearnerFindItem(book, plan.kind, name) == nullptr)
+                    learning +=
+                        std::count_if(session.asked.begin(), session.asked.end(),
+                                      [&](const LearnerAsked &a) { return a.name == name; }) == 1;
+            atOnce = std::max(atOnce, learning);
         }
-        EXPECT_EQ(fresh, c.fresh) << "day answers " << c.dayAnswers;
+        EXPECT_EQ(fresh, c.fresh) << "day answers " << c.dayAnswers << ", " << c.learningAtOnce;
+        EXPECT_EQ(atOnce, c.atOnce) << "day answers " << c.dayAnswers << ", " << c.learningAtOnce;
     }
 }
 
