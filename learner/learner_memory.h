@@ -29,8 +29,8 @@
  * The schedule
  *   A lesson keeps a LearnerSession while it runs (the update: LearnerNoteAnswer after every
  *   answer) and asks LearnerNextItem for the next item (the generate):
- *     1. an item missed in this run, once kAgainAfter others have been asked since;
- *     2. an item new in this run and answered right once, again after kLearnAfter others;
+ *     1. an item missed in this run, once kMissedAgainAfter others have been asked since;
+ *     2. an item new in this run and answered right once, again after kNewAgainAfter others;
  *     3. the items due (retrievability under the target, 0.9 unless the lesson says), the least
  *        likely to be recalled first;
  *     4. new items in the lesson's order, as many a day as the day's practice can carry on the
@@ -143,10 +143,10 @@ LearnerStage LearnerStageOf(const LearnerMemory *memory);
 
 // ---- the schedule ----
 
-constexpr int kAgainAfter = 2;     // a missed item comes back after this many others
-constexpr int kLearnAfter = 6;     // a new item answered right comes back once after this many
-constexpr int kLearningAtOnce = 6; // items new in a run and not yet answered right twice
-constexpr int kAnswersPerNew = 9;  // answers a new item asks of the following days' practice
+constexpr int kMissedAgainAfter = 2; // a missed item comes back after this many others
+constexpr int kNewAgainAfter = 6;    // a new item answered right comes back once after this many
+constexpr int kLearningAtOnce = 6;   // items new in a run and not yet answered right twice
+constexpr int kAnswersPerNew = 9;    // answers a new item asks of the following days' practice
 
 // What the lesson asks of the schedule.
 struct LearnerPlan {

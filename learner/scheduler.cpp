@@ -72,14 +72,15 @@ int NewToday(const LearnerMemoryBook &book, const LearnerPlan &plan, std::int64_
     }));
 }
 
-// The step of the session's own turns: a missed item after kAgainAfter others, a new item
-// answered right once after kLearnAfter others; the longest waiting first.
+// The step of the session's own turns: a missed item after kMissedAgainAfter others, a new item
+// answered right once after kNewAgainAfter others; the longest waiting first.
 std::string_view SessionTurn(const std::vector<Turns> &turns, size_t asked) {
     for (const Turns &t : turns) {
         const size_t since = asked - t.last - 1;
-        if (t.lastGrade == LearnerGrade::again && since >= kAgainAfter)
+        if (t.lastGrade == LearnerGrade::again && since >= kMissedAgainAfter)
             return t.name;
-        if (t.fresh && t.right == 1 && t.lastGrade != LearnerGrade::again && since >= kLearnAfter)
+        if (t.fresh && t.right == 1 && t.lastGrade != LearnerGrade::again &&
+            since >= kNewAgainAfter)
             return t.name;
     }
     return {};

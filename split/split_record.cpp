@@ -1,13 +1,14 @@
 /*
  * split_record.cpp - the decomposition lesson in the learner's record: program "split", one
  * answer entry per character (item: the character, expected: its keys, given: every key
- * pressed, the hints it needed), a miss entry for each character missed, and the queue as the
- * state "queue".
+ * pressed, the hints it needed) and a miss entry for each character missed. What comes next is
+ * the learner schedule's, replayed from the whole history: nothing of it is saved.
  */
 
 #include "split_record.h"
 
 #include "learner.h"
+#include "learner_memory.h"
 #include "pack_name.h"
 
 #include <set>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr char kProgram[] = "split";
-constexpr char kQueueName[] = "queue";
 
 std::string Big5(WORD ch) {
     return {static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch))};
@@ -30,7 +30,7 @@ WORD CharOf(const std::string &text) {
 
 } // namespace
 
-void ReadSplitRecord(const std::vector<WORD> &known, SplitQueue *queue, SplitTurns *turns) {
+void ReadSplitRecord(const std::vector<WORD> &known, LearnerMemoryBook *book, SplitTurns *turns) {
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
@@ -41,17 +41,27 @@ void ReadSplitRecord(const std::vector<WORD> &known, SplitQueue *queue, SplitTur
         if (answer.program == kProgram && knownSet.count(ch) != 0)
             NoteSplitTurn(turns, ch, OutcomeOf(answer.hints));
     }
-    for (const LearnerState &state : history.states)
-        if (state.program == kProgram && state.name == kQueueName)
-            *queue = ParseSplitQueue(state.value, known); // the last one counts
+    *book = LearnerReplay(history);
 }
 
-BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textName) {
+LearnerAnswer SplitAnswerEntry(const SplitAnswer &a, std::int64_t when) {
+    LearnerAnswer answer;
+    answer.when = when;
+    answer.program = kProgram;
+    answer.item = Big5(a.ch);
+    answer.expected = a.expected;
+    answer.given = a.given;
+    answer.right = a.hints == 0;
+    answer.ms = static_cast<int>(a.ms);
+    answer.hints = a.hints;
+    return answer;
+}
+
+BOOL RecordSplitRun(const SplitRun &run, LPCSTR textName, std::int64_t when) {
     if (!LearnerMakeDataFolder())
         return FALSE;
     const std::string path = LearnerHistoryPath();
     LearnerEntries entries;
-    const std::int64_t when = LearnerNow();
     LearnerRun entry;
     entry.when = when;
     entry.program = kProgram;
@@ -72,16 +82,7 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
     entry.pack = LessonPackName();
     entries.runs.push_back(entry);
     for (const SplitAnswer &a : run.answers) {
-        LearnerAnswer answer;
-        answer.when = when;
-        answer.program = kProgram;
-        answer.item = Big5(a.ch);
-        answer.expected = a.expected;
-        answer.given = a.given;
-        answer.right = a.hints == 0;
-        answer.ms = static_cast<int>(a.ms);
-        answer.hints = a.hints;
-        entries.answers.push_back(answer);
+        entries.answers.push_back(SplitAnswerEntry(a, when));
         if (a.hints >= 2) {
             LearnerMiss miss;
             miss.when = when;
@@ -95,6 +96,5 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
     const std::string clean = LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), right, missed);
     if (!clean.empty())
         entries.cleans.push_back(LearnerClean{when, kProgram, clean});
-    entries.states.push_back(LearnerState{when, kProgram, kQueueName, FormatSplitQueue(queue)});
     return LearnerAppend(path, entries);
 }
