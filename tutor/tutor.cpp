@@ -74,6 +74,26 @@ static void SelectEntry(HWND window, UINT entry, LPARAM start) {
         PostMessageA(hList, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// Whether a group lists the lessons that teach characters (split among them): the entry that
+// says what is due today.
+static BOOL ListsLessons(const BYTE *file, UINT size, UINT group) {
+    for (UINT k = 0; k < GroupItemCount(file, size, group); ++k) {
+        LPCSTR label;
+        LPCSTR command;
+        if (GroupItem(file, size, group, k, &label, &command) && std::strcmp(command, "split") == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The day's reviews at the right end of the title line.
+static void PaintReviewDue(HDC dc) {
+    const LPCSTR line = ReviewDueLine();
+    SIZE extent{};
+    GetTextExtentPointA(dc, line, static_cast<int>(std::strlen(line)), &extent);
+    TextOutA(dc, rcTitle.right - extent.cx, rcTitle.top, line, static_cast<int>(std::strlen(line)));
+}
+
 static void PaintMain(HWND window) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(window, &ps);
@@ -87,6 +107,8 @@ static void PaintMain(HWND window) {
     if (const BYTE *file = LockMenu(&size)) {
         const LPCSTR title = GroupTitle(file, size, MenuGroup(file, size, uSelected));
         TextOutA(memory, rcTitle.left, rcTitle.top, title, static_cast<int>(std::strlen(title)));
+        if (ListsLessons(file, size, MenuGroup(file, size, uSelected)))
+            PaintReviewDue(memory);
         GlobalUnlock(hMenuFile);
     }
     SelectObject(memory, oldFont);
@@ -153,6 +175,7 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         if (!LoadMenuConfig())
             return -1; // the window is destroyed, and its destruction ends the program
         AppendHelpTail(window);
+        RefreshReviewDue();
         const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
         return CreateMenuWindows(window, create->hInstance) ? 0 : -1;
     }
@@ -171,6 +194,12 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
             break;
         PaintMain(window);
         return 0;
+    case WM_SHOWWINDOW: // shown again after a lesson: what is due has changed
+        if (wParam) {
+            RefreshReviewDue();
+            InvalidateRect(window, &rcTitle, TRUE);
+        }
+        break;
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
