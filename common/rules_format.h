@@ -130,6 +130,7 @@ inline bool SequenceIsSound(std::string_view sequence) {
 struct Taking {
     std::string code;
     std::vector<int> from; // part index of each code
+    std::vector<int> at;   // the code's root in that part's roots (enclosure marks removed)
     bool enclosureUsed = false;
 };
 
@@ -138,19 +139,30 @@ namespace detail {
 struct Piece {
     std::string roots; // all roots, in order
     std::string outer; // the roots left when enclosed ones are left out
-    std::vector<int> rootFrom;
-    std::vector<int> outerFrom;
+    std::vector<int> rootFrom, rootAt;
+    std::vector<int> outerFrom, outerAt;
 };
 
 inline Piece PieceOf(const std::vector<Part> &parts, size_t first, size_t last) {
     Piece piece;
     for (size_t i = first; i < last; ++i) {
-        const std::string all = Roots(parts[i].sequence);
-        const std::string outer = Unenclosed(parts[i].sequence);
-        piece.roots += all;
-        piece.outer += outer;
-        piece.rootFrom.insert(piece.rootFrom.end(), all.size(), static_cast<int>(i));
-        piece.outerFrom.insert(piece.outerFrom.end(), outer.size(), static_cast<int>(i));
+        int depth = 0;
+        int at = 0;
+        for (const char c : parts[i].sequence) {
+            if (c == '{' || c == '}') {
+                depth += c == '{' ? 1 : (depth > 0 ? -1 : 0);
+                continue;
+            }
+            piece.roots += c;
+            piece.rootFrom.push_back(static_cast<int>(i));
+            piece.rootAt.push_back(at);
+            if (depth == 0) {
+                piece.outer += c;
+                piece.outerFrom.push_back(static_cast<int>(i));
+                piece.outerAt.push_back(at);
+            }
+            ++at;
+        }
     }
     return piece;
 }
@@ -158,14 +170,16 @@ inline Piece PieceOf(const std::vector<Part> &parts, size_t first, size_t last) 
 // The roots a piece offers when it gives at most `most` codes: all when they fit; else, when
 // enclosures are taken, the roots left without the enclosed ones.
 inline void Offered(const Piece &piece, size_t most, bool enclosures, std::string *roots,
-                    std::vector<int> *from) {
+                    std::vector<int> *from, std::vector<int> *at) {
     if (piece.roots.size() <= most || !enclosures || piece.outer.empty()) {
         *roots = piece.roots;
         *from = piece.rootFrom;
+        *at = piece.rootAt;
         return;
     }
     *roots = piece.outer;
     *from = piece.outerFrom;
+    *at = piece.outerAt;
 }
 
 // Takes the codes at the given positions (negative counts from the end) of what a piece
@@ -173,17 +187,19 @@ inline void Offered(const Piece &piece, size_t most, bool enclosures, std::strin
 inline void Take(const Piece &piece, std::initializer_list<int> positions, bool enclosures,
                  Taking *taking) {
     std::string roots;
-    std::vector<int> from;
-    Offered(piece, positions.size(), enclosures, &roots, &from);
+    std::vector<int> from, at;
+    Offered(piece, positions.size(), enclosures, &roots, &from, &at);
     if (roots.size() <= positions.size()) {
         taking->code += roots;
         taking->from.insert(taking->from.end(), from.begin(), from.end());
+        taking->at.insert(taking->at.end(), at.begin(), at.end());
         return;
     }
     for (const int p : positions) {
-        const size_t at = p >= 0 ? static_cast<size_t>(p) : roots.size() - static_cast<size_t>(-p);
-        taking->code += roots[at];
-        taking->from.push_back(from[at]);
+        const size_t k = p >= 0 ? static_cast<size_t>(p) : roots.size() - static_cast<size_t>(-p);
+        taking->code += roots[k];
+        taking->from.push_back(from[k]);
+        taking->at.push_back(at[k]);
     }
 }
 

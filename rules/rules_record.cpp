@@ -1,0 +1,126 @@
+/*
+ * rules_record.cpp - the rules lesson in the learner's record: program "rules", one run per
+ * rule taught (its text the rule's id), one answer entry per character (item: the character,
+ * expected: its code, given: the keys typed), a miss for each character answered wrong.
+ */
+
+#include "rules_record.h"
+
+#include "learner.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr char kProgram[] = "rules";
+
+// The data pack's folder name: the last part of the current directory.
+std::string PackName() {
+    char directory[MAX_PATH] = {};
+    const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
+    if (length == 0 || length >= sizeof directory)
+        return {};
+    std::string path(directory, length);
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+int RuleIndex(const qxrules::RulesFile &file, const std::string &id) {
+    for (size_t r = 0; r < file.rules.size(); ++r)
+        if (file.rules[r].id == id)
+            return static_cast<int>(r);
+    return -1;
+}
+
+int ExampleIndex(const qxrules::Rule &rule, const std::string &ch) {
+    for (size_t e = 0; e < rule.examples.size(); ++e)
+        if (rule.examples[e].ch == ch)
+            return static_cast<int>(e);
+    return -1;
+}
+
+} // namespace
+
+void ReadRulesRecord(const qxrules::RulesFile &file, RulesLesson *lesson) {
+    const std::string path = LearnerHistoryPath();
+    if (path.empty())
+        return;
+    const LearnerHistory history = LearnerRead(path);
+    std::map<std::int64_t, int> ruleOfRun;
+    for (const LearnerRun &run : history.runs)
+        if (run.program == kProgram)
+            ruleOfRun[run.when] = RuleIndex(file, run.text);
+    for (const LearnerAnswer &answer : history.answers) {
+        if (answer.program != kProgram)
+            continue;
+        const auto found = ruleOfRun.find(answer.when);
+        if (found == ruleOfRun.end() || found->second < 0)
+            continue;
+        const int rule = found->second;
+        const int example = ExampleIndex(file.rules[static_cast<size_t>(rule)], answer.item);
+        if (example >= 0)
+            UpdateRulesLesson(lesson, rule, example, answer.right);
+    }
+    const int open = FirstOpenRule(*lesson);
+    ChooseRule(lesson, open < static_cast<int>(lesson->rules.size())
+                           ? open
+                           : static_cast<int>(lesson->rules.size()) - 1);
+}
+
+BOOL RecordRulesRun(const RulesRun &run, const qxrules::RulesFile &file) {
+    if (!LearnerMakeDataFolder())
+        return FALSE;
+    const std::string path = LearnerHistoryPath();
+    const std::int64_t when = LearnerNow();
+    LearnerEntries entries;
+    LearnerRun entry;
+    entry.when = when;
+    entry.program = kProgram;
+    entry.text = file.rules[static_cast<size_t>(run.rule)].id;
+    entry.seconds = static_cast<int>((run.endTick - run.startTick) / 1000);
+    std::string right, missed, mistakes;
+    for (const RulesAnswer &a : run.answers) {
+        if (a.kind == RulesMistake::none) {
+            ++entry.right;
+            right += a.ch;
+        } else {
+            ++entry.misses;
+            missed += a.ch;
+            mistakes += (mistakes.empty() ? "" : ";") + a.ch + ":" + MistakeName(a.kind);
+        }
+    }
+    const DWORD ms = run.endTick - run.startTick;
+    entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
+    entry.pack = PackName();
+    entries.runs.push_back(entry);
+    for (const RulesAnswer &a : run.answers) {
+        LearnerAnswer answer;
+        answer.when = when;
+        answer.program = kProgram;
+        answer.item = a.ch;
+        answer.expected = a.expected;
+        answer.given = a.given;
+        answer.right = a.kind == RulesMistake::none;
+        answer.ms = static_cast<int>(a.ms);
+        answer.hints = answer.right ? 0 : 1; // a wrong answer is shown its diagnosis
+        entries.answers.push_back(answer);
+        if (!answer.right) {
+            LearnerMiss miss;
+            miss.when = when;
+            miss.program = kProgram;
+            miss.due = a.ch;
+            miss.typed = a.given.empty() ? std::string(" ") : a.given.substr(0, 1);
+            miss.ms = static_cast<int>(a.ms);
+            entries.misses.push_back(miss);
+        }
+    }
+    const std::string clean = LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), right, missed);
+    if (!clean.empty())
+        entries.cleans.push_back(LearnerClean{when, kProgram, clean});
+    if (!mistakes.empty())
+        entries.states.push_back(LearnerState{when, kProgram, "mistakes", mistakes});
+    return LearnerAppend(path, entries);
+}
