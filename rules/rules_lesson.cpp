@@ -38,12 +38,9 @@ bool UpdateRulesLesson(RulesLesson *lesson, int rule, int example, bool right) {
     if (static_cast<int>(state.last.size()) > lesson->goalWindow)
         state.last.erase(state.last.begin());
     if (rule == lesson->current) {
-        if (!right) {
-            lesson->againExample = example;
-            lesson->againDue = kRulesRetryAfter;
-        } else if (example == lesson->againExample) {
-            lesson->againExample = -1;
-        }
+        std::erase_if(lesson->retries, [&](const RulesRetry &r) { return r.example == example; });
+        if (!right)
+            lesson->retries.push_back(RulesRetry{example, kRulesRetryAfter});
     }
     if (state.reached || RightCount(state) < lesson->goalRight)
         return false;
@@ -63,16 +60,18 @@ int NextRulesExample(RulesLesson *lesson) {
     if (state.examples == 0)
         return -1;
     int chosen = -1;
-    if (lesson->againExample >= 0 && lesson->againDue <= 0) {
-        chosen = lesson->againExample;
-        lesson->againExample = -1;
+    const auto due = std::find_if(lesson->retries.begin(), lesson->retries.end(),
+                                  [](const RulesRetry &r) { return r.due <= 0; });
+    if (due != lesson->retries.end()) {
+        chosen = due->example; // it stays a retry until it is answered right
+        due->due = kRulesRetryAfter;
     } else {
         chosen = state.next % state.examples;
         if (chosen == lesson->lastExample && state.examples > 1)
             chosen = (chosen + 1) % state.examples;
         state.next = (chosen + 1) % state.examples;
-        if (lesson->againExample >= 0)
-            --lesson->againDue;
+        for (RulesRetry &r : lesson->retries)
+            --r.due;
     }
     lesson->lastExample = chosen;
     return chosen;
@@ -82,7 +81,6 @@ void ChooseRule(RulesLesson *lesson, int rule) {
     if (rule < 0 || rule >= static_cast<int>(lesson->rules.size()))
         return;
     lesson->current = rule;
-    lesson->againExample = -1;
-    lesson->againDue = 0;
+    lesson->retries.clear();
     lesson->lastExample = -1;
 }

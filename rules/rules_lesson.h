@@ -15,14 +15,19 @@ struct RuleState {
     bool reached = false;   // the goal was reached once (it stays reached)
 };
 
+// A missed example of the current rule, to be asked again.
+struct RulesRetry {
+    int example;
+    int due; // examples in order still to come before it
+};
+
 struct RulesLesson {
     std::vector<RuleState> rules;
-    int current = 0;       // the rule taught now
-    int goalRight = 8;     // right answers ...
-    int goalWindow = 10;   // ... among this many last ones reach a rule's goal
-    int againExample = -1; // a missed example of the current rule to ask again, -1 for none
-    int againDue = 0;      // examples still to come before it
-    int lastExample = -1;  // the example asked last
+    int current = 0;                 // the rule taught now
+    int goalRight = 8;               // right answers ...
+    int goalWindow = 10;             // ... among this many last ones reach a rule's goal
+    std::vector<RulesRetry> retries; // the current rule's missed examples, oldest first
+    int lastExample = -1;            // the example asked last
 };
 
 // A lesson over rules with these numbers of examples, the first rule current.
@@ -32,12 +37,12 @@ RulesLesson MakeRulesLesson(const std::vector<int> &exampleCounts, int goalRight
 // the first time; then the current rule moves on to the first rule whose goal is open.
 bool UpdateRulesLesson(RulesLesson *lesson, int rule, int example, bool right);
 
-// The example of the current rule to ask next: a missed one once kRulesRetryAfter others have
-// come, else the next in order (never the one just asked when the rule has others). -1 for a
-// rule without examples.
+// The example of the current rule to ask next: the oldest missed one once kRulesRetryAfter
+// others have come in order since its miss, else the next in order (never the one just asked
+// when the rule has others). -1 for a rule without examples.
 int NextRulesExample(RulesLesson *lesson);
 
-// Makes rule the current one (the learner chose it), forgetting a pending retry.
+// Makes rule the current one, forgetting the retries of the rule before.
 void ChooseRule(RulesLesson *lesson, int rule);
 
 // The right answers among a rule's last ones.
