@@ -49,9 +49,10 @@ WINUSERAPI BOOL WINAPI QxTestTextArea(HWND *topLevel, RECT *area);
  * and frames lie, and a transfer carries its source's items along with its pixels. */
 WINUSERAPI void WINAPI QxTestLayoutLog(BOOL on);
 /* A top-level window's text and frames as its pixels show them now, one line each in the
- * order drawn, joined by '\n': "text<TAB>L,T,R,B<TAB>L,T,R,B<TAB>UTF-8" (where the text lies
- * and the box it may show in: a DrawTextA box, else its surface) and "frame<TAB>L,T,R,B" (a
- * rectangle's outline), in client coordinates. Returns the length needed without the
+ * order drawn, joined by '\n': "text<TAB>L,T,R,B<TAB>L,T,R,B<TAB>COVERED<TAB>UTF-8" (where
+ * the text lies, the box it may show in: a DrawTextA box, else its surface, and the rectangles
+ * painted over part of it since, L,T,R,B joined by ';') and "frame<TAB>L,T,R,B" (a rectangle's
+ * outline), in client coordinates. Returns the length needed without the
  * terminating zero. */
 WINUSERAPI int WINAPI QxTestReadLayout(HWND topLevel, char *buffer, int size);
 

@@ -4,6 +4,8 @@
 
 #include "guide_fixture.h"
 
+#include "support/layout_check.h"
+
 #include "code_lookup.h"
 
 #include <cstdint>
@@ -251,6 +253,32 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
         DestroyWindow(window_);
         Idle();
     }
+}
+
+// Every page reads whole: inside the window and its sheet, no text over another; the lookup
+// of a character (with the help box), of a code and of a punctuation mark too.
+TEST_F(Guide, EveryPageReadsWholeWithNoTextCutOrOverAnother) {
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(Open(""), nullptr);
+    const auto check = [&](const std::string &screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        Idle();
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    for (int page = -1; page != GuideCurrentPage();) {
+        page = GuideCurrentPage();
+        check(Title());
+        Key(VK_RIGHT);
+    }
+    Ime(U8(u8"明"));
+    check("the lookup of 明");
+    for (BYTE b : {'a', 'b'})
+        Char(b);
+    check("the lookup of AB");
+    Ime(U8(u8"，"));
+    check("the lookup of ，");
+    QxTestLayoutLog(FALSE);
 }
 
 TEST_F(Guide, HandBackShowsTheStarterAgain) {

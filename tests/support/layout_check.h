@@ -6,6 +6,7 @@
 
 #include "qxwin_testing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -19,6 +20,7 @@ struct LayoutEntry {
     RECT rect{};
     RECT box{};
     std::string utf8;
+    std::vector<RECT> covered; // painted over since: what lies there is hidden, not overlapped
 };
 
 inline RECT ParseLayoutRect(const std::string &field) {
@@ -38,11 +40,16 @@ inline std::vector<LayoutEntry> ReadLayout(HWND window) {
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');)
             fields.push_back(field);
-        if (fields.size() == 4 && fields[0] == "text")
+        if (fields.size() == 5 && fields[0] == "text") {
+            LayoutEntry entry{
+                true, ParseLayoutRect(fields[1]), ParseLayoutRect(fields[2]), fields[4], {}};
+            std::istringstream covers(fields[3]);
+            for (std::string cover; std::getline(covers, cover, ';');)
+                entry.covered.push_back(ParseLayoutRect(cover));
+            entries.push_back(std::move(entry));
+        } else if (fields.size() == 2 && fields[0] == "frame")
             entries.push_back(
-                {true, ParseLayoutRect(fields[1]), ParseLayoutRect(fields[2]), fields[3]});
-        else if (fields.size() == 2 && fields[0] == "frame")
-            entries.push_back({false, ParseLayoutRect(fields[1]), ParseLayoutRect(fields[1]), {}});
+                {false, ParseLayoutRect(fields[1]), ParseLayoutRect(fields[1]), {}, {}});
     }
     return entries;
 }
@@ -75,6 +82,33 @@ inline RECT InkedRect(const LayoutEntry &e) {
     return r;
 }
 
+// The part of a text lying between two x positions, by its columns (a character outside ASCII
+// takes two); empty when the positions fall inside a character.
+inline std::string TextBetween(const LayoutEntry &e, LONG left, LONG right) {
+    long columns = 0;
+    for (const char c : e.utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        columns += byte < 0x80 ? 1 : (byte >= 0xC0 ? 2 : 0);
+    }
+    if (columns == 0 || (e.rect.right - e.rect.left) % columns != 0)
+        return {};
+    const long perColumn = (e.rect.right - e.rect.left) / columns;
+    std::string part;
+    long x = e.rect.left;
+    for (size_t i = 0; i < e.utf8.size();) {
+        const auto byte = static_cast<unsigned char>(e.utf8[i]);
+        const size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        const long width = (byte < 0x80 ? 1 : 2) * perColumn;
+        if (x >= left && x + width <= right)
+            part += e.utf8.substr(i, length);
+        else if (x < right && x + width > left)
+            return {};
+        x += width;
+        i += length;
+    }
+    return part;
+}
+
 inline std::string DescribeRect(const RECT &r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
            "," + std::to_string(r.bottom);
@@ -89,6 +123,8 @@ inline std::string DescribeText(const LayoutEntry &e) {
 inline std::vector<std::string> LayoutFaults(HWND window, int width, int height) {
     const std::vector<LayoutEntry> entries = ReadLayout(window);
     std::vector<std::string> faults;
+    if (std::none_of(entries.begin(), entries.end(), [](const LayoutEntry &e) { return e.text; }))
+        faults.push_back("no text on the window: was the layout log started before it opened?");
     const RECT screen{0, 0, width, height};
     for (size_t i = 0; i < entries.size(); ++i) {
         const LayoutEntry &a = entries[i];
@@ -101,7 +137,10 @@ inline std::vector<std::string> LayoutFaults(HWND window, int width, int height)
             faults.push_back(DescribeText(a) + " leaves the window");
         else if (!RectInside(inked, a.box))
             faults.push_back(DescribeText(a) + " is cut by its box");
-        for (const LayoutEntry &frame : entries) {
+        // A frame drawn after the text lies over it (a panel over the picture): only text drawn
+        // over a frame's edge is cut by it.
+        for (size_t k = 0; k < i; ++k) {
+            const LayoutEntry &frame = entries[k];
             if (frame.text || !RectsMeet(inked, frame.rect) || RectInside(inked, frame.rect) ||
                 RectInside(frame.rect, inked))
                 continue;
@@ -113,7 +152,15 @@ inline std::vector<std::string> LayoutFaults(HWND window, int width, int height)
                 continue;
             const bool shadow = a.utf8 == b.utf8 && std::abs(a.rect.left - b.rect.left) <= 2 &&
                                 std::abs(a.rect.top - b.rect.top) <= 2;
-            if (!shadow)
+            const RECT both{std::max(inked.left, b.rect.left), std::max(inked.top, b.rect.top),
+                            std::min(inked.right, b.rect.right),
+                            std::min(inked.bottom, b.rect.bottom)};
+            const bool hidden = std::any_of(a.covered.begin(), a.covered.end(),
+                                            [&](const RECT &c) { return RectInside(both, c); });
+            // The same characters drawn again where they stand: a cursor's colour, not overlap.
+            const bool recoloured = a.rect.top == b.rect.top && a.rect.bottom == b.rect.bottom &&
+                                    TextBetween(a, b.rect.left, b.rect.right) == b.utf8;
+            if (!shadow && !hidden && !recoloured)
                 faults.push_back(DescribeText(a) + " lies under " + DescribeText(b));
         }
     }

@@ -140,7 +140,11 @@ std::string driver_layout(HWND top) {
     for (const gdi::LayoutItem &item : gdi::gdi_layout_items(w->pixels->pixels.data())) {
         if (!all.empty())
             all += '\n';
-        all += item.text ? "text\t" + box(item.rect) + "\t" + box(item.box) + "\t" + item.utf8
+        std::string covered;
+        for (const RECT &r : item.covered)
+            covered += (covered.empty() ? "" : ";") + box(r);
+        all += item.text ? "text\t" + box(item.rect) + "\t" + box(item.box) + "\t" + covered +
+                               "\t" + item.utf8
                          : "frame\t" + box(item.rect);
     }
     return all;

@@ -53,12 +53,12 @@ void gdi_layout_text(const uint32_t *surface, int width, int height, RECT rect, 
         return;
     const RECT whole{0, 0, width, height};
     layout_log().surfaces[surface].push_back(
-        {true, rect, box != nullptr ? *box : whole, kernel::cp950_to_utf8(big5)});
+        {true, rect, box != nullptr ? *box : whole, kernel::cp950_to_utf8(big5), {}});
 }
 
 void gdi_layout_frame(const uint32_t *surface, RECT rect) {
     if (gdi_layout_on() && rect.left < rect.right && rect.top < rect.bottom)
-        layout_log().surfaces[surface].push_back({false, rect, rect, {}});
+        layout_log().surfaces[surface].push_back({false, rect, rect, {}, {}});
 }
 
 void gdi_layout_cover(const uint32_t *surface, RECT rect) {
@@ -68,6 +68,9 @@ void gdi_layout_cover(const uint32_t *surface, RECT rect) {
     if (found == layout_log().surfaces.end())
         return;
     std::erase_if(found->second, [&](const LayoutItem &item) { return inside(item.rect, rect); });
+    for (LayoutItem &item : found->second)
+        if (meets(item.rect, rect))
+            item.covered.push_back(rect);
 }
 
 void gdi_layout_copy(const uint32_t *from, const uint32_t *to, RECT to_rect, int dx, int dy) {
@@ -85,6 +88,8 @@ void gdi_layout_copy(const uint32_t *from, const uint32_t *to, RECT to_rect, int
         LayoutItem copy = item;
         copy.rect = moved(item.rect, -dx, -dy);
         copy.box = moved(item.box, -dx, -dy);
+        for (RECT &cover : copy.covered)
+            cover = moved(cover, -dx, -dy);
         // What lies beyond the copied rectangle does not arrive: the text is cut there.
         copy.box = {std::max(copy.box.left, to_rect.left), std::max(copy.box.top, to_rect.top),
                     std::min(copy.box.right, to_rect.right),

@@ -18,6 +18,7 @@ struct LayoutItem {
     RECT rect{};      // on its surface
     RECT box{};       // text: what it may show in (a DrawTextA box, else the surface)
     std::string utf8; // text only
+    std::vector<RECT> covered; // paint drawn over part of it since, hiding that part
 };
 
 void gdi_layout_start(); // forgets every item and keeps the ones drawn from now on
