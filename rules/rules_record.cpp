@@ -7,6 +7,7 @@
 #include "rules_record.h"
 
 #include "learner.h"
+#include "pack_name.h"
 
 #include <map>
 #include <string>
@@ -14,19 +15,6 @@
 namespace {
 
 constexpr char kProgram[] = "rules";
-
-// The data pack's folder name: the last part of the current directory.
-std::string PackName() {
-    char directory[MAX_PATH] = {};
-    const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    if (length == 0 || length >= sizeof directory)
-        return {};
-    std::string path(directory, length);
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 int RuleIndex(const qxrules::RulesFile &file, const std::string &id) {
     for (size_t r = 0; r < file.rules.size(); ++r)
@@ -94,7 +82,7 @@ BOOL RecordRulesRun(const RulesRun &run, const qxrules::RulesFile &file) {
     }
     const DWORD ms = run.endTick - run.startTick;
     entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
-    entry.pack = PackName();
+    entry.pack = LessonPackName();
     entries.runs.push_back(entry);
     for (const RulesAnswer &a : run.answers) {
         LearnerAnswer answer;
