@@ -141,8 +141,8 @@ void PaintTabs(HDC dc, const GuideView &view) {
     const int count = static_cast<int>(pages.size());
     for (int i = 0; i < count; ++i) {
         const bool shown = i == view.page;
-        const RECT tab{TabLeft(i, count), kTabTop - (shown ? 2 : 0), TabLeft(i + 1, count) - 2,
-                       kTabBottom};
+        const RECT tab{TabLeft(i, view.config->pages), kTabTop - (shown ? 2 : 0),
+                       TabLeft(i + 1, view.config->pages) - 2, kTabBottom};
         FillBox(dc, tab, shown ? kTabShown : kTabFace, kNavy);
         const int width =
             Extent(dc, pages[i].title, static_cast<int>(std::strlen(pages[i].title))).cx;
@@ -370,14 +370,26 @@ void PaintPage(HDC dc, const GuideView &view) {
 
 } // namespace
 
-int TabLeft(int page, int pages) {
-    return kTabsLeft + (pages > 0 ? page * kTabsWidth / pages : 0);
+int TabLeft(int page, const GuidePages &pages) {
+    // A tab's weight: its title's bytes and three more, for the margins.
+    const auto weight = [](const GuidePage &p) {
+        return static_cast<int>(std::strlen(p.title)) + 3;
+    };
+    int before = 0;
+    int total = 0;
+    for (size_t i = 0; i < pages.pages.size(); ++i) {
+        total += weight(pages.pages[i]);
+        if (static_cast<int>(i) < page)
+            before = total;
+    }
+    return kTabsLeft + (total > 0 ? before * kTabsWidth / total : 0);
 }
 
-int TabAt(int x, int y, int pages) {
+int TabAt(int x, int y, const GuidePages &pages) {
     if (y < kTabTop || y >= kTabBottom)
         return -1;
-    for (int i = 0; i < pages; ++i)
+    const int count = static_cast<int>(pages.pages.size());
+    for (int i = 0; i < count; ++i)
         if (x >= TabLeft(i, pages) && x < TabLeft(i + 1, pages))
             return i;
     return -1;

@@ -1,5 +1,6 @@
 # The default pack's rules with the body of 訴 given as 斤 (HML) instead of 斥 (HMY): qxrules
 # must refuse the build and name the character and both codes; the source as it stands builds.
+file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(READ ${SOURCE} text)
 string(REPLACE "example 訴 訁:YMMR 斥:HMY" "example 訴 訁:YMMR 斥:HML" wrong "${text}")
