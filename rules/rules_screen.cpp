@@ -17,7 +17,7 @@ namespace {
 
 constexpr COLORREF kText = RGB(0, 0, 128);
 constexpr COLORREF kCharacter = RGB(0, 0, 0);
-constexpr int kPageLineStep = 20;
+constexpr int kPageLineStep = 19;
 constexpr int kPartGap = 10; // between two parts' frames
 constexpr int kGlyphGap = 2; // between two glyphs of a part
 constexpr int kLabelHeight = 16;
@@ -106,7 +106,7 @@ void PaintPage(HDC dc, const RulesView &view) {
         y += kPageLineStep;
     }
     // The first two examples worked out, one under the other.
-    const int step = kLabelHeight + CellHeight(view) + kKeyHeight + 16;
+    const int step = kLabelHeight + CellHeight(view) + kKeyHeight + 10;
     for (size_t e = 0; e < rule.examples.size() && e < 2; ++e)
         DrawWorkedExample(dc, config.workedPos.x, config.workedPos.y + static_cast<int>(e) * step,
                           rule.examples[e], view);
