@@ -50,6 +50,14 @@ RulesDiagnosis ExceptionOf(const qxrules::Example &example, const std::string &d
     return Found(RulesMistake::exception, "例外字：這個字的碼照另一種寫法來拆。正確是 " + due);
 }
 
+// The enclosing part whose enclosed roots were typed: the first that holds an enclosure.
+std::string EnclosureOf(const qxrules::Example &example) {
+    for (const qxrules::Part &part : example.parts)
+        if (part.sequence.find('{') != std::string::npos)
+            return Quoted(part.label) + "的外框包住的筆畫，碼取不完時要省去，只取外框";
+    return "外框包住的筆畫，碼取不完時要省去，只取外框";
+}
+
 } // namespace
 
 RulesDiagnosis Diagnose(const qxrules::Example &example, std::string_view expected,
@@ -79,8 +87,7 @@ RulesDiagnosis Diagnose(const qxrules::Example &example, std::string_view expect
     }
     if (fullCode && example.Has(qxrules::kFlagEnclosure) &&
         typed == qxrules::TakeCodes(example.parts, false).code)
-        return Found(RulesMistake::enclosure,
-                     "碼取不完時，外框包住的筆畫要省去，只取外框。正確是 " + due);
+        return Found(RulesMistake::enclosure, EnclosureOf(example) + "。正確是 " + due);
     if (fullCode && typed.size() == due.size()) {
         const qxrules::Taking taking = qxrules::TakeCodes(example.parts);
         for (size_t i = 0; i < due.size() && i < taking.from.size(); ++i) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ class RulesWindow : public ::testing::Test {
 };
 
 // Every rule's page, a right answer and each kind of wrong one, and the run's end: inside the
-// window and its sheet, no text over another.
+// window and its sheet, no text over another. With QX_SCREENSHOTS=DIR each diagnosis is written
+// there as rules_diagnosis_<keys>.png.
 TEST_F(RulesWindow, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
     QxTestLayoutLog(TRUE);
     ASSERT_NE(Open(), nullptr);
@@ -136,6 +138,9 @@ TEST_F(RulesWindow, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
         ASSERT_EQ(RulesCurrentRun().state, RulesState::answered);
         EXPECT_EQ(RulesCurrentRun().diagnosis.kind, a.kind) << a.typed;
         check(std::string("the diagnosis of ") + a.typed);
+        if (const char *dir = std::getenv("QX_SCREENSHOTS"))
+            QxTestScreenshot(window_,
+                             (std::string(dir) + "/rules_diagnosis_" + a.typed + ".png").c_str());
         Key(VK_F5);
         ASSERT_EQ(RulesCurrentRun().state, RulesState::finished);
         check(std::string("the end of a run of ") + a.rule);
