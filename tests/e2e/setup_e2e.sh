@@ -72,11 +72,11 @@ head -2 "$install/uninstall.sh" | tail -1 | grep -qx "'$install/setup' /u" || fa
 # The menu: a folder with a launcher per item and one for the removal.
 ls "$XDG_CONFIG_HOME"/menus/applications-merged/*.menu >/dev/null || fail "no menu folder"
 launchers=("$XDG_DATA_HOME"/applications/*.desktop)
-[ ${#launchers[@]} -eq 7 ] || fail "expected 7 launchers, found ${#launchers[@]}"
+[ ${#launchers[@]} -eq 8 ] || fail "expected 8 launchers, found ${#launchers[@]}"
 grep -l "^Name=移除穹鍵輸入法教學軟體$" "${launchers[@]}" >/dev/null || fail "no removal launcher"
 # Every program of the package, in the install folder, with its own window class and comment.
-for item in 穹鍵輸入法教學軟體:tutor 字根鍵位:keys 快手訓練:drill 拆字練習:split 學習記錄:record \
-    說明與查碼:guide; do
+for item in 穹鍵輸入法教學軟體:tutor 字根鍵位:keys 快手訓練:drill 取碼規則:rules 拆字練習:split \
+    學習記錄:record 說明與查碼:guide; do
     program=${item#*:}
     launcher=$(grep -l "^Name=${item%%:*}$" "${launchers[@]}") || fail "no launcher for $program"
     grep -qx "Exec=\"$install/$program\"" "$launcher" || fail "$program launcher: $(cat "$launcher")"
