@@ -4,12 +4,16 @@
 
 #include "guide_screen.h"
 
+#include "rules_file.h"
+
 #include "character_numbering.h"
 #include "qxshare.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #ifndef QX_VERSION
 #define QX_VERSION "0"
@@ -263,6 +267,27 @@ void PaintSymbolKeys(HDC dc, const CharacterCode &code) {
     Text(dc, 128, 140, "也可以用輸入法自己的標點鍵（例如中文模式下按逗號鍵）。", kText);
 }
 
+// Where the rules lesson has the character as an example: its parts with the codes each gives,
+// their whole root sequences and the rule it shows.
+void PaintCharacterParts(HDC dc, const GuideView &view, std::string_view ch) {
+    const qxrules::Rule *rule = nullptr;
+    const qxrules::Example *example = FindRulesExample(view.config->rules, ch, &rule);
+    if (example == nullptr)
+        return;
+    std::string taken = "拆法：";
+    std::string roots = "各部分的字根：";
+    for (size_t i = 0; i < example->parts.size(); ++i) {
+        const qxrules::Part &part = example->parts[i];
+        const char *joint = i == 0 ? "" : " ＋ ";
+        taken += joint + part.label + " " + (part.taken.empty() ? "-" : part.taken);
+        roots += (i == 0 ? "" : "　") + part.label + " " + qxrules::Roots(part.sequence);
+    }
+    Text(dc, 200, 180, taken.c_str(), kText);
+    Text(dc, 200, 204, roots.c_str(), kKey);
+    const std::string shows = "規則：" + rule->name + "（" + rule->title + "）";
+    Text(dc, 200, 228, shows.c_str(), kText);
+}
+
 void PaintCharacterQuery(HDC dc, const GuideView &view) {
     const WORD ch = view.query->ch;
     const char text[3] = {static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch)), 0};
@@ -291,6 +316,7 @@ void PaintCharacterQuery(HDC dc, const GuideView &view) {
         std::snprintf(line, sizeof line, "速成碼：%s", code.quick);
         Text(dc, 380, 116, line, kText);
     }
+    PaintCharacterParts(dc, view, std::string_view(text, 2));
 }
 
 void PaintKeysQuery(HDC dc, const GuideView &view) {

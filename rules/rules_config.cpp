@@ -5,38 +5,15 @@
 
 #include "rules_config.h"
 
+#include "rules_file.h"
+
 #include <cstring>
-#include <string>
 
 namespace {
 
 constexpr char kSection[] = "RULES";
-constexpr DWORD kLargestFile = 1u << 20;
 
 } // namespace
-
-BOOL ReadRulesFile(LPCSTR path, qxrules::RulesFile *rules) {
-    const HANDLE file =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return FALSE;
-    const DWORD size = GetFileSize(file, nullptr);
-    const bool fits = size != INVALID_FILE_SIZE && size <= kLargestFile;
-    std::string bytes(fits ? size : 0, '\0');
-    DWORD read = 0;
-    const BOOL ok =
-        fits && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    if (!ok || read != bytes.size())
-        return FALSE;
-    std::string error;
-    if (!qxrules::ParseRules(bytes, rules, &error))
-        return FALSE;
-    for (const qxrules::Rule &rule : rules->rules)
-        if (!rule.examples.empty())
-            return TRUE;
-    return FALSE;
-}
 
 LPCSTR ReadRulesConfig(LPCSTR iniPath, RulesConfig *config) {
     *config = RulesConfig{};

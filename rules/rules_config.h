@@ -39,7 +39,3 @@ struct RulesConfig {
 LPCSTR ReadRulesConfig(LPCSTR iniPath, RulesConfig *config);
 
 void FreeRulesConfig(RulesConfig *config);
-
-// A rules file read whole and parsed; FALSE when it cannot be read, is not a sound rules file
-// or holds no rule with an example.
-BOOL ReadRulesFile(LPCSTR path, qxrules::RulesFile *rules);

@@ -221,7 +221,7 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
 }
 
 // One golden per kind of page: a program's page, the roots, the lookup of a character (with the
-// help box), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
+// help box and its parts as the rules lesson takes them), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
 // the version. The pictures are guide_<name>_golden.png beside this file; a change of the pack's
 // pages needs new goldens.
 TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
@@ -234,7 +234,7 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
     } stages[] = {
         {"drill", "drill", nullptr, nullptr, 0x571de71dd5c7dbcfULL},
         {"roots", "roots", nullptr, nullptr, 0xebf3f1ee8987e664ULL},
-        {"lookup", "lookup", u8"明", nullptr, 0x7bdd2a862b92b777ULL},
+        {"lookup", "lookup", u8"明", nullptr, 0x2353ea19bcb2c20aULL},
         {"code", "lookup", nullptr, "a", 0x7304fe5caae851bbULL},
         {"punctuation", "lookup", u8"，", nullptr, 0x0b4408447a0dd3abULL},
         {"about", "about", nullptr, nullptr, 0x79c843ba089693d5ULL},
