@@ -13,7 +13,11 @@
 #include "drill_screen.h"
 #include "drill_setup.h"
 
-#include "lesson_help.h"
+#include "character_numbering.h"
+#include "hand_back.h"
+#include "lesson_font.h"
+#include "lesson_settings.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 
 #include <algorithm>
@@ -42,15 +46,15 @@ static LPCSTR givenText;   // a practice text named after the hand-back tail, or
 
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
-    if (!ConfigPath(iniPath, sizeof iniPath) || !ReadDrillConfig(iniPath, &config) ||
+    if (!LessonConfigPath(iniPath, sizeof iniPath) || !ReadDrillConfig(iniPath, &config) ||
         !AllocateGrid(&grid, config.columns, config.rows)) {
         MessageBoxA(hwnd, "INI檔中描述有誤！", szTitle, MB_OK);
         return FALSE;
     }
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
     run = DrillRun{};
-    messageFont = CreateDrillFont("細明體", config.messageSize);
-    gridFont = CreateDrillFont("標楷體", config.fontSize);
+    messageFont = CreateLessonFont("細明體", config.messageSize);
+    gridFont = CreateLessonFont("標楷體", config.fontSize);
     ReadRecordFile(szRecordFile, &record);
     if (givenText != nullptr) {
         if (std::strlen(givenText) < sizeof record.practiceFile) {
@@ -146,7 +150,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
     case RunState::waiting:
         if (b < 0x20 || b == 0x7F)
             return; // Esc, Tab, Backspace and the like are not typing: the run waits on
-        if (b > 0xA0)
+        if (qxnumbering::IsLeadByte(b))
             run.leadByte = b;
         PostMessageA(hwnd, WM_COMMAND, CMD_START, 0);
         run.state = RunState::typing;
@@ -156,7 +160,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
     }
     if (run.leadByte == 0) {
         const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        if (b > 0xA0) {
+        if (qxnumbering::IsLeadByte(b)) {
             run.leadByte = b;
             return;
         }
@@ -218,11 +222,7 @@ static void Destroy(HWND hwnd) {
         GlobalFree(hintTable);
     hintTable = nullptr;
     FreeScreen(&screen);
-    if (gridFont != nullptr)
-        DeleteObject(gridFont);
-    if (messageFont != nullptr)
-        DeleteObject(messageFont);
-    gridFont = messageFont = nullptr;
+    DeleteLessonFonts({&gridFont, &messageFont});
     PostQuitMessage(0);
 }
 
@@ -276,12 +276,8 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1)
-            RunHelpCommand(hwnd, config.helpCommand);
-        else if (wParam == VK_F4)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else if (wParam == VK_F5 && run.state == RunState::typing)
-            PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+        LessonFunctionKey(hwnd, wParam, config.helpCommand,
+                          run.state == RunState::typing ? CMD_FINISH : 0);
         return 0;
 
     case WM_CLOSE:
@@ -304,14 +300,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL RegisterDrillClass(HINSTANCE instance) {
     hInst = instance;
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DrillWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, DrillWndProc, szTitle);
 }
 
 HWND CreateDrillWindow(int showCommand) {
@@ -319,20 +308,12 @@ HWND CreateDrillWindow(int showCommand) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack =
-        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
+    const LPCSTR handBack = HandBackText(szCmdLine); // the window to show again at the end
     DrillGivenText(szCmdLine);
-    MSG msg{};
     RegisterDrillClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateDrillWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
 }
 
 LPCSTR DrillGivenText(LPCSTR commandLine) {

@@ -22,9 +22,20 @@ LPCSTR LessonSection::String(LPCSTR key) {
     return value;
 }
 
+void LessonSection::HelpCommand(LPSTR command, DWORD size) {
+    GetPrivateProfileStringA(section, "HLPfile", "", command, size, ini);
+}
+
 BOOL LessonSection::Picture(LPCSTR key, HGLOBAL *picture) {
     *picture = LoadDat(String(key));
     return *picture != nullptr;
+}
+
+LPCSTR LessonSection::Pictures(std::initializer_list<LessonPicture> pictures) {
+    for (const LessonPicture &p : pictures)
+        if (!Picture(p.key, p.picture))
+            return p.key;
+    return nullptr;
 }
 
 BOOL LessonSection::Position(LPCSTR key, POINT *point) {
@@ -67,4 +78,12 @@ BOOL LessonSection::Number(LPCSTR key, int fallback, int low, int high, int *num
         return FALSE;
     *number = static_cast<int>(n);
     return TRUE;
+}
+
+void FreeLessonBlocks(std::initializer_list<HGLOBAL *> blocks) {
+    for (HGLOBAL *block : blocks) {
+        if (*block != nullptr)
+            GlobalFree(*block);
+        *block = nullptr;
+    }
 }
