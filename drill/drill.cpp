@@ -30,19 +30,19 @@
 #define TIMER_CLOCK 1
 
 static const char szTitle[] = "快 手 訓 練";
-static const char szRecordFile[] = "QXDRL.REC";
+static const char szSettingsFile[] = "QXDRL.REC";
 
-static HINSTANCE hInst;    // the program's module, for its dialog
-static DrillConfig config; // [QXDRL]: pictures, boxes, positions, sizes
-static DrillRecord record; // practice file, start position, time limit
-static HGLOBAL hintTable;  // QXDRL.TAB, or null
-static HFONT gridFont;     // the grid's characters
-static HFONT messageFont;  // the counters and the finish comment
-static DrillGrid grid;     // text rows and typed rows
-static DrillRun run;       // the practice run
-static DrillScreen screen; // back buffer and saved background
-static int caretHeight;    // height of the drill's caret, 0 while it has none
-static LPCSTR givenText;   // a practice text named after the hand-back tail, or null
+static HINSTANCE hInst;        // the program's module, for its dialog
+static DrillConfig config;     // [QXDRL]: pictures, boxes, positions, sizes
+static DrillSettings settings; // practice file, start position, time limit
+static HGLOBAL hintTable;      // QXDRL.TAB, or null
+static HFONT gridFont;         // the grid's characters
+static HFONT messageFont;      // the counters and the finish comment
+static DrillGrid grid;         // text rows and typed rows
+static DrillRun run;           // the practice run
+static DrillScreen screen;     // back buffer and saved background
+static int caretHeight;        // height of the drill's caret, 0 while it has none
+static LPCSTR givenText;       // a practice text named after the hand-back tail, or null
 
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
@@ -55,11 +55,11 @@ static BOOL StartUp(HWND hwnd) {
     run = DrillRun{};
     messageFont = CreateLessonFont("細明體", config.messageSize);
     gridFont = CreateLessonFont("標楷體", config.fontSize);
-    ReadRecordFile(szRecordFile, &record);
+    ReadSettingsFile(szSettingsFile, &settings);
     if (givenText != nullptr) {
-        if (std::strlen(givenText) < sizeof record.practiceFile) {
-            std::strcpy(record.practiceFile, givenText);
-            record.startPosition = 1;
+        if (std::strlen(givenText) < sizeof settings.practiceFile) {
+            std::strcpy(settings.practiceFile, givenText);
+            settings.startPosition = 1;
         } else {
             MessageBoxA(hwnd, "練習檔的路徑太長，改用上次的練習檔。", szTitle, MB_OK);
             givenText = nullptr;
@@ -95,14 +95,14 @@ static void PlaceCaret(HWND hwnd) {
 static void EndList() {
     if (run.list == nullptr)
         return;
-    record.startPosition = static_cast<WORD>(record.startPosition + run.count);
+    settings.startPosition = static_cast<WORD>(settings.startPosition + run.count);
     GlobalFree(run.list);
     run.list = nullptr;
 }
 
 static void NewRun(HWND hwnd) {
     EndList();
-    run.list = RunSetupBox(hInst, hwnd, &record);
+    run.list = RunSetupBox(hInst, hwnd, &settings);
     if (run.list == nullptr) {
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
         return;
@@ -136,7 +136,7 @@ static void Finish(HWND hwnd) {
     run.elapsed = (GetTickCount() - run.startTick) / 1000;
     run.state = RunState::finished;
     run.misses = NotedMisses();
-    AppendRunToHistory(hwnd, record.practiceFile, run.elapsed, run.count);
+    AppendRunToHistory(hwnd, settings.practiceFile, run.elapsed, run.count);
     Comment(run.comment, static_cast<LONG>(RunSpeed(run.count, run.elapsed)));
     InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -197,7 +197,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
 
 static void Tick(HWND hwnd) {
     run.elapsed = (GetTickCount() - run.startTick) / 1000;
-    if (record.timeLimit != 0 && run.elapsed / 60 >= record.timeLimit)
+    if (settings.timeLimit != 0 && run.elapsed / 60 >= settings.timeLimit)
         PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
     InvalidateRect(hwnd, &config.scoreBox, FALSE);
 }
@@ -206,8 +206,8 @@ static void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(hwnd, &ps);
     const DrillView view{
-        &config, &grid, &run, record.timeLimit, gridFont, messageFont, hintTable != nullptr};
-    PaintScreen(dc, screen, view);
+        &config, &grid, &run, settings.timeLimit, gridFont, messageFont, hintTable != nullptr};
+    PaintDrillScreen(dc, screen, view);
     EndPaint(hwnd, &ps);
 }
 
@@ -221,7 +221,7 @@ static void Destroy(HWND hwnd) {
     if (hintTable != nullptr)
         GlobalFree(hintTable);
     hintTable = nullptr;
-    FreeScreen(&screen);
+    FreeDrillScreen(&screen);
     DeleteLessonFonts({&gridFont, &messageFont});
     PostQuitMessage(0);
 }
@@ -233,7 +233,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_SIZE:
         if (config.mainPicture != nullptr && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
-            ResizeScreen(hwnd, &screen, config, LOWORD(lParam), HIWORD(lParam));
+            ResizeDrillScreen(hwnd, &screen, config, LOWORD(lParam), HIWORD(lParam));
         return 0;
 
     case WM_PAINT:
@@ -284,8 +284,8 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (run.state == RunState::typing) // closing after typing keeps the run
             Finish(hwnd);
         EndList();
-        // A text given on the command line is this session's only: the record stays the learner's.
-        if (givenText == nullptr && !WriteRecordFile(szRecordFile, &record))
+        // A text given on the command line is this session's only: the settings stay the learner's.
+        if (givenText == nullptr && !WriteSettingsFile(szSettingsFile, &settings))
             MessageBoxA(hwnd, "無法儲存練習設定，下次仍使用原來的設定。", szTitle,
                         MB_OK | MB_ICONEXCLAMATION);
         DestroyWindow(hwnd);
@@ -328,6 +328,6 @@ const DrillRun &DrillCurrentRun() {
 const DrillGrid &DrillCurrentGrid() {
     return grid;
 }
-const DrillRecord &DrillCurrentRecord() {
-    return record;
+const DrillSettings &DrillCurrentSettings() {
+    return settings;
 }

@@ -265,7 +265,7 @@ HWND CreateGuideWindow(LPCSTR pageName, int showCommand) {
     return CreateMainWindow(szTitle, szTitle, showCommand);
 }
 
-LPCSTR SplitGuideCommandLine(LPCSTR commandLine, LPSTR pageName, int size) {
+LPCSTR ParseGuideCommandLine(LPCSTR commandLine, LPSTR pageName, int size) {
     while (*commandLine == ' ')
         ++commandLine;
     int n = 0;
@@ -285,7 +285,7 @@ LPCSTR SplitGuideCommandLine(LPCSTR commandLine, LPSTR pageName, int size) {
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
     char pageName[16];
-    const char *handBack = SplitGuideCommandLine(szCmdLine, pageName, sizeof pageName);
+    const char *handBack = ParseGuideCommandLine(szCmdLine, pageName, sizeof pageName);
     RegisterGuideClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateGuideWindow(pageName, iCmdShow);
