@@ -215,3 +215,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow
     CreateRecordWindow(iCmdShow);
     return RunLessonLoop(handBack);
 }
+
+const RecordFigures &RecordCurrentFigures() {
+    return figures;
+}
