@@ -26,7 +26,6 @@
 #define TIMER_CLOCK 1
 
 static const char szTitle[] = "快 手 訓 練";
-static const char szRecordFile[] = "QXDRL.REC";
 
 static HINSTANCE hInst;    // the program's module, for its dialog
 static DrillConfig config; // [QXDRL]: pictures, boxes, positions, sizes
@@ -51,7 +50,7 @@ static BOOL StartUp(HWND hwnd) {
     run = DrillRun{};
     messageFont = CreateDrillFont("細明體", config.messageSize);
     gridFont = CreateDrillFont("標楷體", config.fontSize);
-    ReadRecordFile(szRecordFile, &record);
+    ReadDrillSettings(&record);
     if (givenText != nullptr) {
         if (std::strlen(givenText) < sizeof record.practiceFile) {
             std::strcpy(record.practiceFile, givenText);
@@ -289,7 +288,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             Finish(hwnd);
         EndList();
         // A text given on the command line is this session's only: the record stays the learner's.
-        if (givenText == nullptr && !WriteRecordFile(szRecordFile, &record))
+        if (givenText == nullptr && !WriteDrillSettings(&record))
             MessageBoxA(hwnd, "無法儲存練習設定，下次仍使用原來的設定。", szTitle,
                         MB_OK | MB_ICONEXCLAMATION);
         DestroyWindow(hwnd);

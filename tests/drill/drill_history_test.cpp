@@ -140,7 +140,7 @@ TEST_F(DrillHistoryTest, TheCommandLinesTextIsOfferedAndTheRecordKeepsItsOwn) {
     PostMessageA(window_, WM_CLOSE, 0, 0);
     Idle();
     DrillRecord record{};
-    ReadRecordFile("QXDRL.REC", &record);
+    ReadRecordFile(kSettingsFile.c_str(), &record);
     EXPECT_STREQ(record.practiceFile, "T.TXT");
     // The text is the rest of the line after the tail, blanks and all; a tail alone, a line
     // without a tail and an empty line name none.
