@@ -30,7 +30,6 @@
 #define TIMER_CLOCK 1
 
 static const char szTitle[] = "快 手 訓 練";
-static const char szSettingsFile[] = "QXDRL.REC";
 
 static HINSTANCE hInst;        // the program's module, for its dialog
 static DrillConfig config;     // [QXDRL]: pictures, boxes, positions, sizes
@@ -55,7 +54,7 @@ static BOOL StartUp(HWND hwnd) {
     run = DrillRun{};
     messageFont = CreateLessonFont("細明體", config.messageSize);
     gridFont = CreateLessonFont("標楷體", config.fontSize);
-    ReadSettingsFile(szSettingsFile, &settings);
+    ReadDrillSettings(&settings);
     if (givenText != nullptr) {
         if (std::strlen(givenText) < sizeof settings.practiceFile) {
             std::strcpy(settings.practiceFile, givenText);
@@ -285,7 +284,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             Finish(hwnd);
         EndList();
         // A text given on the command line is this session's only: the settings stay the learner's.
-        if (givenText == nullptr && !WriteSettingsFile(szSettingsFile, &settings))
+        if (givenText == nullptr && !WriteDrillSettings(&settings))
             MessageBoxA(hwnd, "無法儲存練習設定，下次仍使用原來的設定。", szTitle,
                         MB_OK | MB_ICONEXCLAMATION);
         DestroyWindow(hwnd);

@@ -5,15 +5,19 @@
 
 #include "drill_files.h"
 
+#include "learner.h"
+#include "qxhost.h"
 #include "qxshare.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr UINT kSettingsSize = 84;
 constexpr UINT kMaxHintRecords = 16384;
 constexpr char kDefaultPracticeFile[] = "W2000.TXT";
+constexpr char kSettingsFile[] = "QXDRL.REC";
 
 // A number as atoi reads it: white space, a sign, digits up to the first other character.
 LONG ReadNumber(LPCSTR text) {
@@ -149,6 +153,32 @@ BOOL WriteSettingsFile(LPCSTR path, const DrillSettings *settings) {
         return FALSE;
     }
     return TRUE;
+}
+
+namespace {
+
+// The learner's own settings file; empty when the learner has no data folder.
+std::string DrillSettingsPath() {
+    const std::string folder = LearnerDataFolder();
+    return folder.empty() ? folder : folder + QX_PATH_SEPARATOR_TEXT + kSettingsFile;
+}
+
+} // namespace
+
+void ReadDrillSettings(DrillSettings *settings) {
+    const std::string own = DrillSettingsPath();
+    const HFILE file = own.empty() ? HFILE_ERROR : _lopen(own.c_str(), OF_READ);
+    if (file != HFILE_ERROR) {
+        _lclose(file);
+        ReadSettingsFile(own.c_str(), settings);
+    } else {
+        ReadSettingsFile(kSettingsFile, settings);
+    }
+}
+
+BOOL WriteDrillSettings(const DrillSettings *settings) {
+    const std::string own = DrillSettingsPath();
+    return !own.empty() && LearnerMakeDataFolder() && WriteSettingsFile(own.c_str(), settings);
 }
 
 HGLOBAL LoadHintTable(LPCSTR path) {

@@ -26,6 +26,17 @@ void ReadSettingsFile(LPCSTR path, DrillSettings *settings);
 // settings survive a failed write. FALSE when it could not be written.
 BOOL WriteSettingsFile(LPCSTR path, const DrillSettings *settings);
 
+// The settings live in the learner's own QXDRL.REC, in the learner's data folder beside the
+// record of their practice, so that a pack installed where the learner cannot write keeps them.
+// At start-up: the learner's own file when there is one, else the file that older
+// versions kept in the pack's folder (read once: the next write goes to the learner's), else the
+// defaults.
+void ReadDrillSettings(DrillSettings *settings);
+
+// Writes the settings into the learner's own file, making the data folder first. FALSE when
+// it cannot be written; the pack's folder is never written.
+BOOL WriteDrillSettings(const DrillSettings *settings);
+
 // The hint table: a data block of a 16-bit record count (file length / 4) and the 4-byte
 // records as read; null when the file cannot be opened or the block allocated. At most 16,384
 // records are kept, the most a 16-bit byte offset reaches.

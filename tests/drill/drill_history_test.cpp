@@ -140,7 +140,7 @@ TEST_F(DrillHistoryTest, TheCommandLinesTextIsOfferedAndTheRecordKeepsItsOwn) {
     PostMessageA(window_, WM_CLOSE, 0, 0);
     Idle();
     DrillSettings settings{};
-    ReadSettingsFile("QXDRL.REC", &settings);
+    ReadSettingsFile(kSettingsFile.c_str(), &settings);
     EXPECT_STREQ(settings.practiceFile, "T.TXT");
     // The text is the rest of the line after the tail, blanks and all; a tail alone, a line
     // without a tail and an empty line name none.

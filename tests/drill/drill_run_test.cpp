@@ -287,7 +287,7 @@ TEST_F(DrillRunTest, CloseWritesTheRecordWithTheCountAdded) {
     Key(VK_F4);
     EXPECT_TRUE(quit_);
     EXPECT_EQ(quitCode_, 0);
-    const std::string bytes = folder_.Read("QXDRL.REC");
+    const std::string bytes = folder_.Read(kSettingsFile);
     ASSERT_EQ(bytes.size(), 84u);
     EXPECT_STREQ(bytes.c_str(), "T.TXT");
     EXPECT_EQ(bytes.substr(80), std::string("\x08\x00\x07\x00", 4));
@@ -304,10 +304,10 @@ TEST_F(DrillRunTest, SettingsThatCannotBeKeptAreSaidOnce) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         folder_.ClearMessageBoxes();
-        std::filesystem::remove_all(folder_.Path() / "QXDRL.REC");
-        folder_.Write("QXDRL.REC.new", "half a record");
+        std::filesystem::remove_all(folder_.Path() / kSettingsFile);
+        folder_.Write(kSettingsTemporary, "half a record");
         if (!c.writable)
-            std::filesystem::create_directory(folder_.Path() / "QXDRL.REC");
+            std::filesystem::create_directories(folder_.Path() / kSettingsFile);
         WriteText("T.TXT", MakeText(100));
         ASSERT_NE(OpenWith("T.TXT", false, "3", "7"), nullptr);
         Key(VK_F4);
@@ -316,13 +316,31 @@ TEST_F(DrillRunTest, SettingsThatCannotBeKeptAreSaidOnce) {
         EXPECT_EQ(Count(said, reinterpret_cast<const char *>(u8"無法儲存練習設定")),
                   c.writable ? 0u : 1u)
             << said;
-        EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "QXDRL.REC.new"));
-        EXPECT_EQ(std::filesystem::is_regular_file(folder_.Path() / "QXDRL.REC"), c.writable);
+        EXPECT_FALSE(std::filesystem::exists(folder_.Path() / kSettingsTemporary));
+        EXPECT_EQ(std::filesystem::is_regular_file(folder_.Path() / kSettingsFile), c.writable);
     }
 }
 
+// Settings an older version kept in the pack's folder are read while the learner has none of
+// their own; the close writes the learner's file and leaves the pack's folder as it was.
+TEST_F(DrillRunTest, SettingsAreKeptWithTheLearnerAndReadFromThePackOnlyUntilThen) {
+    const std::string old = std::string("T.TXT") + std::string(75, '\0') + "\x05\x00\x00\x00";
+    folder_.Write("QXDRL.REC", old);
+    WriteText("T.TXT", MakeText(100));
+    dialogSteps.push_back([](HWND d) { Press(d, IDOK); });
+    ASSERT_NE(Open(), nullptr);
+    for (int i = 0; i < 2; ++i)
+        TypeCursorCell();
+    Key(VK_F4);
+    EXPECT_EQ(folder_.Read("QXDRL.REC"), old);
+    const std::string own = folder_.Read(kSettingsFile);
+    ASSERT_EQ(own.size(), 84u);
+    EXPECT_STREQ(own.c_str(), "T.TXT");
+    EXPECT_EQ(own.substr(80, 2), std::string("\x07\x00", 2)); // from 5, two typed
+}
+
 TEST_F(DrillRunTest, RecordStartBeyondTheListCountsOnFromItsRemainder) {
-    folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') + "\xFE\xFF\x00\x00");
+    folder_.Write(kSettingsFile, std::string("T.TXT") + std::string(75, '\0') + "\xFE\xFF\x00\x00");
     WriteText("T.TXT", MakeText(100));
     dialogSteps.push_back([](HWND d) { Press(d, IDOK); });
     ASSERT_NE(Open(), nullptr);
@@ -330,7 +348,7 @@ TEST_F(DrillRunTest, RecordStartBeyondTheListCountsOnFromItsRemainder) {
         TypeCursorCell();
     Key(VK_F4);
     // 65534 in a list of 100 starts at 34; three typed make 37.
-    EXPECT_EQ(folder_.Read("QXDRL.REC").substr(80, 2), std::string("\x25\x00", 2));
+    EXPECT_EQ(folder_.Read(kSettingsFile).substr(80, 2), std::string("\x25\x00", 2));
 }
 
 TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
