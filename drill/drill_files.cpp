@@ -138,12 +138,16 @@ BOOL WriteRecordFile(LPCSTR path, const DrillRecord *record) {
         return FALSE;
     std::strcpy(temporary, path);
     std::strcat(temporary, ".new");
-    const HFILE file = _lcreat(temporary, 0);
-    if (file == HFILE_ERROR)
+    // Made afresh, so that nothing planted at the temporary name is written through.
+    DeleteFileA(temporary);
+    const HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return FALSE;
-    const UINT written = _lwrite(file, reinterpret_cast<LPCSTR>(bytes), kRecordSize);
-    const bool closed = _lclose(file) != HFILE_ERROR;
-    if (written != kRecordSize || !closed ||
+    DWORD written = 0;
+    const BOOL put = WriteFile(file, bytes, kRecordSize, &written, nullptr);
+    const bool closed = CloseHandle(file) != FALSE;
+    if (!put || written != kRecordSize || !closed ||
         !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary);
         return FALSE;

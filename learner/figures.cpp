@@ -1,6 +1,7 @@
 // figures.cpp - what the progress window shows, computed from the history.
 
 #include "learner_figures.h"
+#include "replace_file.h"
 
 #include <algorithm>
 #include <ctime>
@@ -146,17 +147,7 @@ BOOL LearnerWriteBookText(const std::string &path, const std::vector<LearnerBook
     }
     if (text.empty())
         return FALSE;
-    const std::string temporary = path + ".new";
-    const HFILE file = _lcreat(temporary.c_str(), 0);
-    if (file == HFILE_ERROR)
-        return FALSE;
-    const bool written = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
-    if (_lclose(file) != 0 || !written ||
-        !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    return LearnerReplaceFile(path, text);
 }
 
 int LearnerUtcOffset(std::int64_t when) {
