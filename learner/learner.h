@@ -41,6 +41,8 @@
  *   LearnerErrorBook(h)      the characters the learner misses, weakest first: a character
  *                            enters with a miss in any lesson and leaves after three runs that
  *                            typed it right without a miss (their LearnerClean entries).
+ *   LearnerReadErrorBook(path)  the same book read from the history file, streamed: memory
+ *                            for the book's characters, not for the file's misses.
  *   LearnerCleanOf(...)      the book's characters a finished run typed right and never missed,
  *                            for the run's LearnerClean entry.
  *
@@ -178,6 +180,7 @@ void LearnerReadLine(std::string_view line, LearnerHistory &history);
  * without a miss after its last miss take it out. Weakest first: most misses, then the most
  * recently missed, then by character. */
 std::vector<LearnerBookEntry> LearnerErrorBook(const LearnerHistory &history);
+std::vector<LearnerBookEntry> LearnerReadErrorBook(const std::string &path);
 
 /* The characters of book found in typedRight and not in missed (Big5 strings of characters), in
  * the book's order, each once. */
