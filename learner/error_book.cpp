@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <unordered_map>
 
 std::vector<std::string> LearnerCharacters(std::string_view text) {
     std::vector<std::string> characters;
@@ -25,9 +25,15 @@ namespace {
 // lessons wrote; one that goes back in time marks the feed unordered, and the caller sorts.
 class BookBuilder {
   public:
+    // A miss counts at once: the clean runs of its moment wait for the moment's end.
     void Miss(std::int64_t when, const std::string &character) {
         Arrive(when);
-        misses_.push_back(character);
+        LearnerBookEntry &entry = book_[character];
+        if (entry.misses == 0)
+            entry.character = character;
+        ++entry.misses;
+        entry.cleanRuns = 0;
+        entry.lastMissed = when;
     }
     void Clean(std::int64_t when, std::string_view characters) {
         Arrive(when);
@@ -46,12 +52,14 @@ class BookBuilder {
         weakest.reserve(book_.size());
         for (auto &[character, entry] : book_)
             weakest.push_back(std::move(entry));
-        std::stable_sort(weakest.begin(), weakest.end(),
-                         [](const LearnerBookEntry &a, const LearnerBookEntry &b) {
-                             if (a.misses != b.misses)
-                                 return a.misses > b.misses;
-                             return a.lastMissed > b.lastMissed;
-                         });
+        std::sort(weakest.begin(), weakest.end(),
+                  [](const LearnerBookEntry &a, const LearnerBookEntry &b) {
+                      if (a.misses != b.misses)
+                          return a.misses > b.misses;
+                      if (a.lastMissed != b.lastMissed)
+                          return a.lastMissed > b.lastMissed;
+                      return a.character < b.character;
+                  });
         return weakest;
     }
 
@@ -66,25 +74,16 @@ class BookBuilder {
     }
 
     void Flush() {
-        for (const std::string &character : misses_) {
-            LearnerBookEntry &entry = book_[character];
-            entry.character = character;
-            ++entry.misses;
-            entry.cleanRuns = 0;
-            entry.lastMissed = moment_;
-        }
         for (const std::string &character : cleans_) {
             const auto found = book_.find(character);
             if (found != book_.end() && ++found->second.cleanRuns >= 3)
                 book_.erase(found);
         }
-        misses_.clear();
         cleans_.clear();
     }
 
-    std::map<std::string, LearnerBookEntry> book_;
+    std::unordered_map<std::string, LearnerBookEntry> book_;
     std::int64_t moment_ = INT64_MIN;
-    std::vector<std::string> misses_; // of the moment, in their order
     std::vector<std::string> cleans_; // of the moment, each run's characters once
     bool ordered_ = true;
 };

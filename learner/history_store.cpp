@@ -100,13 +100,20 @@ bool Unescape(std::string_view raw, std::string &field) {
     return true;
 }
 
+// Fields are a few bytes each: one pass over the line finds both the tabs and the escapes,
+// where a library search per field and per escape would cost more than the bytes.
 bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> &scratch) {
     fields.clear();
     size_t escaped = 0;
-    while (true) {
-        const size_t tab = line.find('\t');
-        const std::string_view raw = line.substr(0, tab);
-        if (raw.find('\\') == std::string_view::npos) {
+    size_t start = 0;
+    bool hasEscape = false;
+    for (size_t i = 0;; ++i) {
+        if (i < line.size() && line[i] != '\t') {
+            hasEscape = hasEscape || line[i] == '\\';
+            continue;
+        }
+        const std::string_view raw = line.substr(start, i - start);
+        if (!hasEscape) {
             fields.push_back(raw);
         } else {
             if (escaped == scratch.size())
@@ -116,9 +123,10 @@ bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> 
                 return false;
             fields.push_back(field);
         }
-        if (tab == std::string_view::npos)
+        if (i == line.size())
             return true;
-        line.remove_prefix(tab + 1);
+        start = i + 1;
+        hasEscape = false;
     }
 }
 
@@ -142,13 +150,49 @@ bool ToSpeed(std::string_view text, double *value) {
            *value >= 0 && *value <= kLearnerFastest;
 }
 
+// Two short texts alike, compared in place: a history's kinds and times are a few bytes, where
+// a library call would cost more than the comparison.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = a.size(); i-- > 0;) // times differ in their last digits first
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The time "....-..-..THH:MM:SSZ" of the UTC day that holds sameDay; false when its time of day
+// is not one (the full reading then judges the whole).
+bool ReadTimeOfDay(std::string_view text, std::int64_t sameDay, std::int64_t *when) {
+    const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (text.size() != 20 || text[13] != ':' || text[16] != ':' || text[19] != 'Z' || !digit(11) ||
+        !digit(12) || !digit(14) || !digit(15) || !digit(17) || !digit(18))
+        return false;
+    const int hour = (text[11] - '0') * 10 + (text[12] - '0');
+    const int minute = (text[14] - '0') * 10 + (text[15] - '0');
+    const int second = (text[17] - '0') * 10 + (text[18] - '0');
+    if (hour > 23 || minute > 59 || second > 60)
+        return false;
+    std::int64_t day = sameDay / 86400;
+    if (sameDay % 86400 < 0)
+        --day;
+    *when = day * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
+}
+
 // The fields every entry starts with: kind, when, program.
 bool ReadHead(const Fields &f, std::int64_t *when, std::string *program) {
     // The entries of a run share its time: the last one read is kept.
     thread_local std::string lastText;
     thread_local std::int64_t lastWhen = 0;
-    if (f[1] == lastText && !lastText.empty()) {
+    if (!lastText.empty() && SameText(f[1], lastText)) {
         *when = lastWhen;
+    } else if (!lastText.empty() && f[1].size() == lastText.size() &&
+               SameText(f[1].substr(0, 11), std::string_view(lastText).substr(0, 11)) &&
+               ReadTimeOfDay(f[1], lastWhen, when)) {
+        // The same day as the last time read (most entries are): only the time of day is new.
+        lastText.assign(f[1]);
+        lastWhen = *when;
     } else {
         if (!LearnerParseTime(f[1], when))
             return false;
@@ -244,10 +288,13 @@ void ReadLine(std::string_view line, const LearnerSink &sink, LearnerHistory &h)
     // and ended a line that was whole.
     if (line.empty() || line == kCutMark)
         return;
-    const std::string_view kind = line.substr(0, line.find('\t'));
+    size_t kindEnd = 0;
+    while (kindEnd < line.size() && line[kindEnd] != '\t')
+        ++kindEnd;
+    const std::string_view kind = line.substr(0, kindEnd);
     const Kind *known = nullptr;
     for (const Kind &k : kKinds)
-        if (kind == k.name)
+        if (SameText(kind, k.name))
             known = &k;
     // A kind the reader does not ask for is passed over unread.
     if (known != nullptr && !known->wanted(sink))
@@ -435,7 +482,9 @@ LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink) {
     }
     // Read in blocks: a line stays in the buffer until its line end has come, and a line longer
     // than kLearnerLongestLine is passed over to its end and counted, never kept.
-    std::string buffer(kLearnerLongestLine + (1 << 16), '\0');
+    // The buffer starts small and grows, while a line needs it, to one longest line and a block.
+    constexpr size_t kBlock = 1 << 16;
+    std::string buffer(kBlock, '\0');
     size_t start = 0, end = 0;
     bool passingOver = false; // inside a line too long for the buffer
     while (true) {
@@ -444,7 +493,9 @@ LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink) {
             end -= start;
             start = 0;
         }
-        if (end == buffer.size()) { // one line fills the whole buffer
+        if (end == buffer.size() && buffer.size() < kLearnerLongestLine + kBlock) {
+            buffer.resize(std::min(buffer.size() * 2, kLearnerLongestLine + kBlock));
+        } else if (end == buffer.size()) { // one line fills the whole buffer
             if (!passingOver)
                 ++history.damaged;
             passingOver = true;

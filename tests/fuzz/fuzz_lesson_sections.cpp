@@ -29,19 +29,8 @@ void CheckBoxes(std::initializer_list<RECT> boxes) {
             std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // Every message box is answered at once on the headless backend with its log.
-    static const std::string path = [] {
-        setenv("QX_BACKEND", "headless", 1);
-        setenv("QX_MSGBOX_LOG", "/dev/null", 1);
-        std::filesystem::current_path(QX_PACKAGE_DIR);
-        return (std::filesystem::temp_directory_path() / "qxfuzz-sections.ini").string();
-    }();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-
+// Each lesson's reading of its section; what it accepts lies on the screen.
+void ReadSections(const std::string &path) {
     RecordConfig record{};
     if (ReadRecordConfig(path.c_str(), &record) == nullptr) {
         CheckBoxes({record.chartBox, record.missBox, record.exportBox, record.practiceBox});
@@ -64,5 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         CheckPoints({keys.keyboardPos, keys.rootPos, keys.namePos, keys.groupPos, keys.countPos,
                      keys.messagePos, keys.speedPos, keys.accuracyPos, keys.slowPos});
     FreeKeysConfig(&keys);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    // Every message box is answered at once on the headless backend with its log.
+    static const std::string path = [] {
+        setenv("QX_BACKEND", "headless", 1);
+        setenv("QX_MSGBOX_LOG", "/dev/null", 1);
+        return (std::filesystem::temp_directory_path() / "qxfuzz-sections.ini").string();
+    }();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+    // In the pack's folder for the call only: the fuzzer names its corpus relative to its own.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(QX_PACKAGE_DIR);
+    ReadSections(path);
+    std::filesystem::current_path(previous);
     return 0;
 }
