@@ -4,7 +4,8 @@
 // misses (budget: under 1 ms). With an empty history and one of a million runs: what keys and
 // split read at their start, the drill's error book at the Return of its settings, and the
 // progress window opening (budget: each within 100 ms and 64 MB of the empty history's figures;
-// counter extra_mb, the resident memory the first pass took).
+// counter extra_mb, the resident memory the first pass took beyond what the process held; the
+// process's peak, with /usr/bin/time -v and one benchmark a run, tells the whole).
 
 #include "drill_history.h"
 #include "keys_lesson.h"
@@ -69,6 +70,14 @@ void BM_ReadHistoryAndFigures100000Runs(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadHistoryAndFigures100000Runs)->Unit(benchmark::kMillisecond);
 
+// The library and the progress window's class, once for the whole program: the benchmarks run
+// again and again.
+BOOL RecordReady() {
+    static const BOOL ready =
+        DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) && RegisterRecordClass(nullptr);
+    return ready;
+}
+
 // The progress window's own reload: the history read, its figures, the back buffer composed
 // (chart, most missed with their roots, heat map), then the window painted.
 void BM_ProgressWindow100000Runs(benchmark::State &state) {
@@ -86,11 +95,8 @@ void BM_ProgressWindow100000Runs(benchmark::State &state) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("QX_BACKEND", "headless", 0);
     std::filesystem::current_path(QX_PACKAGE_DIR);
-    // The library and the class once for the whole program: the benchmark runs this again.
-    static const BOOL ready =
-        DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) && RegisterRecordClass(nullptr);
     const HWND window =
-        ready && LearnerAppend(path, all) ? CreateRecordWindow(SW_SHOWNORMAL) : nullptr;
+        RecordReady() && LearnerAppend(path, all) ? CreateRecordWindow(SW_SHOWNORMAL) : nullptr;
     if (window == nullptr) {
         state.SkipWithError("the progress window did not open on the default pack");
     } else {
@@ -222,6 +228,33 @@ void BM_DrillReturnBook(benchmark::State &state) {
     WithLongHistory(state, [] { BeginRunNotes(); });
 }
 BENCHMARK(BM_DrillReturnBook)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The progress window opening on the default pack: created, the history read, its figures
+// composed and painted, then closed again.
+void BM_RecordOpen(benchmark::State &state) {
+    setenv("QX_BACKEND", "headless", 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(QX_PACKAGE_DIR);
+    if (!RecordReady()) {
+        state.SkipWithError("the progress window's class could not be registered");
+    } else {
+        WithLongHistory(state, [&state] {
+            const HWND window = CreateRecordWindow(SW_SHOWNORMAL);
+            if (window == nullptr) {
+                state.SkipWithError("the progress window did not open on the default pack");
+                return;
+            }
+            SendMessageA(window, WM_COMMAND, 11, 0); // the reload its showing posts
+            UpdateWindow(window);
+            DestroyWindow(window);
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) // the posted reload, the quit
+                ;
+        });
+    }
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_RecordOpen)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_AppendOneRun(benchmark::State &state) {
     const std::string path = BenchPath("qxbench-append.txt");

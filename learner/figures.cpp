@@ -1,5 +1,6 @@
 // figures.cpp - what the progress window shows, computed from the history.
 
+#include "book_builder.h"
 #include "learner_figures.h"
 #include "replace_file.h"
 
@@ -23,35 +24,68 @@ double Accuracy(long long right, long long misses) {
     return typed == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(typed);
 }
 
+LearnerRunFigures FiguresOf(const LearnerRun &run) {
+    return {run.when, run.seconds, run.right, run.misses, run.speed};
+}
+
+// The week's Monday 00:00, local time, as UTC seconds.
+std::int64_t WeekStart(std::int64_t now, int offset) {
+    const std::int64_t today = LocalDayStart(now, offset);
+    // 1970-01-01 was a Thursday: days since then plus 3, modulo 7, count from Monday.
+    std::int64_t weekday = ((today + offset) / 86400 + 3) % 7;
+    if (weekday < 0)
+        weekday += 7;
+    return today - weekday * 86400;
+}
+
+void AddToWeek(const LearnerRunFigures &run, std::int64_t monday, std::int64_t now,
+               LearnerWeek *week, long long *seconds) {
+    if (run.when < monday || run.when > now)
+        return;
+    ++week->runs;
+    *seconds += run.seconds;
+}
+
+void Tally(LearnerMissTallies &missed, const std::string &due, std::int64_t when) {
+    LearnerMissTally &t = missed[due];
+    ++t.count;
+    t.last = std::max(t.last, when);
+}
+
 } // namespace
 
-std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
-                                             std::string_view program, int offset,
-                                             size_t dayAbove) {
-    std::vector<const LearnerRun *> runs;
-    for (const LearnerRun &run : history.runs)
-        if (run.program == program)
-            runs.push_back(&run);
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const LearnerRun *a, const LearnerRun *b) { return a->when < b->when; });
+std::vector<LearnerPoint> LearnerSpeedSeries(const std::deque<LearnerRunFigures> &inFileOrder,
+                                             int offset, size_t dayAbove) {
+    // Runs come in the file's order, which is their time order unless a clock went back: only
+    // then are they copied and put in order.
+    const auto earlier = [](const LearnerRunFigures &a, const LearnerRunFigures &b) {
+        return a.when < b.when;
+    };
+    std::deque<LearnerRunFigures> sorted;
+    const bool ordered = std::is_sorted(inFileOrder.begin(), inFileOrder.end(), earlier);
+    if (!ordered) {
+        sorted = inFileOrder;
+        std::stable_sort(sorted.begin(), sorted.end(), earlier);
+    }
+    const std::deque<LearnerRunFigures> &runs = ordered ? inFileOrder : sorted;
     std::vector<LearnerPoint> points;
     if (runs.size() <= dayAbove) {
-        for (const LearnerRun *run : runs)
-            points.push_back({run->when, run->speed, Accuracy(run->right, run->misses), 1});
+        for (const LearnerRunFigures &run : runs)
+            points.push_back({run.when, run.speed, Accuracy(run.right, run.misses), 1});
         return points;
     }
     // By day: the day's characters over its seconds, so a long run weighs more than a short one.
     long long right = 0, misses = 0, seconds = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const std::int64_t day = LocalDayStart(runs[i]->when, offset);
+    for (const LearnerRunFigures &run : runs) {
+        const std::int64_t day = LocalDayStart(run.when, offset);
         if (points.empty() || points.back().when != day) {
             points.push_back({day, 0, 0, 0});
             right = misses = seconds = 0;
         }
         LearnerPoint &point = points.back();
-        right += runs[i]->right;
-        misses += runs[i]->misses;
-        seconds += runs[i]->seconds;
+        right += run.right;
+        misses += run.misses;
+        seconds += run.seconds;
         ++point.runs;
         point.speed =
             seconds == 0 ? 0.0 : static_cast<double>(right) * 60.0 / static_cast<double>(seconds);
@@ -60,37 +94,39 @@ std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
     return points;
 }
 
+std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
+                                             std::string_view program, int offset,
+                                             size_t dayAbove) {
+    std::deque<LearnerRunFigures> runs;
+    for (const LearnerRun &run : history.runs)
+        if (run.program == program)
+            runs.push_back(FiguresOf(run));
+    return LearnerSpeedSeries(runs, offset, dayAbove);
+}
+
 LearnerWeek LearnerThisWeek(const LearnerHistory &history, std::int64_t now, int offset) {
-    const std::int64_t today = LocalDayStart(now, offset);
-    // 1970-01-01 was a Thursday: days since then plus 3, modulo 7, count from Monday.
-    std::int64_t weekday = ((today + offset) / 86400 + 3) % 7;
-    if (weekday < 0)
-        weekday += 7;
-    const std::int64_t monday = today - weekday * 86400;
+    const std::int64_t monday = WeekStart(now, offset);
     LearnerWeek week;
     long long seconds = 0;
-    for (const LearnerRun &run : history.runs) {
-        if (run.when < monday || run.when > now)
-            continue;
-        ++week.runs;
-        seconds += run.seconds;
-    }
+    for (const LearnerRun &run : history.runs)
+        AddToWeek(FiguresOf(run), monday, now, &week, &seconds);
     week.minutes = static_cast<int>(seconds / 60);
     return week;
 }
 
-std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, size_t n) {
-    struct Tally {
-        int count = 0;
-        std::int64_t last = 0;
-    };
-    std::unordered_map<std::string, Tally> tally;
-    for (const LearnerMiss &miss : history.misses) {
-        Tally &t = tally[miss.due];
-        ++t.count;
-        t.last = std::max(t.last, miss.when);
-    }
-    std::vector<std::pair<std::string, Tally>> all(tally.begin(), tally.end());
+LearnerWeek LearnerThisWeek(const LearnerDigest &digest, std::int64_t now, int offset) {
+    const std::int64_t monday = WeekStart(now, offset);
+    LearnerWeek week;
+    long long seconds = 0;
+    for (const auto &[program, runs] : digest.runs)
+        for (const LearnerRunFigures &run : runs)
+            AddToWeek(run, monday, now, &week, &seconds);
+    week.minutes = static_cast<int>(seconds / 60);
+    return week;
+}
+
+std::vector<LearnerMissCount> LearnerMostMissed(const LearnerMissTallies &missed, size_t n) {
+    std::vector<std::pair<std::string, LearnerMissTally>> all(missed.begin(), missed.end());
     std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
         if (a.second.count != b.second.count)
             return a.second.count > b.second.count;
@@ -104,21 +140,59 @@ std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, s
     return most;
 }
 
-LearnerHeat LearnerKeyHeat(const LearnerHistory &history,
+std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, size_t n) {
+    LearnerMissTallies missed;
+    for (const LearnerMiss &miss : history.misses)
+        Tally(missed, miss.due, miss.when);
+    return LearnerMostMissed(missed, n);
+}
+
+LearnerHeat LearnerKeyHeat(const LearnerMissTallies &missed,
                            const std::function<std::string(const std::string &)> &keysOf) {
     LearnerHeat heat{};
-    std::unordered_map<std::string, std::string> keys; // each character looked up once
-    for (const LearnerMiss &miss : history.misses) {
-        auto found = keys.find(miss.due);
-        if (found == keys.end())
-            found = keys.emplace(miss.due, keysOf(miss.due)).first;
-        for (const char key : found->second) {
+    for (const auto &[character, tally] : missed) {
+        for (const char key : keysOf(character)) {
             const char lower = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
             if (lower >= 'a' && lower <= 'z')
-                ++heat[static_cast<size_t>(lower - 'a')];
+                heat[static_cast<size_t>(lower - 'a')] += tally.count;
         }
     }
     return heat;
+}
+
+LearnerHeat LearnerKeyHeat(const LearnerHistory &history,
+                           const std::function<std::string(const std::string &)> &keysOf) {
+    LearnerMissTallies missed;
+    for (const LearnerMiss &miss : history.misses)
+        Tally(missed, miss.due, miss.when);
+    return LearnerKeyHeat(missed, keysOf);
+}
+
+LearnerDigest LearnerReadDigest(const std::string &path) {
+    LearnerDigest digest;
+    BookBuilder book;
+    LearnerSink sink;
+    // The last program's list is kept at hand: a history's runs come mostly from one lesson.
+    const std::string *lastProgram = nullptr;
+    std::deque<LearnerRunFigures> *lastRuns = nullptr;
+    sink.run = [&](LearnerRun &&run) {
+        if (lastProgram == nullptr || *lastProgram != run.program) {
+            const auto at = digest.runs.try_emplace(run.program).first;
+            lastProgram = &at->first;
+            lastRuns = &at->second;
+        }
+        lastRuns->push_back(FiguresOf(run));
+    };
+    sink.miss = [&](LearnerMiss &&miss) {
+        Tally(digest.missed, miss.due, miss.when);
+        book.Miss(miss.when, miss.due);
+    };
+    sink.clean = [&](LearnerClean &&clean) { book.Clean(clean.when, clean.characters); };
+    digest.counts = LearnerScan(path, sink);
+    if (digest.counts.readFailed)
+        return LearnerDigest{digest.counts, {}, {}, {}};
+    digest.book = book.ordered() ? book.Weakest() : LearnerReadErrorBook(path);
+    return digest;
 }
 
 BOOL LearnerWriteBookText(const std::string &path, const std::vector<LearnerBookEntry> &book,

@@ -100,20 +100,15 @@ bool Unescape(std::string_view raw, std::string &field) {
     return true;
 }
 
-// Fields are a few bytes each: one pass over the line finds both the tabs and the escapes,
-// where a library search per field and per escape would cost more than the bytes.
 bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> &scratch) {
     fields.clear();
+    // Escapes are rare: one search of the whole line tells whether any field needs unescaping.
+    const bool anyEscape = line.find('\\') != std::string_view::npos;
     size_t escaped = 0;
-    size_t start = 0;
-    bool hasEscape = false;
-    for (size_t i = 0;; ++i) {
-        if (i < line.size() && line[i] != '\t') {
-            hasEscape = hasEscape || line[i] == '\\';
-            continue;
-        }
-        const std::string_view raw = line.substr(start, i - start);
-        if (!hasEscape) {
+    while (true) {
+        const size_t tab = line.find('\t');
+        const std::string_view raw = line.substr(0, tab);
+        if (!anyEscape || raw.find('\\') == std::string_view::npos) {
             fields.push_back(raw);
         } else {
             if (escaped == scratch.size())
@@ -123,10 +118,9 @@ bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> 
                 return false;
             fields.push_back(field);
         }
-        if (i == line.size())
+        if (tab == std::string_view::npos)
             return true;
-        start = i + 1;
-        hasEscape = false;
+        line.remove_prefix(tab + 1);
     }
 }
 

@@ -119,22 +119,24 @@ const RecordLesson kRecordLessons[kRecordLessonCount] = {
     {"split", "拆字練習", "速度（字/分）"},
 };
 
-RecordFigures ComputeRecordFigures(const LearnerHistory &history, std::int64_t now, int offset,
+RecordFigures ComputeRecordFigures(const LearnerDigest &digest, std::int64_t now, int offset,
                                    int lesson) {
     RecordFigures figures;
-    figures.empty = history.runs.empty();
-    ChartRecordLesson(history, offset, lesson, &figures);
-    figures.week = LearnerThisWeek(history, now, offset);
-    figures.mostMissed = LearnerMostMissed(history, 10);
-    figures.heat = LearnerKeyHeat(history, KeysOf);
+    figures.empty = digest.runs.empty();
+    ChartRecordLesson(digest, offset, lesson, &figures);
+    figures.week = LearnerThisWeek(digest, now, offset);
+    figures.mostMissed = LearnerMostMissed(digest.missed, 10);
+    figures.heat = LearnerKeyHeat(digest.missed, KeysOf);
     return figures;
 }
 
-void ChartRecordLesson(const LearnerHistory &history, int offset, int lesson,
+void ChartRecordLesson(const LearnerDigest &digest, int offset, int lesson,
                        RecordFigures *figures) {
     figures->lesson = lesson >= 0 && lesson < kRecordLessonCount ? lesson : 0;
-    figures->series = LearnerSpeedSeries(history, kRecordLessons[figures->lesson].program, offset,
-                                         kChartRunsByDay);
+    const auto runs = digest.runs.find(kRecordLessons[figures->lesson].program);
+    figures->series = runs == digest.runs.end()
+                          ? std::vector<LearnerPoint>{}
+                          : LearnerSpeedSeries(runs->second, offset, kChartRunsByDay);
 }
 
 void ResizeRecordScreen(HWND window, RecordScreen *screen, int width, int height) {
