@@ -52,56 +52,97 @@ void Tally(LearnerMissTallies &missed, const std::string &due, std::int64_t when
     t.last = std::max(t.last, when);
 }
 
-} // namespace
+// A program's speed series built as its runs come in time order: a point a run while there
+// are at most dayAbove of them, then a point a local day. A run earlier than the one before it
+// marks the feed unordered; the caller then sorts.
+class SeriesBuilder {
+  public:
+    SeriesBuilder(int offset, size_t dayAbove) : offset_(offset), dayAbove_(dayAbove) {}
 
-std::vector<LearnerPoint> LearnerSpeedSeries(const std::deque<LearnerRunFigures> &inFileOrder,
-                                             int offset, size_t dayAbove) {
-    // Runs come in the file's order, which is their time order unless a clock went back: only
-    // then are they copied and put in order.
-    const auto earlier = [](const LearnerRunFigures &a, const LearnerRunFigures &b) {
-        return a.when < b.when;
-    };
-    std::deque<LearnerRunFigures> sorted;
-    const bool ordered = std::is_sorted(inFileOrder.begin(), inFileOrder.end(), earlier);
-    if (!ordered) {
-        sorted = inFileOrder;
-        std::stable_sort(sorted.begin(), sorted.end(), earlier);
+    void Add(const LearnerRunFigures &run) {
+        if (count_ > 0 && run.when < lastWhen_)
+            ordered_ = false;
+        lastWhen_ = run.when;
+        ++count_;
+        if (count_ <= dayAbove_) {
+            first_.push_back(run);
+            return;
+        }
+        if (!first_.empty()) { // one run too many: the runs so far go into their days
+            for (const LearnerRunFigures &earlier : first_)
+                Pool(earlier);
+            first_.clear();
+            first_.shrink_to_fit();
+        }
+        Pool(run);
     }
-    const std::deque<LearnerRunFigures> &runs = ordered ? inFileOrder : sorted;
-    std::vector<LearnerPoint> points;
-    if (runs.size() <= dayAbove) {
-        for (const LearnerRunFigures &run : runs)
+    bool ordered() const { return ordered_; }
+
+    std::vector<LearnerPoint> Points() const {
+        if (count_ > dayAbove_)
+            return days_;
+        std::vector<LearnerPoint> points;
+        for (const LearnerRunFigures &run : first_)
             points.push_back({run.when, run.speed, Accuracy(run.right, run.misses), 1});
         return points;
     }
+
+  private:
     // By day: the day's characters over its seconds, so a long run weighs more than a short one.
-    long long right = 0, misses = 0, seconds = 0;
-    for (const LearnerRunFigures &run : runs) {
-        const std::int64_t day = LocalDayStart(run.when, offset);
-        if (points.empty() || points.back().when != day) {
-            points.push_back({day, 0, 0, 0});
-            right = misses = seconds = 0;
+    void Pool(const LearnerRunFigures &run) {
+        const std::int64_t day = LocalDayStart(run.when, offset_);
+        if (days_.empty() || days_.back().when != day) {
+            days_.push_back({day, 0, 0, 0});
+            right_ = misses_ = seconds_ = 0;
         }
-        LearnerPoint &point = points.back();
-        right += run.right;
-        misses += run.misses;
-        seconds += run.seconds;
+        LearnerPoint &point = days_.back();
+        right_ += run.right;
+        misses_ += run.misses;
+        seconds_ += run.seconds;
         ++point.runs;
-        point.speed =
-            seconds == 0 ? 0.0 : static_cast<double>(right) * 60.0 / static_cast<double>(seconds);
-        point.accuracy = Accuracy(right, misses);
+        point.speed = seconds_ == 0
+                          ? 0.0
+                          : static_cast<double>(right_) * 60.0 / static_cast<double>(seconds_);
+        point.accuracy = Accuracy(right_, misses_);
     }
-    return points;
+
+    int offset_;
+    size_t dayAbove_;
+    size_t count_ = 0;
+    std::int64_t lastWhen_ = 0;
+    bool ordered_ = true;
+    std::vector<LearnerRunFigures> first_; // while there are at most dayAbove runs
+    std::vector<LearnerPoint> days_;
+    long long right_ = 0, misses_ = 0, seconds_ = 0; // of the last day
+};
+
+std::vector<LearnerPoint> SeriesOf(std::vector<LearnerRunFigures> runs, int offset,
+                                   size_t dayAbove) {
+    std::stable_sort(
+        runs.begin(), runs.end(),
+        [](const LearnerRunFigures &a, const LearnerRunFigures &b) { return a.when < b.when; });
+    SeriesBuilder series(offset, dayAbove);
+    for (const LearnerRunFigures &run : runs)
+        series.Add(run);
+    return series.Points();
 }
+
+} // namespace
 
 std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
                                              std::string_view program, int offset,
                                              size_t dayAbove) {
-    std::deque<LearnerRunFigures> runs;
+    SeriesBuilder series(offset, dayAbove);
+    for (const LearnerRun &run : history.runs)
+        if (run.program == program)
+            series.Add(FiguresOf(run));
+    if (series.ordered())
+        return series.Points();
+    std::vector<LearnerRunFigures> runs;
     for (const LearnerRun &run : history.runs)
         if (run.program == program)
             runs.push_back(FiguresOf(run));
-    return LearnerSpeedSeries(runs, offset, dayAbove);
+    return SeriesOf(std::move(runs), offset, dayAbove);
 }
 
 LearnerWeek LearnerThisWeek(const LearnerHistory &history, std::int64_t now, int offset) {
@@ -110,17 +151,6 @@ LearnerWeek LearnerThisWeek(const LearnerHistory &history, std::int64_t now, int
     long long seconds = 0;
     for (const LearnerRun &run : history.runs)
         AddToWeek(FiguresOf(run), monday, now, &week, &seconds);
-    week.minutes = static_cast<int>(seconds / 60);
-    return week;
-}
-
-LearnerWeek LearnerThisWeek(const LearnerDigest &digest, std::int64_t now, int offset) {
-    const std::int64_t monday = WeekStart(now, offset);
-    LearnerWeek week;
-    long long seconds = 0;
-    for (const auto &[program, runs] : digest.runs)
-        for (const LearnerRunFigures &run : runs)
-            AddToWeek(run, monday, now, &week, &seconds);
     week.minutes = static_cast<int>(seconds / 60);
     return week;
 }
@@ -168,20 +198,27 @@ LearnerHeat LearnerKeyHeat(const LearnerHistory &history,
     return LearnerKeyHeat(missed, keysOf);
 }
 
-LearnerDigest LearnerReadDigest(const std::string &path) {
+LearnerDigest LearnerReadDigest(const std::string &path, std::int64_t now, int offset,
+                                size_t dayAbove) {
     LearnerDigest digest;
     BookBuilder book;
+    std::map<std::string, SeriesBuilder> series;
+    const std::int64_t monday = WeekStart(now, offset);
+    long long weekSeconds = 0;
     LearnerSink sink;
-    // The last program's list is kept at hand: a history's runs come mostly from one lesson.
+    // The last program's series is kept at hand: a history's runs come mostly from one lesson.
     const std::string *lastProgram = nullptr;
-    std::deque<LearnerRunFigures> *lastRuns = nullptr;
+    SeriesBuilder *lastSeries = nullptr;
     sink.run = [&](LearnerRun &&run) {
         if (lastProgram == nullptr || *lastProgram != run.program) {
-            const auto at = digest.runs.try_emplace(run.program).first;
+            const auto at = series.try_emplace(run.program, offset, dayAbove).first;
             lastProgram = &at->first;
-            lastRuns = &at->second;
+            lastSeries = &at->second;
         }
-        lastRuns->push_back(FiguresOf(run));
+        const LearnerRunFigures figures = FiguresOf(run);
+        lastSeries->Add(figures);
+        AddToWeek(figures, monday, now, &digest.week, &weekSeconds);
+        digest.anyRun = true;
     };
     sink.miss = [&](LearnerMiss &&miss) {
         Tally(digest.missed, miss.due, miss.when);
@@ -189,9 +226,30 @@ LearnerDigest LearnerReadDigest(const std::string &path) {
     };
     sink.clean = [&](LearnerClean &&clean) { book.Clean(clean.when, clean.characters); };
     digest.counts = LearnerScan(path, sink);
-    if (digest.counts.readFailed)
-        return LearnerDigest{digest.counts, {}, {}, {}};
+    if (digest.counts.readFailed) {
+        const LearnerHistory counts = digest.counts;
+        digest = LearnerDigest{};
+        digest.counts = counts;
+        return digest;
+    }
+    digest.week.minutes = static_cast<int>(weekSeconds / 60);
     digest.book = book.ordered() ? book.Weakest() : LearnerReadErrorBook(path);
+    for (auto &[program, builder] : series) {
+        if (builder.ordered()) {
+            digest.series[program] = builder.Points();
+            continue;
+        }
+        // A lesson whose runs go back in time somewhere (a clock set back): its runs read again
+        // and put in order.
+        std::vector<LearnerRunFigures> runs;
+        LearnerSink again;
+        again.run = [&runs, &program](LearnerRun &&run) {
+            if (run.program == program)
+                runs.push_back(FiguresOf(run));
+        };
+        LearnerScan(path, again);
+        digest.series[program] = SeriesOf(std::move(runs), offset, dayAbove);
+    }
     return digest;
 }
 

@@ -15,12 +15,13 @@
  *                         misses per key: each miss counts once for every root of its due
  *                         character on a key, the keys given by keysOf (the characters of the
  *                         keys, one ASCII letter a root).
- *   LearnerReadDigest(path)
+ *   LearnerReadDigest(path, now, offset, dayAbove)
  *                         what the progress window shows of the history file, read in one pass
- *                         (LearnerScan): each program's runs as their figures, the misses counted
- *                         by character, the error book. The file's texts are not kept: memory
- *                         is 32 bytes a run and a few a missed character. The figures above
- *                         have a form over a digest's parts too, with the same results.
+ *                         (LearnerScan): each program's speed series (LearnerSpeedSeries's, by
+ *                         dayAbove), this week's runs, the misses counted by character and the
+ *                         error book. Runs are pooled into their days as they come, so memory
+ *                         grows with the days practised and the characters missed, not with the
+ *                         file. The figures above have forms over a digest's parts too.
  *   LearnerWriteBookText(path, book, known, repeat)
  *                         a Big5 practice text from the error book: the book's characters,
  *                         weakest first, each repeat times, every one followed by a character
@@ -35,7 +36,6 @@
 #include "learner.h"
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -74,20 +74,20 @@ struct LearnerMissTally {
 using LearnerMissTallies = std::unordered_map<std::string, LearnerMissTally>;
 
 struct LearnerDigest {
-    LearnerHistory counts; // found, readFailed, version, damaged, notUnderstood; no entries
-    std::map<std::string, std::deque<LearnerRunFigures>> runs; // by program, in file order
-    LearnerMissTallies missed;                                 // by due character
-    std::vector<LearnerBookEntry> book;                        // LearnerErrorBook's
+    LearnerHistory counts;                                   // the read's counts; no entries
+    bool anyRun = false;                                     // a run of any program
+    std::map<std::string, std::vector<LearnerPoint>> series; // by program
+    LearnerWeek week;                                        // LearnerThisWeek's
+    LearnerMissTallies missed;                               // by due character
+    std::vector<LearnerBookEntry> book;                      // LearnerErrorBook's
 };
 
-LearnerDigest LearnerReadDigest(const std::string &path);
+LearnerDigest LearnerReadDigest(const std::string &path, std::int64_t now, int offset,
+                                size_t dayAbove);
 
 std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
                                              std::string_view program, int offset, size_t dayAbove);
-std::vector<LearnerPoint> LearnerSpeedSeries(const std::deque<LearnerRunFigures> &runs, int offset,
-                                             size_t dayAbove);
 LearnerWeek LearnerThisWeek(const LearnerHistory &history, std::int64_t now, int offset);
-LearnerWeek LearnerThisWeek(const LearnerDigest &digest, std::int64_t now, int offset);
 std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, size_t n);
 std::vector<LearnerMissCount> LearnerMostMissed(const LearnerMissTallies &missed, size_t n);
 

@@ -70,13 +70,13 @@ static void Compose(HWND hwnd) {
 
 static void Reload(HWND hwnd) {
     digest = LearnerDigest{}; // the last reading goes before the next is made
-    digest = LearnerReadDigest(LearnerHistoryPath());
-    figures = ComputeRecordFigures(digest, LearnerNow(), LocalOffset(), chartLesson);
+    digest = ReadRecordDigest(LearnerHistoryPath(), LearnerNow(), LocalOffset());
+    figures = ComputeRecordFigures(digest, chartLesson);
     Compose(hwnd);
 }
 
 static void Chart(HWND hwnd) {
-    ChartRecordLesson(digest, LocalOffset(), chartLesson, &figures);
+    ChartRecordLesson(digest, chartLesson, &figures);
     Compose(hwnd);
 }
 

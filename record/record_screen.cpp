@@ -119,24 +119,24 @@ const RecordLesson kRecordLessons[kRecordLessonCount] = {
     {"split", "拆字練習", "速度（字/分）"},
 };
 
-RecordFigures ComputeRecordFigures(const LearnerDigest &digest, std::int64_t now, int offset,
-                                   int lesson) {
+LearnerDigest ReadRecordDigest(const std::string &path, std::int64_t now, int offset) {
+    return LearnerReadDigest(path, now, offset, kChartRunsByDay);
+}
+
+RecordFigures ComputeRecordFigures(const LearnerDigest &digest, int lesson) {
     RecordFigures figures;
-    figures.empty = digest.runs.empty();
-    ChartRecordLesson(digest, offset, lesson, &figures);
-    figures.week = LearnerThisWeek(digest, now, offset);
+    figures.empty = !digest.anyRun;
+    ChartRecordLesson(digest, lesson, &figures);
+    figures.week = digest.week;
     figures.mostMissed = LearnerMostMissed(digest.missed, 10);
     figures.heat = LearnerKeyHeat(digest.missed, KeysOf);
     return figures;
 }
 
-void ChartRecordLesson(const LearnerDigest &digest, int offset, int lesson,
-                       RecordFigures *figures) {
+void ChartRecordLesson(const LearnerDigest &digest, int lesson, RecordFigures *figures) {
     figures->lesson = lesson >= 0 && lesson < kRecordLessonCount ? lesson : 0;
-    const auto runs = digest.runs.find(kRecordLessons[figures->lesson].program);
-    figures->series = runs == digest.runs.end()
-                          ? std::vector<LearnerPoint>{}
-                          : LearnerSpeedSeries(runs->second, offset, kChartRunsByDay);
+    const auto series = digest.series.find(kRecordLessons[figures->lesson].program);
+    figures->series = series == digest.series.end() ? std::vector<LearnerPoint>{} : series->second;
 }
 
 void ResizeRecordScreen(HWND window, RecordScreen *screen, int width, int height) {
