@@ -68,7 +68,7 @@ class BookBuilder {
     void Flush() {
         for (const std::string &character : cleans_) {
             const auto found = book_.find(character);
-            if (found != book_.end() && ++found->second.cleanRuns >= 3)
+            if (found != book_.end() && ++found->second.cleanRuns >= kLearnerCleanRunsOut)
                 book_.erase(found);
         }
         cleans_.clear();

@@ -156,6 +156,10 @@ struct LearnerSink {
     std::function<void(LearnerState &&)> state;
 };
 
+// Clean runs in a row (runs that typed a book character right and never missed it) that take
+// it out of the error book.
+constexpr int kLearnerCleanRunsOut = 3;
+
 struct LearnerBookEntry {
     std::string character; // Big5
     int misses = 0;        // misses since it entered the book
