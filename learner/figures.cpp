@@ -243,8 +243,9 @@ LearnerDigest LearnerReadDigest(const std::string &path, std::int64_t now, int o
         // and put in order.
         std::vector<LearnerRunFigures> runs;
         LearnerSink again;
-        again.run = [&runs, &program](LearnerRun &&run) {
-            if (run.program == program)
+        const std::string &lesson = program; // a structured binding cannot be captured
+        again.run = [&runs, &lesson](LearnerRun &&run) {
+            if (run.program == lesson)
                 runs.push_back(FiguresOf(run));
         };
         LearnerScan(path, again);
