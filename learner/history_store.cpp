@@ -475,8 +475,8 @@ LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink) {
         return history;
     }
     // Read in blocks: a line stays in the buffer until its line end has come, and a line longer
-    // than kLearnerLongestLine is passed over to its end and counted, never kept.
-    // The buffer starts small and grows, while a line needs it, to one longest line and a block.
+    // than kLearnerLongestLine is passed over to its end and counted, never kept. The buffer
+    // starts small and grows, while a line needs it, to one longest line and a block.
     constexpr size_t kBlock = 1 << 16;
     std::string buffer(kBlock, '\0');
     size_t start = 0, end = 0;
