@@ -1,5 +1,5 @@
 /*
- * drill_files.cpp - screen positions and boxes of the configuration, the record file, the hint
+ * drill_files.cpp - screen positions and boxes of the configuration, the settings file, the hint
  * table and the position file.
  */
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT kRecordSize = 84;
+constexpr UINT kSettingsSize = 84;
 constexpr UINT kMaxHintRecords = 16384;
 constexpr char kDefaultPracticeFile[] = "W2000.TXT";
 
@@ -108,30 +108,30 @@ BOOL ParseScreenBox(LPCSTR text, RECT *box) {
     return TRUE;
 }
 
-void ReadRecordFile(LPCSTR path, DrillRecord *record) {
+void ReadSettingsFile(LPCSTR path, DrillSettings *settings) {
     const HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR) {
-        std::strcpy(record->practiceFile, kDefaultPracticeFile);
-        record->startPosition = 1;
-        record->timeLimit = 10;
+        std::strcpy(settings->practiceFile, kDefaultPracticeFile);
+        settings->startPosition = 1;
+        settings->timeLimit = 10;
         return;
     }
-    BYTE bytes[kRecordSize] = {};
-    const UINT read = _lread(file, bytes, kRecordSize);
+    BYTE bytes[kSettingsSize] = {};
+    const UINT read = _lread(file, bytes, kSettingsSize);
     _lclose(file);
     if (read == static_cast<UINT>(HFILE_ERROR))
         std::memset(bytes, 0, sizeof bytes);
-    std::memcpy(record->practiceFile, bytes, sizeof record->practiceFile);
-    record->practiceFile[sizeof record->practiceFile - 1] = '\0'; // 80 bytes without a NUL
-    record->startPosition = U16(bytes + 80);
-    record->timeLimit = U16(bytes + 82);
+    std::memcpy(settings->practiceFile, bytes, sizeof settings->practiceFile);
+    settings->practiceFile[sizeof settings->practiceFile - 1] = '\0'; // 80 bytes without a NUL
+    settings->startPosition = U16(bytes + 80);
+    settings->timeLimit = U16(bytes + 82);
 }
 
-BOOL WriteRecordFile(LPCSTR path, const DrillRecord *record) {
-    BYTE bytes[kRecordSize] = {};
-    std::memcpy(bytes, record->practiceFile, sizeof record->practiceFile);
-    PutU16(bytes + 80, record->startPosition);
-    PutU16(bytes + 82, record->timeLimit);
+BOOL WriteSettingsFile(LPCSTR path, const DrillSettings *settings) {
+    BYTE bytes[kSettingsSize] = {};
+    std::memcpy(bytes, settings->practiceFile, sizeof settings->practiceFile);
+    PutU16(bytes + 80, settings->startPosition);
+    PutU16(bytes + 82, settings->timeLimit);
 
     char temporary[MAX_PATH + 8];
     if (std::strlen(path) + 5 > MAX_PATH)
@@ -145,9 +145,9 @@ BOOL WriteRecordFile(LPCSTR path, const DrillRecord *record) {
     if (file == INVALID_HANDLE_VALUE)
         return FALSE;
     DWORD written = 0;
-    const BOOL put = WriteFile(file, bytes, kRecordSize, &written, nullptr);
+    const BOOL put = WriteFile(file, bytes, kSettingsSize, &written, nullptr);
     const bool closed = CloseHandle(file) != FALSE;
-    if (!put || written != kRecordSize || !closed ||
+    if (!put || written != kSettingsSize || !closed ||
         !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary);
         return FALSE;

@@ -2,6 +2,7 @@
 
 #include "book_builder.h"
 #include "learner.h"
+#include "character_numbering.h"
 #include "learner_text.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 std::vector<std::string> LearnerCharacters(std::string_view text) {
     std::vector<std::string> characters;
     for (size_t i = 0; i < text.size();) {
-        const size_t length = LearnerIsBig5Lead(text[i]) && i + 1 < text.size() ? 2 : 1;
+        const size_t length = qxnumbering::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
         characters.emplace_back(text.substr(i, length));
         i += length;
     }

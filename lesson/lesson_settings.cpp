@@ -23,6 +23,10 @@ LPCSTR LessonSection::String(LPCSTR key) {
     return value;
 }
 
+void LessonSection::HelpCommand(LPSTR command, DWORD size) {
+    GetPrivateProfileStringA(section, "HLPfile", "", command, size, ini);
+}
+
 BOOL LessonSection::Picture(LPCSTR key, HGLOBAL *picture) {
     *picture = LoadDat(String(key));
     return *picture != nullptr;
@@ -42,6 +46,13 @@ bool Coordinate(const char *text, char **end, LONG *value) {
 }
 
 } // namespace
+
+LPCSTR LessonSection::Pictures(std::initializer_list<LessonPicture> pictures) {
+    for (const LessonPicture &p : pictures)
+        if (!Picture(p.key, p.picture))
+            return p.key;
+    return nullptr;
+}
 
 BOOL LessonSection::Position(LPCSTR key, POINT *point) {
     const char *text = String(key);
@@ -90,4 +101,12 @@ BOOL LessonSection::Number(LPCSTR key, int fallback, int low, int high, int *num
         return FALSE;
     *number = static_cast<int>(n);
     return TRUE;
+}
+
+void FreeLessonBlocks(std::initializer_list<HGLOBAL *> blocks) {
+    for (HGLOBAL *block : blocks) {
+        if (*block != nullptr)
+            GlobalFree(*block);
+        *block = nullptr;
+    }
 }

@@ -8,7 +8,7 @@
 #include "split_record.h"
 
 #include "learner.h"
-#include "pack_name.h"
+#include "run_figures.h"
 
 #include <set>
 #include <string>
@@ -61,25 +61,12 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
     const std::string path = LearnerHistoryPath();
     LearnerEntries entries;
     const std::int64_t when = LearnerNow();
-    LearnerRun entry;
-    entry.when = when;
-    entry.program = kProgram;
-    entry.text = textName;
-    entry.seconds = static_cast<int>((run.endTick - run.startTick) / 1000);
-    std::string right, missed;
-    for (const SplitAnswer &a : run.answers) {
-        if (a.hints >= 2) {
-            ++entry.misses;
-            missed += Big5(a.ch);
-        } else {
-            ++entry.right;
-            right += Big5(a.ch);
-        }
-    }
-    const DWORD ms = run.endTick - run.startTick;
-    entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
-    entry.pack = LessonPackName();
-    entries.runs.push_back(entry);
+    std::string right, missed; // the characters, each time
+    for (const SplitAnswer &a : run.answers)
+        (a.hints >= 2 ? missed : right) += Big5(a.ch);
+    const int misses = MissedCount(run);
+    entries.runs.push_back(LessonRunEntry(when, kProgram, textName, run.endTick - run.startTick,
+                                          static_cast<int>(run.answers.size()) - misses, misses));
     for (const SplitAnswer &a : run.answers) {
         LearnerAnswer answer;
         answer.when = when;

@@ -46,7 +46,7 @@ TEST_F(DrillRunTest, GridIsFilledFromTheStartPosition) {
                 << row << "," << column;
     EXPECT_EQ(Run().state, RunState::waiting);
     EXPECT_EQ(Run().cursor, 0);
-    EXPECT_EQ(DrillCurrentRecord().startPosition, 7);
+    EXPECT_EQ(DrillCurrentSettings().startPosition, 7);
 }
 
 TEST_F(DrillRunTest, FirstKeystrokeStartsTheClockAndIsMatchedWhenItIsACharacter) {
@@ -262,7 +262,7 @@ TEST_F(DrillRunTest, EnterStartsANewRunWithTheAdvancedStart) {
     Key(VK_F5);
     QueueSettings("T.TXT", true, "1", "10");
     Char('\r');
-    EXPECT_EQ(DrillCurrentRecord().startPosition, 0);
+    EXPECT_EQ(DrillCurrentSettings().startPosition, 0);
     Char(' ');
     for (int i = 0; i < 4; ++i)
         TypeCursorCell();
@@ -293,13 +293,14 @@ TEST_F(DrillRunTest, CloseWritesTheRecordWithTheCountAdded) {
     EXPECT_EQ(bytes.substr(80), std::string("\x08\x00\x07\x00", 4));
 }
 
-// A record that cannot be written is said once, at the close; a temporary file a killed run
+// Settings that cannot be written are said once, at the close; a temporary file a killed run
 // left is taken by the next write and leaves nothing behind.
-TEST_F(DrillRunTest, ARecordThatCannotBeKeptIsSaidOnce) {
+TEST_F(DrillRunTest, SettingsThatCannotBeKeptAreSaidOnce) {
     const struct {
         const char *what;
         bool writable;
-    } cases[] = {{"a folder in the record's place", false}, {"a killed run's temporary", true}};
+    } cases[] = {{"a folder in the settings file's place", false},
+                 {"a killed run's temporary", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         folder_.ClearMessageBoxes();

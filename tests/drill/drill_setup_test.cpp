@@ -49,7 +49,7 @@ TEST_F(DrillSetupTest, OpensWithTheRecordDefaults) {
     EXPECT_FALSE(Has(o.random, "checked")) << o.random;
     EXPECT_FALSE(Has(o.startLine, "disabled")) << o.startLine;
     EXPECT_TRUE(Has(o.focus, "focus")) << o.focus;
-    // Cancel closes the drill and writes the record.
+    // Cancel closes the drill and writes the settings.
     EXPECT_TRUE(quit_);
     const std::string bytes = folder_.Read("QXDRL.REC");
     ASSERT_EQ(bytes.size(), 84u);
@@ -133,8 +133,8 @@ TEST_F(DrillSetupTest, StartArithmeticAndTimeLimitAtOk) {
     for (const auto &c : cases) {
         QueueSettings("T120.TXT", false, c.start, c.time);
         ASSERT_NE(Open(), nullptr) << c.start;
-        EXPECT_EQ(DrillCurrentRecord().startPosition, c.recordStart) << c.start;
-        EXPECT_EQ(DrillCurrentRecord().timeLimit, c.timeLimit) << c.time;
+        EXPECT_EQ(DrillCurrentSettings().startPosition, c.recordStart) << c.start;
+        EXPECT_EQ(DrillCurrentSettings().timeLimit, c.timeLimit) << c.time;
         EXPECT_EQ(Cell(0), Entry(c.firstEntry)) << c.start;
         EXPECT_EQ(Cell(1), Entry((c.firstEntry + 1) % 120)) << c.start;
         Key(VK_F4);
@@ -146,7 +146,7 @@ TEST_F(DrillSetupTest, RandomOrderShufflesAndStoresStartZero) {
     WriteText("T120.TXT", MakeText(120));
     QueueSettings("T120.TXT", true, "50", "2");
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(DrillCurrentRecord().startPosition, 0);
+    EXPECT_EQ(DrillCurrentSettings().startPosition, 0);
     // A single-cycle shuffle moves every entry: the first cell is never entry 0.
     EXPECT_NE(Cell(0), Entry(0));
 }
@@ -185,7 +185,7 @@ TEST_F(DrillSetupTest, LongFileNameIsCutTo79Characters) {
     });
     dialogSteps.push_back(Cancel());
     Open();
-    EXPECT_EQ(std::string(DrillCurrentRecord().practiceFile), name.substr(0, 79));
+    EXPECT_EQ(std::string(DrillCurrentSettings().practiceFile), name.substr(0, 79));
     EXPECT_EQ(folder_.Read("QXDRL.REC").substr(0, 80), name.substr(0, 79) + '\0');
 }
 

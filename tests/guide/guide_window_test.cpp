@@ -53,7 +53,7 @@ TEST(GuideCommandLine, NamesTheFirstPageBeforeTheHandBackTail) {
     };
     for (const Case &c : cases) {
         char page[15];
-        const char *tail = SplitGuideCommandLine(c.line, page, sizeof page);
+        const char *tail = ParseGuideCommandLine(c.line, page, sizeof page);
         EXPECT_STREQ(page, c.page) << c.line;
         if (c.tail == nullptr)
             EXPECT_EQ(tail, nullptr) << c.line;
@@ -296,7 +296,7 @@ TEST_F(Guide, HandBackShowsTheStarterAgain) {
     std::snprintf(line, sizeof line, "drill /M:%ld",
                   static_cast<long>(reinterpret_cast<LONG_PTR>(starter)));
     char page[16];
-    const char *tail = SplitGuideCommandLine(line, page, sizeof page);
+    const char *tail = ParseGuideCommandLine(line, page, sizeof page);
     ASSERT_NE(Open(page), nullptr);
     EXPECT_EQ(Title(), "說明：快手訓練");
     Key(VK_F4);
