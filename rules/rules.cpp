@@ -14,7 +14,10 @@
 #include "rules_run.h"
 #include "rules_screen.h"
 
-#include "lesson_help.h"
+#include "hand_back.h"
+#include "key_filter.h"
+#include "lesson_font.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 #include "root_groups.h"
 #include "root_keys.h"
@@ -41,16 +44,6 @@ static HFONT messageFont;         // heading, page, messages
 static HFONT charFont;            // the character asked
 static HFONT smallFont;           // worked examples' characters and labels
 static BOOL recordWarned;         // the record could not be written, and the learner knows
-
-static HFONT CreateRulesFont(LPCSTR face, int height) {
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    font.lfHeight = height;
-    font.lfWidth = height / 2;
-    return CreateFontIndirectA(&font);
-}
 
 static RulesView View() {
     return RulesView{&config, &run, &lesson, rootOfKey, messageFont, charFont, smallFont};
@@ -95,9 +88,9 @@ static BOOL StartUp(HWND hwnd) {
     // The lesson reads plain key presses: no input method for this window.
     ImmAssociateContext(hwnd, nullptr);
     ReadRoots(iniPath);
-    messageFont = CreateRulesFont("細明體", config.messageSize);
-    charFont = CreateRulesFont(config.charFace, config.charSize);
-    smallFont = CreateRulesFont("細明體", 16);
+    messageFont = CreateLessonFont("細明體", config.messageSize);
+    charFont = CreateLessonFont(config.charFace, config.charSize);
+    smallFont = CreateLessonFont("細明體", 16);
     recordWarned = FALSE;
     std::vector<int> counts;
     for (const qxrules::Rule &rule : config.rules.rules)
@@ -113,11 +106,8 @@ static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordRulesRun(run, config.rules) && !recordWarned) {
-        recordWarned = TRUE;
-        MessageBoxA(hwnd, "學習記錄無法寫入，本次的成績沒有保存。", szTitle,
-                    MB_ICONEXCLAMATION | MB_OK);
-    }
+    if (!RecordRulesRun(run, config.rules))
+        WarnRecordUnwritten(hwnd, szTitle, &recordWarned);
 }
 
 static void Ask(HWND hwnd) {
@@ -167,18 +157,16 @@ static void Continue(HWND hwnd) {
 }
 
 static void TypeByte(HWND hwnd, BYTE b) {
-    if (run.pendingLead != 0) { // the trail byte of input-method text
-        run.pendingLead = 0;
-        return;
-    }
-    if (b >= 0x81) { // a lead byte: an input method is still on
-        run.pendingLead = b;
+    const LessonByte kind = FilterLessonByte(&run.pendingLead, b);
+    if (kind == LessonByte::inputMethod) { // an input method is still on
         if (run.state == RulesState::asking) {
             run.inputMethod = TRUE;
             InvalidateRect(hwnd, nullptr, FALSE);
         }
         return;
     }
+    if (kind == LessonByte::none && b != '\b')
+        return;
     switch (run.state) {
     case RulesState::page:
         if (b == '\r')
@@ -238,11 +226,7 @@ static void Paint(HWND hwnd) {
 static void Destroy() {
     FreeRulesConfig(&config);
     FreeRulesScreen(&screen);
-    for (HFONT *font : {&messageFont, &charFont, &smallFont}) {
-        if (*font != nullptr)
-            DeleteObject(*font);
-        *font = nullptr;
-    }
+    DeleteLessonFonts({&messageFont, &charFont, &smallFont});
     PostQuitMessage(0);
 }
 
@@ -282,15 +266,13 @@ LRESULT CALLBACK RulesWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1)
-            RunHelpCommand(hwnd, config.helpCommand);
-        else if (wParam == VK_F4)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else if (wParam == VK_F5 && run.state != RulesState::finished &&
-                 run.state != RulesState::page)
-            PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
-        else if ((wParam == VK_LEFT || wParam == VK_RIGHT) && run.state == RulesState::page)
+        if ((wParam == VK_LEFT || wParam == VK_RIGHT) && run.state == RulesState::page)
             TurnPage(hwnd, wParam == VK_LEFT ? -1 : 1);
+        else
+            LessonFunctionKey(hwnd, wParam, config.helpCommand,
+                              run.state == RulesState::asking || run.state == RulesState::answered
+                                  ? CMD_FINISH
+                                  : 0);
         return 0;
 
     case WM_CLOSE:
@@ -306,14 +288,7 @@ LRESULT CALLBACK RulesWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 BOOL RegisterRulesClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = RulesWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, RulesWndProc, szTitle);
 }
 
 HWND CreateRulesWindow(int showCommand) {
@@ -321,19 +296,11 @@ HWND CreateRulesWindow(int showCommand) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack =
-        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
-    MSG msg{};
+    const LPCSTR handBack = HandBackText(szCmdLine); // the window to show again at the end
     RegisterRulesClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateRulesWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
 }
 
 const RulesRun &RulesCurrentRun() {

@@ -7,7 +7,7 @@
 #include "rules_record.h"
 
 #include "learner.h"
-#include "pack_name.h"
+#include "run_figures.h"
 
 #include <map>
 #include <string>
@@ -64,26 +64,20 @@ BOOL RecordRulesRun(const RulesRun &run, const qxrules::RulesFile &file) {
     const std::string path = LearnerHistoryPath();
     const std::int64_t when = LearnerNow();
     LearnerEntries entries;
-    LearnerRun entry;
-    entry.when = when;
-    entry.program = kProgram;
-    entry.text = file.rules[static_cast<size_t>(run.rule)].id;
-    entry.seconds = static_cast<int>((run.endTick - run.startTick) / 1000);
-    std::string right, missed, mistakes;
+    int right = 0;
+    std::string rightChars, missed, mistakes;
     for (const RulesAnswer &a : run.answers) {
         if (a.kind == RulesMistake::none) {
-            ++entry.right;
-            right += a.ch;
+            ++right;
+            rightChars += a.ch;
         } else {
-            ++entry.misses;
             missed += a.ch;
             mistakes += (mistakes.empty() ? "" : ";") + a.ch + ":" + MistakeName(a.kind);
         }
     }
-    const DWORD ms = run.endTick - run.startTick;
-    entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
-    entry.pack = LessonPackName();
-    entries.runs.push_back(entry);
+    entries.runs.push_back(LessonRunEntry(
+        when, kProgram, file.rules[static_cast<size_t>(run.rule)].id, run.endTick - run.startTick,
+        right, static_cast<int>(run.answers.size()) - right));
     for (const RulesAnswer &a : run.answers) {
         LearnerAnswer answer;
         answer.when = when;
@@ -105,7 +99,8 @@ BOOL RecordRulesRun(const RulesRun &run, const qxrules::RulesFile &file) {
             entries.misses.push_back(miss);
         }
     }
-    const std::string clean = LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), right, missed);
+    const std::string clean =
+        LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), rightChars, missed);
     if (!clean.empty())
         entries.cleans.push_back(LearnerClean{when, kProgram, clean});
     if (!mistakes.empty())

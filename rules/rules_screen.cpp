@@ -204,59 +204,29 @@ int DrawWorkedExample(HDC dc, int x, int y, const qxrules::Example &example,
 
 void ResizeRulesScreen(HWND window, RulesScreen *screen, const RulesConfig &config, int width,
                        int height) {
-    for (HBITMAP *bitmap : {&screen->backBuffer, &screen->background})
-        if (*bitmap != nullptr)
-            DeleteObject(*bitmap);
-    const HDC windowDc = GetDC(window);
-    screen->backBuffer = CreateCompatibleBitmap(windowDc, width, height);
-    screen->background = CreateCompatibleBitmap(windowDc, width, height);
-    const HDC back = CreateCompatibleDC(windowDc);
-    ReleaseDC(window, windowDc);
-    const HGDIOBJ old = SelectObject(back, screen->background);
-    DrawDat(back, config.mainPicture, nullptr);
-    SelectObject(back, old);
-    DeleteDC(back);
+    ResizeLessonScreen(window, screen, config.mainPicture, width, height);
 }
 
 void PaintRulesScreen(HDC dc, RulesScreen *screen, const RulesView &view) {
-    const HDC back = CreateCompatibleDC(dc);
-    const HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ oldBack = SelectObject(back, screen->backBuffer);
-    const HGDIOBJ oldSource = SelectObject(source, screen->background);
-    BITMAP size{};
-    GetObjectA(screen->backBuffer, sizeof size, &size);
-    BitBlt(back, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, oldSource);
-    DeleteDC(source);
-
-    const int mode = SetBkMode(back, TRANSPARENT);
-    const HGDIOBJ oldFont = SelectObject(back, view.messageFont);
-    PaintHeading(back, view);
+    const LessonFrame frame = BeginLessonFrame(dc, *screen, view.messageFont);
+    PaintHeading(frame.dc, view);
     switch (view.run->state) {
     case RulesState::page:
-        PaintPage(back, view);
+        PaintPage(frame.dc, view);
         break;
     case RulesState::asking:
     case RulesState::answered:
-        PaintAsking(back, view);
-        PaintCounters(back, view);
+        PaintAsking(frame.dc, view);
+        PaintCounters(frame.dc, view);
         break;
     case RulesState::finished:
-        PaintEnd(back, view);
-        PaintCounters(back, view);
+        PaintEnd(frame.dc, view);
+        PaintCounters(frame.dc, view);
         break;
     }
-    SelectObject(back, oldFont);
-    SetBkMode(back, mode);
-    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, back, 0, 0, SRCCOPY);
-    SelectObject(back, oldBack);
-    DeleteDC(back);
+    EndLessonFrame(dc, frame);
 }
 
 void FreeRulesScreen(RulesScreen *screen) {
-    for (HBITMAP *bitmap : {&screen->backBuffer, &screen->background}) {
-        if (*bitmap != nullptr)
-            DeleteObject(*bitmap);
-        *bitmap = nullptr;
-    }
+    FreeLessonScreen(screen);
 }

@@ -6,14 +6,12 @@
 
 #include <windows.h>
 
+#include "lesson_screen.h"
 #include "rules_config.h"
 #include "rules_lesson.h"
 #include "rules_run.h"
 
-struct RulesScreen {
-    HBITMAP backBuffer = nullptr; // the client area as last composed
-    HBITMAP background = nullptr; // the main picture
-};
+struct RulesScreen : LessonScreen {};
 
 // What a repaint draws.
 struct RulesView {
