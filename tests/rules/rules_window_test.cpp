@@ -16,8 +16,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
+
+namespace {
+
+DWORD clockOffset = 0; // how far a test has moved the clock on
+
+} // namespace
+
+// The test clock: the real boot-time count plus the offset a test has moved it on by, so that a
+// run answered in a few milliseconds still takes a learner's time.
+extern "C" DWORD WINAPI GetTickCount(void) {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const auto ms = static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
+                    static_cast<unsigned long long>(now.tv_nsec) / 1000000ULL;
+    return static_cast<DWORD>(ms) + clockOffset;
+}
 
 namespace {
 
@@ -61,7 +78,9 @@ class RulesWindow : public ::testing::Test {
         QxTestKeyPress(vk);
         Idle();
     }
+    // The keys typed, a learner's second and a half after the character came.
     void Type(const std::string &keys) {
+        clockOffset += 1500;
         for (const char k : keys)
             Key(static_cast<UINT>(k));
     }
