@@ -52,7 +52,7 @@ TEST(RunFigures, ARunFasterThanALearnerIsKeptAtTheFastestSpeedTheRecordReads) {
     const qxsupport::TempFolder top("qxfast");
     const std::string path = (top / "history.txt").string();
     LearnerEntries entries;
-    entries.runs.push_back(LessonRunEntry(1700000000, "rules", "order", 2, 3, 0));
+    entries.runs.push_back(LessonRunEntry(1700000000, "rules", "order", 1, 3, 0));
     EXPECT_DOUBLE_EQ(entries.runs[0].speed, kLearnerFastest);
     ASSERT_TRUE(LearnerAppend(path, entries));
     const LearnerHistory history = LearnerRead(path);
