@@ -4,7 +4,8 @@
 //
 // The file is Big5 text, one record a line (LF or CR LF), fields separated by one blank:
 //   QXRULES 1                       the first line
-//   rule ID NAME                    a rule: its ASCII id and its Big5 name; what follows is its
+//   rule ID NAME                    a rule: its ASCII id and its Big5 name (the rule "quick" is
+//                                     asked by its examples' quick codes); what follows is its
 //   title TEXT                        heading,
 //   page TEXT                         one line of its page each ("page" alone: an empty line),
 //   example CHAR CODE FLAGS PART...   and its example characters, in teaching order

@@ -142,8 +142,7 @@ static void Submit(HWND hwnd) {
     run.answers.push_back(RulesAnswer{run.example, example.ch, due, run.typed, run.diagnosis.kind,
                                       now - run.askTick});
     run.endTick = now;
-    const int rule_ = run.rule;
-    if (UpdateRulesLesson(&lesson, rule_, run.example, right))
+    if (UpdateRulesLesson(&lesson, run.rule, run.example, right))
         run.goalReached = TRUE;
     if (!right)
         MessageBeep(0);
