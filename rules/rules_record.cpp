@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,14 +37,26 @@ void ReadRulesRecord(const qxrules::RulesFile &file, RulesLesson *lesson) {
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerHistory history = LearnerRead(path);
+    // Only this lesson's runs and answers are read, as they stream by: a run's rule by its time,
+    // and each answer's character and outcome, replayed under its run's rule once all are read.
+    struct Replayed {
+        std::int64_t when;
+        std::string item;
+        bool right;
+    };
     std::map<std::int64_t, int> ruleOfRun;
-    for (const LearnerRun &run : history.runs)
+    std::vector<Replayed> answers;
+    LearnerSink sink;
+    sink.run = [&](LearnerRun &&run) {
         if (run.program == kProgram)
             ruleOfRun[run.when] = RuleIndex(file, run.text);
-    for (const LearnerAnswer &answer : history.answers) {
-        if (answer.program != kProgram)
-            continue;
+    };
+    sink.answer = [&](LearnerAnswer &&answer) {
+        if (answer.program == kProgram)
+            answers.push_back(Replayed{answer.when, std::move(answer.item), answer.right});
+    };
+    LearnerScan(path, sink);
+    for (const Replayed &answer : answers) {
         const auto found = ruleOfRun.find(answer.when);
         if (found == ruleOfRun.end() || found->second < 0)
             continue;
@@ -99,8 +112,7 @@ BOOL RecordRulesRun(const RulesRun &run, const qxrules::RulesFile &file) {
             entries.misses.push_back(miss);
         }
     }
-    const std::string clean =
-        LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), rightChars, missed);
+    const std::string clean = LearnerCleanOf(LearnerReadErrorBook(path), rightChars, missed);
     if (!clean.empty())
         entries.cleans.push_back(LearnerClean{when, kProgram, clean});
     if (!mistakes.empty())
