@@ -154,13 +154,21 @@ void PaintEnd(HDC dc, const RulesView &view) {
                   static_cast<int>(run.answers.size()) - WrongCount(run), WrongCount(run));
     Text(dc, config.pagePos.x, config.pagePos.y, text);
     const int next = view.lesson->current;
-    if (run.goalReached && next != run.rule) {
-        const qxrules::Rule &rule = config.rules.rules[static_cast<size_t>(next)];
-        Text(dc, config.pagePos.x, config.pagePos.y + 30,
-             "這條規則已達成目標！下一條：" + rule.name);
-    } else if (run.goalReached) {
-        Text(dc, config.pagePos.x, config.pagePos.y + 30, "這條規則已達成目標！");
-    }
+    const int rules = static_cast<int>(config.rules.rules.size());
+    int reached = 0;
+    for (const RuleState &state : view.lesson->rules)
+        reached += state.reached;
+    std::string stands;
+    if (run.goalReached && next != run.rule)
+        stands =
+            "這條規則已達成目標！下一條：" + config.rules.rules[static_cast<size_t>(next)].name;
+    else if (run.goalReached)
+        stands = "這條規則已達成目標！";
+    else
+        stands = "目標：最近 " + std::to_string(view.lesson->goalWindow) + " 題答對 " +
+                 std::to_string(view.lesson->goalRight) + " 題";
+    std::snprintf(text, sizeof text, "%s　已學會 %d／%d 條規則", stands.c_str(), reached, rules);
+    Text(dc, config.pagePos.x, config.pagePos.y + 30, text);
     int y = config.pagePos.y + 64;
     for (const RulesAnswer &a : run.answers) {
         if (a.kind == RulesMistake::none)
@@ -221,7 +229,6 @@ void PaintRulesScreen(HDC dc, RulesScreen *screen, const RulesView &view) {
         break;
     case RulesState::finished:
         PaintEnd(frame.dc, view);
-        PaintCounters(frame.dc, view);
         break;
     }
     EndLessonFrame(dc, frame);

@@ -165,6 +165,16 @@ TEST_F(RulesWindow, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
         check(std::string("the end of a run of ") + a.rule);
         Key(VK_RETURN); // back to a page
     }
+    // A whole run answered wrong: its end lists as many characters as its sheet holds.
+    TurnTo(RuleOf("connected"));
+    Key(VK_RETURN);
+    for (int i = 0; i < 10; ++i) {
+        Type("QQQQQ");
+        Key(VK_RETURN);
+        Key(VK_RETURN);
+    }
+    ASSERT_EQ(RulesCurrentRun().state, RulesState::finished);
+    check("the end of a run of ten wrong answers");
     QxTestLayoutLog(FALSE);
 }
 
