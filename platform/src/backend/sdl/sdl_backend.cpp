@@ -31,6 +31,20 @@ namespace {
 struct SdlWindow {
     SDL_Window *window = nullptr;
     bool flashing = false; // presented inverted until the flash's time is up
+    SDL_Rect placed{};     // where the client area was last put or reported, host pixels
+    // Moves asked of the host that it has not answered yet, oldest first: the answer to one
+    // that a later move overtook is not news to the program.
+    std::vector<SDL_Point> moves_asked;
+
+    // Whether a move the host reports is only its answer to a move that was since asked again.
+    bool overtaken_answer(int x, int y) {
+        const auto answer = std::find_if(moves_asked.begin(), moves_asked.end(),
+                                         [&](const SDL_Point &p) { return p.x == x && p.y == y; });
+        if (answer == moves_asked.end())
+            return false;
+        moves_asked.erase(moves_asked.begin(), answer + 1);
+        return !moves_asked.empty();
+    }
 };
 
 struct Sdl {
@@ -181,20 +195,32 @@ void keep_on_screen(int &x, int &y, int width, int height) {
     y = std::max(bounds.y, std::min(y, bounds.y + bounds.h - height));
 }
 
+// Puts the client area where qxwin has it, asking the host only for what changed and never
+// waiting for its answer: a window manager answers a configure request, even one that changes
+// nothing, when it gets to it, and SDL's own calls wait for that (about 100 ms under openbox).
 void place(const HostWindow &w) {
     SdlWindow *n = native(w);
-    if (n == nullptr)
+    if (n == nullptr || w.minimized || w.size.cx <= 0 || w.size.cy <= 0)
         return;
     const int scale = self().scale;
-    const SIZE size = w.size;
-    if (!w.minimized && size.cx > 0 && size.cy > 0) {
-        SDL_SetWindowSize(n->window, static_cast<int>(size.cx) * scale,
-                          static_cast<int>(size.cy) * scale);
-        const POINT origin = w.origin;
-        int x = static_cast<int>(origin.x) * scale;
-        int y = static_cast<int>(origin.y) * scale;
-        keep_on_screen(x, y, static_cast<int>(size.cx) * scale, static_cast<int>(size.cy) * scale);
-        SDL_SetWindowPosition(n->window, x, y);
+    const int width = static_cast<int>(w.size.cx) * scale;
+    const int height = static_cast<int>(w.size.cy) * scale;
+    int x = static_cast<int>(w.origin.x) * scale;
+    int y = static_cast<int>(w.origin.y) * scale;
+    keep_on_screen(x, y, width, height);
+    if (width != n->placed.w || height != n->placed.h) {
+        if (!x11_resize_window(n->window, width, height))
+            SDL_SetWindowSize(n->window, width, height);
+        n->placed.w = width;
+        n->placed.h = height;
+    }
+    if (x != n->placed.x || y != n->placed.y) {
+        if (x11_move_window(n->window, x, y))
+            n->moves_asked.push_back(SDL_Point{x, y});
+        else
+            SDL_SetWindowPosition(n->window, x, y);
+        n->placed.x = x;
+        n->placed.y = y;
     }
 }
 
@@ -228,10 +254,11 @@ void set_window_hints(const HostWindow &w, const SdlWindow &n) {
     x11_set_window_hints(n.window, hints);
 }
 
-// The host window is made when the window is first shown, at its size and place then: a
-// program sizes its main window between creating and showing it, and a host window resized
-// before it is mapped keeps, under a window manager, a drawing buffer of its first size for a
-// while, which shows every frame shifted by the difference.
+// The host window is made when the window is first shown, at its size and place then, so that
+// showing it asks nothing more of the window manager: a program sizes its main window between
+// creating and showing it, and a host window resized before it is mapped keeps, under a window
+// manager, a drawing buffer of its first size for a while, which shows every frame shifted by
+// the difference.
 void sdl_window_create(const HostWindow &w) {
     auto *n = new SdlWindow;
     w.native = n;
@@ -262,7 +289,10 @@ bool realise(const HostWindow &w) {
         std::fprintf(stderr, "qxwin: SDL could not make a window: %s\n", SDL_GetError());
         return false;
     }
+    n->placed = SDL_Rect{x, y, width, height};
     SDL_SetWindowData(n->window, "qxwin", w.handle);
+    x11_keep_client_in_place(n->window);
+    x11_set_legacy_title(n->window, title.c_str());
     set_window_hints(w, *n);
     sdl_window_icon(w);
     return true;
@@ -322,8 +352,11 @@ void sdl_window_geometry(const HostWindow &w) {
 }
 
 void sdl_window_title(const HostWindow &w) {
-    if (SdlWindow *n = native(w))
-        SDL_SetWindowTitle(n->window, user::host_window_title_utf8(w.handle).c_str());
+    if (SdlWindow *n = native(w)) {
+        const std::string title = user::host_window_title_utf8(w.handle);
+        SDL_SetWindowTitle(n->window, title.c_str());
+        x11_set_legacy_title(n->window, title.c_str());
+    }
 }
 
 void sdl_window_topmost(const HostWindow &w) {
@@ -516,6 +549,8 @@ void handle_window_event(const SDL_WindowEvent &e) {
     if (w == nullptr)
         return;
     const int scale = self().scale;
+    const auto known = self().windows.find(w);
+    SdlWindow *n = known != self().windows.end() ? known->second : nullptr;
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
         user::input_close_request(w);
@@ -533,7 +568,21 @@ void handle_window_event(const SDL_WindowEvent &e) {
         user::host_window_restored(w);
         break;
     case SDL_WINDOWEVENT_MOVED:
+        if (n != nullptr) {
+            if (n->overtaken_answer(e.data1, e.data2))
+                break;
+            n->placed.x = e.data1;
+            n->placed.y = e.data2;
+        }
         user::host_window_moved(w, POINT{e.data1 / scale, e.data2 / scale});
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The host has the new size now: its surface is made anew for the next frame.
+        if (n != nullptr) {
+            n->placed.w = e.data1;
+            n->placed.h = e.data2;
+        }
+        user::host_window_exposed(w);
         break;
     default:
         break;
