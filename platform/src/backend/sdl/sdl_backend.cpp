@@ -74,27 +74,43 @@ SdlWindow *native(const HostWindow &w) {
 constexpr int least_screen_width = 640;
 constexpr int least_screen_height = 480;
 
-// QX_SCALE when it is set; else the display's density in whole multiples of the classic 96 DPI,
+// The largest scale up to wanted that leaves the screen at least the classic smallest one;
+// wanted itself when the screen's size is not known.
+int fitting_scale(int wanted, SDL_Rect &bounds) {
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 && SDL_GetDisplayBounds(0, &bounds) != 0)
+        return wanted;
+    int scale = wanted;
+    while (scale > 1 &&
+           (bounds.w / scale < least_screen_width || bounds.h / scale < least_screen_height))
+        --scale;
+    return scale;
+}
+
+// QX_SCALE when it is set and fits the screen (one that does not gives way to the largest that
+// fits, and says so); else the display's density in whole multiples of the classic 96 DPI,
 // rounded to the nearest, but no larger than fits the screen.
 int choose_scale() {
+    SDL_Rect bounds{};
     const char *text = std::getenv("QX_SCALE");
     if (text != nullptr && *text != '\0') {
         char *end = nullptr;
         const long v = std::strtol(text, &end, 10);
-        if (end != nullptr && *end == '\0' && v >= 1 && v <= 8)
-            return static_cast<int>(v);
+        if (end != nullptr && *end == '\0' && v >= 1 && v <= 8) {
+            const int scale = fitting_scale(static_cast<int>(v), bounds);
+            if (scale != v)
+                std::fprintf(stderr,
+                             "qxwin: QX_SCALE=%ld does not fit the %d x %d screen (the windows "
+                             "need %d x %d at that scale): scale %d instead\n",
+                             v, bounds.w, bounds.h, least_screen_width * static_cast<int>(v),
+                             least_screen_height * static_cast<int>(v), scale);
+            return scale;
+        }
         std::fprintf(stderr, "qxwin: QX_SCALE=%s is not a whole scale from 1 to 8\n", text);
     }
     float dpi = x11_display_dpi();
     if (dpi <= 0 && (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || dpi <= 0))
         return 1;
-    int scale = std::clamp(static_cast<int>(std::lround(dpi / 96.0f)), 1, 8);
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0)
-        while (scale > 1 &&
-               (bounds.w / scale < least_screen_width || bounds.h / scale < least_screen_height))
-            --scale;
-    return scale;
+    return fitting_scale(std::clamp(static_cast<int>(std::lround(dpi / 96.0f)), 1, 8), bounds);
 }
 
 // The program's windows carry its class (QXIDS_PROGRAM_CLASS) as their X11 WM_CLASS, which
