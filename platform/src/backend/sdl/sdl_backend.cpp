@@ -786,6 +786,15 @@ bool sdl_set_clipboard_text(const std::string &utf8) {
     return SDL_SetClipboardText(utf8.c_str()) == 0;
 }
 
+// The pointer asked of the host: a window just shown under a pointer at rest has heard of no
+// mouse input yet.
+bool sdl_cursor_position(POINT &screen) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    screen = POINT{x / self().scale, y / self().scale};
+    return true;
+}
+
 } // namespace
 
 const Backend sdl_backend = {
@@ -810,6 +819,7 @@ const Backend sdl_backend = {
     sdl_flash,
     sdl_clipboard_text,
     sdl_set_clipboard_text,
+    sdl_cursor_position,
 };
 
 } // namespace qx::backend
