@@ -4,7 +4,8 @@
 // for the text that the method commits with the same events, so it cannot overtake it; a move
 // by the window manager is a window position change the program hears of; a window whose
 // input context is detached gets plain keys, with no text asked of the host; and a QX_SCALE
-// too large for the screen gives way to one that fits, saying so.
+// too large for the screen gives way to one that fits, saying so; the keyboard that the host
+// gives to a window under a modal box goes on to the box.
 
 #include "support/temp_folder.h"
 
@@ -302,4 +303,45 @@ TEST(SdlBackend, AScaleThatDoesNotFitTheScreenGivesWayToOneThatDoes) {
             << "QX_SCALE=" << c.scale << ": " << said;
         EXPECT_EQ(said.find("scale 1 instead") != std::string::npos, c.told) << said;
     }
+}
+
+namespace {
+
+// The message box's handle, and the active window once the host gave the keyboard to its owner.
+HWND box_shown;
+HWND active_after_focus;
+
+void CALLBACK hand_keyboard_to_owner(HWND h, UINT, UINT_PTR id, DWORD) {
+    if (box_shown == nullptr) {
+        box_shown = GetActiveWindow();
+        // The window manager focuses the owner, which the box disables (as openbox does when
+        // another box of the same program closes).
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        e.window.windowID = 1; // the owner, the child's first window
+        SDL_PushEvent(&e);
+        return;
+    }
+    active_after_focus = GetActiveWindow();
+    KillTimer(h, id);
+    PostMessageA(box_shown, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TEST(SdlBackend, TheKeyboardGivenToAWindowUnderAModalBoxGoesToTheBox) {
+    const int status = in_child([](HWND h) {
+        box_shown = active_after_focus = nullptr;
+        SetTimer(h, 1, 100, hand_keyboard_to_owner);
+        MessageBoxA(h, "text", "box", MB_OK);
+        if (box_shown != nullptr && box_shown != h && active_after_focus == box_shown)
+            return 0;
+        std::fprintf(stderr, "owner %p, box %p, active after the focus %p\n",
+                     static_cast<void *>(h), static_cast<void *>(box_shown),
+                     static_cast<void *>(active_after_focus));
+        return 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
