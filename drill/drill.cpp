@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <imm.h>
+
 #include "drill.h"
 #include "drill_config.h"
 #include "drill_files.h"
@@ -72,9 +74,22 @@ static void RebuildHints() {
     BuildTableHint(hintTable, ch, config.keyLabels, &run.tableHint);
 }
 
+// The candidate list keeps off everything from the cursor down (the rest of the grid, the
+// root hints under it, the counters): the input method opens it below the window, or above the
+// cursor's row when the screen has no room below.
+static void KeepCandidatesOffTheHints(HWND hwnd, int left, int top) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    CANDIDATEFORM form{
+        0, CFS_EXCLUDE, {left, top}, {left, top, left + config.fontSize, client.bottom}};
+    if (const HIMC ime = ImmGetContext(hwnd)) {
+        ImmSetCandidateWindow(ime, &form);
+        ImmReleaseContext(hwnd, ime);
+    }
+}
+
 // The caret (never shown) spans the cursor's column from the cursor cell down to the bottom of
-// the grid, so that the input method opens its candidate list just under the grid, below the
-// cursor, and covers none of the characters still to be typed.
+// the grid: where the input method shows what is being composed.
 static void PlaceCaret(HWND hwnd) {
     if (grid.columns == 0 || GetFocus() != hwnd)
         return;
@@ -86,6 +101,7 @@ static void PlaceCaret(HWND hwnd) {
         caretHeight = height;
     }
     SetCaretPos(left, top);
+    KeepCandidatesOffTheHints(hwnd, left, top);
 }
 
 static void EndList() {
