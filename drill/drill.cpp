@@ -74,14 +74,14 @@ static void RebuildHints() {
     BuildTableHint(hintTable, ch, config.keyLabels, &run.tableHint);
 }
 
-// The candidate list keeps off everything from the cursor down (the rest of the grid, the
-// root hints under it, the counters): the input method opens it below the window, or above the
+// The candidate list keeps off the grid from the cursor down and the root hints under it (a
+// hint line no taller than a grid cell): the input method opens it below them, or above the
 // cursor's row when the screen has no room below.
 static void KeepCandidatesOffTheHints(HWND hwnd, int left, int top) {
-    RECT client;
-    GetClientRect(hwnd, &client);
+    const int hintsBottom =
+        static_cast<int>(std::max(config.tableHintPos.y, config.rootHintPos.y)) + config.fontSize;
     CANDIDATEFORM form{
-        0, CFS_EXCLUDE, {left, top}, {left, top, left + config.fontSize, client.bottom}};
+        0, CFS_EXCLUDE, {left, top}, {left, top, left + config.fontSize, hintsBottom}};
     if (const HIMC ime = ImmGetContext(hwnd)) {
         ImmSetCandidateWindow(ime, &form);
         ImmReleaseContext(hwnd, ime);

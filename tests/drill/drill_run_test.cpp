@@ -109,7 +109,7 @@ TEST_F(DrillRunTest, TheCandidateListKeepsOffTheGridBelowTheCursorAndTheHints) {
     struct Step {
         int typed;      // characters typed before the look
         LONG left, top; // the area the list keeps off: the cursor's column, 24 wide, down to
-                        // the client area's bottom at 442 (the hints lie at 308 to 336)
+                        // the root hints' bottom at 314 + 24 (the hints lie at 308 to 336)
     };
     const Step steps[] = {{0, 32, 56}, {1, 56, 56}, {23, 584, 56}, {24, 32, 104}};
     int typed = 0;
@@ -123,7 +123,7 @@ TEST_F(DrillRunTest, TheCandidateListKeepsOffTheGridBelowTheCursorAndTheHints) {
         EXPECT_EQ(area.left, step.left) << step.typed;
         EXPECT_EQ(area.top, step.top) << step.typed;
         EXPECT_EQ(area.right - area.left, 24);
-        EXPECT_EQ(area.bottom, 442) << step.typed;
+        EXPECT_EQ(area.bottom, 338) << step.typed;
     }
 }
 
