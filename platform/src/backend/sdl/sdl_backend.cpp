@@ -1,9 +1,9 @@
 // sdl_backend.cpp - real windows through SDL2: one SDL window per top-level window showing its
-// client area (the desktop's window manager draws the frame), the pixels copied into the
-// window's own surface scaled by a whole number (QX_SCALE, else from the display's DPI), keys to
-// virtual-key codes, text input started so the desktop's input method delivers committed text,
-// mouse messages, topmost through the window manager, a short tone for a beep and a flash for
-// a beep seen.
+// client area (the desktop's window manager draws the frame), the pixels that changed copied
+// into the window's own surface scaled by a whole number (QX_SCALE, else from the display's
+// DPI), keys to virtual-key codes, text input started so the desktop's input method delivers
+// committed text, mouse messages, topmost through the window manager, a short tone for a beep
+// and a flash for a beep seen.
 
 #include "backend/backend.h"
 #include "backend/sdl/x11_window_hints.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct SdlWindow {
     // Moves asked of the host that it has not answered yet, oldest first: the answer to one
     // that a later move overtook is not news to the program.
     std::vector<SDL_Point> moves_asked;
+    // The frame last put on the host's surface (client pixels, after a flash's inversion), and
+    // that surface: a frame is presented as what changed since.
+    std::vector<uint32_t> last;
+    int last_width = 0;
+    SDL_Surface *last_surface = nullptr;
 
     // Whether a move the host reports is only its answer to a move that was since asked again.
     bool overtaken_answer(int x, int y) {
@@ -386,25 +392,68 @@ bool holds_xrgb(const SDL_Surface &surface) {
     return f.BytesPerPixel == 4 && f.Rmask == 0xff0000 && f.Gmask == 0xff00 && f.Bmask == 0xff;
 }
 
-// Each client pixel becomes a scale × scale square: a row is widened once and then repeated.
-void copy_scaled(const HostPixels &px, int scale, SDL_Surface &surface) {
-    const int width = std::min(px.width, surface.w / scale);
-    const int height = std::min(px.height, surface.h / scale);
-    auto *target = static_cast<uint8_t *>(surface.pixels);
-    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(scale) * 4;
-    for (int y = 0; y < height; ++y) {
-        const uint32_t *from = px.pixels.data() + static_cast<size_t>(y) * px.width;
+// Each client pixel of the area becomes a scale × scale square: a row is widened once and then
+// repeated.
+void copy_scaled(const HostPixels &px, const SDL_Rect &area, int scale, SDL_Surface &surface) {
+    const int right = std::min(area.x + area.w, surface.w / scale);
+    const int bottom = std::min(area.y + area.h, surface.h / scale);
+    if (right <= area.x)
+        return;
+    const size_t row_bytes = static_cast<size_t>(right - area.x) * static_cast<size_t>(scale) * 4;
+    auto *target = static_cast<uint8_t *>(surface.pixels) +
+                   static_cast<ptrdiff_t>(area.y) * scale * surface.pitch +
+                   static_cast<ptrdiff_t>(area.x) * scale * 4;
+    for (int y = area.y; y < bottom; ++y) {
+        const uint32_t *from = px.pixels.data() + static_cast<size_t>(y) * px.width + area.x;
         auto *first = reinterpret_cast<uint32_t *>(target);
         if (scale == 1) {
             std::memcpy(first, from, row_bytes);
         } else {
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < right - area.x; ++x)
                 std::fill_n(first + static_cast<ptrdiff_t>(x) * scale, scale, from[x]);
         }
         target += surface.pitch;
         for (int repeat = 1; repeat < scale; ++repeat, target += surface.pitch)
             std::memcpy(target, first, row_bytes);
     }
+}
+
+// The parts of a frame that differ from the one shown before, in client pixels: one rectangle
+// for each run of changed rows, as wide as the changes in it. A keystroke in a lesson changes a
+// cell and a hint line, and the host then copies those, not the whole window.
+std::vector<SDL_Rect> changed_areas(std::span<const uint32_t> before,
+                                    std::span<const uint32_t> after, int width, int height) {
+    std::vector<SDL_Rect> areas;
+    SDL_Rect band{0, 0, 0, 0};
+    int left = width, right = 0;
+    auto close_band = [&](int y) {
+        if (band.h > 0)
+            areas.push_back(SDL_Rect{left, band.y, right - left, y - band.y});
+        band.h = 0;
+        left = width;
+        right = 0;
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint32_t *was = before.data() + static_cast<size_t>(y) * width;
+        const uint32_t *is = after.data() + static_cast<size_t>(y) * width;
+        if (std::memcmp(was, is, static_cast<size_t>(width) * 4) == 0) {
+            close_band(y);
+            continue;
+        }
+        int first = 0, last = width - 1;
+        while (was[first] == is[first])
+            ++first;
+        while (was[last] == is[last])
+            --last;
+        if (band.h == 0)
+            band = SDL_Rect{0, y, 0, 1};
+        else
+            ++band.h;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+    }
+    close_band(height);
+    return areas;
 }
 
 // A surface of another layout (a 16-bit display) gets the frame converted and stretched by SDL.
@@ -436,11 +485,39 @@ void sdl_present(const HostWindow &w) {
     SDL_Surface *surface = SDL_GetWindowSurface(n->window);
     if (surface == nullptr)
         return;
-    if (holds_xrgb(*surface) && SDL_MUSTLOCK(surface) == 0)
-        copy_scaled(shown, self().scale, *surface);
-    else
+    if (!holds_xrgb(*surface) || SDL_MUSTLOCK(surface) != 0) {
         convert_scaled(shown, *surface);
-    SDL_UpdateWindowSurface(n->window);
+        SDL_UpdateWindowSurface(n->window);
+        n->last_surface = nullptr;
+        return;
+    }
+    // What the host shows is known only while it is the last frame put on the same surface.
+    const bool known = surface == n->last_surface && n->last_width == shown.width &&
+                       n->last.size() == shown.pixels.size();
+    const std::vector<SDL_Rect> areas =
+        known ? changed_areas(n->last, shown.pixels, shown.width, shown.height)
+              : std::vector<SDL_Rect>{SDL_Rect{0, 0, shown.width, shown.height}};
+    if (areas.empty())
+        return;
+    const int scale = self().scale;
+    std::vector<SDL_Rect> host_areas;
+    for (const SDL_Rect &a : areas) {
+        copy_scaled(shown, a, scale, *surface);
+        host_areas.push_back(SDL_Rect{a.x * scale, a.y * scale, a.w * scale, a.h * scale});
+    }
+    SDL_UpdateWindowSurfaceRects(n->window, host_areas.data(), static_cast<int>(host_areas.size()));
+    if (!known) {
+        n->last.assign(shown.pixels.begin(), shown.pixels.end());
+        n->last_width = shown.width;
+        n->last_surface = surface;
+        return;
+    }
+    for (const SDL_Rect &a : areas)
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            const size_t at = static_cast<size_t>(y) * shown.width + a.x;
+            std::memcpy(n->last.data() + at, shown.pixels.data() + at,
+                        static_cast<size_t>(a.w) * 4);
+        }
 }
 
 UINT virtual_key(SDL_Keycode k) {
@@ -572,6 +649,8 @@ void handle_window_event(const SDL_WindowEvent &e) {
         user::input_close_request(w);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        if (n != nullptr)
+            n->last_surface = nullptr; // the host lost what it showed: the next frame goes whole
         user::host_window_exposed(w);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -597,6 +676,7 @@ void handle_window_event(const SDL_WindowEvent &e) {
         if (n != nullptr) {
             n->placed.w = e.data1;
             n->placed.h = e.data2;
+            n->last_surface = nullptr;
         }
         user::host_window_exposed(w);
         break;
