@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -36,11 +35,9 @@ struct SdlWindow {
     // Moves asked of the host that it has not answered yet, oldest first: the answer to one
     // that a later move overtook is not news to the program.
     std::vector<SDL_Point> moves_asked;
-    // The frame last put on the host's surface (client pixels, after a flash's inversion), and
-    // that surface: a frame is presented as what changed since.
-    std::vector<uint32_t> last;
-    int last_width = 0;
-    SDL_Surface *last_surface = nullptr;
+    // The surface whose pixels the host shows as they are: a frame is presented as what
+    // changed on it. Null while the host may show something else.
+    SDL_Surface *shown_surface = nullptr;
 
     // Whether a move the host reports is only its answer to a move that was since asked again.
     bool overtaken_answer(int x, int y) {
@@ -418,37 +415,43 @@ void copy_scaled(const HostPixels &px, const SDL_Rect &area, int scale, SDL_Surf
     }
 }
 
-// The parts of a frame that differ from the one shown before, in client pixels: one rectangle
-// for each run of changed rows, as wide as the changes in it. A keystroke in a lesson changes a
-// cell and a hint line, and the host then copies those, not the whole window.
-std::vector<SDL_Rect> changed_areas(std::span<const uint32_t> before,
-                                    std::span<const uint32_t> after, int width, int height) {
+// The parts of a frame that differ from what the surface shows (the frame put there before,
+// each pixel a scale × scale square), in client pixels: one rectangle for each run of changed
+// rows, as wide as the changes in it. A keystroke in a lesson changes a cell and a hint line,
+// and the host then copies those, not the whole window.
+std::vector<SDL_Rect> changed_areas(const HostPixels &frame, const SDL_Surface &surface,
+                                    int scale) {
+    const int width = std::min(frame.width, surface.w / scale);
+    const int height = std::min(frame.height, surface.h / scale);
     std::vector<SDL_Rect> areas;
-    SDL_Rect band{0, 0, 0, 0};
-    int left = width, right = 0;
+    int band_top = -1, left = width, right = 0;
     auto close_band = [&](int y) {
-        if (band.h > 0)
-            areas.push_back(SDL_Rect{left, band.y, right - left, y - band.y});
-        band.h = 0;
+        if (band_top >= 0)
+            areas.push_back(SDL_Rect{left, band_top, right - left, y - band_top});
+        band_top = -1;
         left = width;
         right = 0;
     };
     for (int y = 0; y < height; ++y) {
-        const uint32_t *was = before.data() + static_cast<size_t>(y) * width;
-        const uint32_t *is = after.data() + static_cast<size_t>(y) * width;
-        if (std::memcmp(was, is, static_cast<size_t>(width) * 4) == 0) {
+        const auto *was =
+            reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(surface.pixels) +
+                                               static_cast<ptrdiff_t>(y) * scale * surface.pitch);
+        const uint32_t *is = frame.pixels.data() + static_cast<size_t>(y) * frame.width;
+        const auto same = [&](int x) { return was[static_cast<ptrdiff_t>(x) * scale] == is[x]; };
+        bool unchanged = scale != 1 || std::memcmp(was, is, static_cast<size_t>(width) * 4) == 0;
+        for (int x = 0; scale != 1 && unchanged && x < width; ++x)
+            unchanged = same(x);
+        if (unchanged) {
             close_band(y);
             continue;
         }
         int first = 0, last = width - 1;
-        while (was[first] == is[first])
+        while (same(first))
             ++first;
-        while (was[last] == is[last])
+        while (same(last))
             --last;
-        if (band.h == 0)
-            band = SDL_Rect{0, y, 0, 1};
-        else
-            ++band.h;
+        if (band_top < 0)
+            band_top = y;
         left = std::min(left, first);
         right = std::max(right, last + 1);
     }
@@ -488,36 +491,25 @@ void sdl_present(const HostWindow &w) {
     if (!holds_xrgb(*surface) || SDL_MUSTLOCK(surface) != 0) {
         convert_scaled(shown, *surface);
         SDL_UpdateWindowSurface(n->window);
-        n->last_surface = nullptr;
+        n->shown_surface = nullptr;
         return;
     }
-    // What the host shows is known only while it is the last frame put on the same surface.
-    const bool known = surface == n->last_surface && n->last_width == shown.width &&
-                       n->last.size() == shown.pixels.size();
+    // The surface holds the frame put there last, which the host shows, until the host loses
+    // it or makes a new surface.
+    const int scale = self().scale;
     const std::vector<SDL_Rect> areas =
-        known ? changed_areas(n->last, shown.pixels, shown.width, shown.height)
-              : std::vector<SDL_Rect>{SDL_Rect{0, 0, shown.width, shown.height}};
+        surface == n->shown_surface
+            ? changed_areas(shown, *surface, scale)
+            : std::vector<SDL_Rect>{SDL_Rect{0, 0, shown.width, shown.height}};
+    n->shown_surface = surface;
     if (areas.empty())
         return;
-    const int scale = self().scale;
     std::vector<SDL_Rect> host_areas;
     for (const SDL_Rect &a : areas) {
         copy_scaled(shown, a, scale, *surface);
         host_areas.push_back(SDL_Rect{a.x * scale, a.y * scale, a.w * scale, a.h * scale});
     }
     SDL_UpdateWindowSurfaceRects(n->window, host_areas.data(), static_cast<int>(host_areas.size()));
-    if (!known) {
-        n->last.assign(shown.pixels.begin(), shown.pixels.end());
-        n->last_width = shown.width;
-        n->last_surface = surface;
-        return;
-    }
-    for (const SDL_Rect &a : areas)
-        for (int y = a.y; y < a.y + a.h; ++y) {
-            const size_t at = static_cast<size_t>(y) * shown.width + a.x;
-            std::memcpy(n->last.data() + at, shown.pixels.data() + at,
-                        static_cast<size_t>(a.w) * 4);
-        }
 }
 
 UINT virtual_key(SDL_Keycode k) {
@@ -650,7 +642,7 @@ void handle_window_event(const SDL_WindowEvent &e) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         if (n != nullptr)
-            n->last_surface = nullptr; // the host lost what it showed: the next frame goes whole
+            n->shown_surface = nullptr; // the host lost what it showed: the next frame goes whole
         user::host_window_exposed(w);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -676,7 +668,7 @@ void handle_window_event(const SDL_WindowEvent &e) {
         if (n != nullptr) {
             n->placed.w = e.data1;
             n->placed.h = e.data2;
-            n->last_surface = nullptr;
+            n->shown_surface = nullptr;
         }
         user::host_window_exposed(w);
         break;
