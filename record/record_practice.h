@@ -16,9 +16,10 @@ std::string BookTextPath();
 // the hand-back tail handBack (" /M:" and a handle). The learner is told, in a box owned by
 // owner, when the book is empty or the text or the drill fails. TRUE when the drill started;
 // with started, the drill's process is there too, for the caller to wait on and close.
-BOOL StartBookPractice(HWND owner, const LearnerHistory &history, LPCSTR knownFile, LPCSTR handBack,
-                       HANDLE *started = nullptr);
+BOOL StartBookPractice(HWND owner, const std::vector<LearnerBookEntry> &book, LPCSTR knownFile,
+                       LPCSTR handBack, HANDLE *started = nullptr);
 
-// Asks for a file name with the save dialog and writes the history there as CSV; says whether
-// it worked. offset: the local time's distance from UTC.
-void ExportHistory(HWND owner, const LearnerHistory &history, int offset);
+// Asks for a file name with the save dialog and writes the history there as CSV, read from the
+// history file at that moment; says whether it worked. offset: the local time's distance from
+// UTC.
+void ExportHistory(HWND owner, int offset);

@@ -53,7 +53,7 @@ TEST(GuideCommandLine, NamesTheFirstPageBeforeTheHandBackTail) {
     };
     for (const Case &c : cases) {
         char page[15];
-        const char *tail = SplitGuideCommandLine(c.line, page, sizeof page);
+        const char *tail = ParseGuideCommandLine(c.line, page, sizeof page);
         EXPECT_STREQ(page, c.page) << c.line;
         if (c.tail == nullptr)
             EXPECT_EQ(tail, nullptr) << c.line;
@@ -183,6 +183,12 @@ TEST_F(Guide, PastingLooksUpTheClipboardsFirstCharacterOrItsKeys) {
     Char(0x16);
     EXPECT_EQ(GuideCurrentQuery().kind, QueryKind::keys);
     EXPECT_STREQ(GuideCurrentQuery().keys, "ZXAI");
+    // A long run of letters: the code of its first five, looked up without a beep.
+    copy(std::string(200000, 'a'));
+    QxTestClearLog();
+    Char(0x16);
+    EXPECT_STREQ(GuideCurrentQuery().keys, "AAAAA");
+    EXPECT_EQ(Log().find("beep"), std::string::npos);
     // A character without a Big5 form reaches the clipboard's Big5 as '?': the page says it is
     // not in the table instead of going back to its prompt.
     copy("?");
@@ -290,7 +296,7 @@ TEST_F(Guide, HandBackShowsTheStarterAgain) {
     std::snprintf(line, sizeof line, "drill /M:%ld",
                   static_cast<long>(reinterpret_cast<LONG_PTR>(starter)));
     char page[16];
-    const char *tail = SplitGuideCommandLine(line, page, sizeof page);
+    const char *tail = ParseGuideCommandLine(line, page, sizeof page);
     ASSERT_NE(Open(page), nullptr);
     EXPECT_EQ(Title(), "說明：快手訓練");
     Key(VK_F4);
