@@ -6,6 +6,7 @@
 #include "copy_walk.h"
 
 #include "host_files.h"
+#include "manifest.h"
 #include "qxhost.h"
 #include "setup_state.h"
 
@@ -89,10 +90,7 @@ LONG CopyOneFile(LPCSTR source, LPCSTR destination, BOOL *copied) {
     return length;
 }
 
-namespace {
-
-// Why a copy failed, for the message that names the file.
-std::string Reason(DWORD error) {
+std::string FailureReason(DWORD error) {
     switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -113,9 +111,11 @@ std::string Reason(DWORD error) {
     }
 }
 
+namespace {
+
 // Stops the walk with a message naming the file (Big5) and why.
 int Stop(const std::string &file, DWORD error) {
-    g_copyError = "無法複製 " + file + "：" + Reason(error) + "。";
+    g_copyError = "無法複製 " + file + "：" + FailureReason(error) + "。";
     g_copyRunning = nullptr;
     return 0;
 }
@@ -246,7 +246,8 @@ BOOL CommitCopy() {
         if (!step.hadFile)
             continue;
         const std::string old = Installed(step.relative) + kOldSuffix;
-        if (g_previousFiles.count(step.relative) != 0) {
+        const auto previous = g_previousFiles.find(step.relative);
+        if (previous != g_previousFiles.end() && UnchangedSinceInstall(old, previous->second)) {
             DeleteFileA(old.c_str());
             continue;
         }
@@ -268,6 +269,29 @@ void UndoCopy() {
     g_createdFolders.clear();
     if (g_installFolderCreated)
         RemoveFolder(g_plan.installPath);
+}
+
+std::vector<std::string> RemoveInstalledFiles() {
+    std::vector<std::string> left;
+    for (const std::string &relative : g_installedFiles)
+        if (!DeleteFileA(Installed(relative).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            left.push_back(Installed(relative));
+    g_installedFiles.clear();
+    // The user's files go back under their own names, now free again.
+    for (const std::string &kept : g_keptAside) {
+        const std::string own = kept.substr(0, kept.rfind(KEPT_ASIDE_SUFFIX));
+        if (!MoveFileExA(kept.c_str(), own.c_str(), 0))
+            left.push_back(kept);
+    }
+    g_keptAside.clear();
+    for (auto folder = g_createdFolders.rbegin(); folder != g_createdFolders.rend(); ++folder)
+        if (!RemoveFolder(Installed(*folder)))
+            left.push_back(Installed(*folder));
+    g_createdFolders.clear();
+    if (g_installFolderCreated && !RemoveFolder(g_plan.installPath))
+        left.push_back(g_plan.installPath);
+    g_installFolderCreated = FALSE;
+    return left;
 }
 
 long long MeasureTree(HWND dialog, LPSTR source) {

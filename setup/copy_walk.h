@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 // Copies a file over any existing one. Result: the source's length when it was copied, 0
 // when it cannot be opened or copied, -1 when its length cannot be determined. *copied, when
 // given, tells whether the copy was made (an empty file yields 0 either way).
@@ -23,6 +26,14 @@ BOOL CommitCopy();
 
 // Removes what this run copied: the fresh copies, and the folders it made when they are empty.
 void UndoCopy();
+
+// Removes what a committed copy installed: its files, the folders it made, the install folder
+// when it made it; puts the user's files it kept aside back under their names. What could not
+// be removed (or put back), by full path.
+std::vector<std::string> RemoveInstalledFiles();
+
+// Why a file operation failed (a Win32 error code), in words for the messages that name it.
+std::string FailureReason(DWORD error);
 
 // The name a file of the user's that setup would replace is kept under: its own name with this.
 #define KEPT_ASIDE_SUFFIX ".user"

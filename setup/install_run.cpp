@@ -24,7 +24,7 @@ size_t g_installRootLength;
 std::vector<std::string> g_installedFiles;
 std::vector<std::string> g_createdFolders;
 std::vector<std::string> g_pendingFiles;
-std::set<std::string> g_previousFiles;
+Manifest g_previousFiles;
 std::vector<std::string> g_keptAside;
 BOOL g_installFolderCreated;
 std::string g_copyError;

@@ -5,6 +5,7 @@
 
 #include "program_group.h"
 
+#include "copy_walk.h"
 #include "host_files.h"
 #include "qxhost.h"
 #include "setup_state.h"
@@ -19,6 +20,9 @@ constexpr char kNoDde[] = "無法取得DDE通訊代碼!";
 constexpr char kCreateGroupFailed[] = "SendShellCommand(CreateGroup) failed!";
 constexpr char kAddItemFailed[] = "SendShellCommand(AddItem) failed!";
 constexpr char kInstalled[] = "安裝完畢!";
+constexpr char kNoUninstallKey[] = "無法在登錄資料中寫入移除資訊。";
+constexpr char kAllRemoved[] = "這次安裝寫入的檔案、程式群組和移除資訊已全部移除。";
+constexpr char kNotAllRemoved[] = "這次安裝寫入的下列項目無法移除，請自行刪除：";
 
 HDDEDATA CALLBACK NoData(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
     return nullptr;
@@ -170,108 +174,116 @@ BOOL WriteFileReplacing(LPCSTR path, const std::string &bytes) {
 
 namespace {
 
-std::string ReadWhole(const std::string &path) {
-    std::string bytes;
-    const HFILE file = _lopen(path.c_str(), OF_READ);
-    if (file == HFILE_ERROR)
-        return bytes;
-    char block[4096];
-    for (UINT n;
-         (n = _lread(file, block, sizeof block)) > 0 && n != static_cast<UINT>(HFILE_ERROR);)
-        bytes.append(block, n);
-    _lclose(file);
-    return bytes;
+// What step 1002 has written so far, for undoing it when a later part fails.
+struct Written {
+    bool manifest = false, script = false, group = false, key = false;
+};
+
+// A failure's message: what could not be done and why.
+std::string CannotWrite(const std::string &path, DWORD error) {
+    return "無法寫入 " + path + "：" + FailureReason(error) + "。";
 }
 
-bool InsideFolder(const std::string &name) {
-    if (name.empty() || name[0] == QX_PATH_SEPARATOR || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find(QX_PATH_SEPARATOR, start);
-        if (end == std::string::npos)
-            end = name.size();
-        const std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
+// The manifest and the uninstall script; empty, or the message of the one that failed.
+std::string WriteUninstaller(Written &written) {
+    const std::string manifest = InstalledPath(SETUP_MANIFEST);
+    if (!WriteFileReplacing(manifest.c_str(), ManifestText(g_plan.installPath, g_installedFiles)))
+        return CannotWrite(manifest, GetLastError());
+    written.manifest = true;
+    const std::string script = InstalledPath(UNINSTALL_SCRIPT);
+    const std::string scriptText = UninstallScriptText(g_plan.installPath, g_createdFolders);
+    if (scriptText.empty())
+        return CannotWrite(script, ERROR_INVALID_NAME);
+    if (!WriteFileReplacing(script.c_str(), scriptText))
+        return CannotWrite(script, GetLastError());
+    written.script = true;
+    return {};
+}
+
+// The registry key of the uninstall entry, both values set; FALSE when any part failed.
+BOOL WriteUninstallKey(Written &written) {
+    HKEY key = nullptr;
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS &&
+        RegCreateKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS)
+        return FALSE;
+    written.key = true;
+    const auto set = [&](LPCSTR name, const std::string &value) {
+        return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                              static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    };
+    const bool done = set("DisplayName", g_plan.groupName) &&
+                      set("UninstallString", InstalledPath(UNINSTALL_SCRIPT));
+    return RegCloseKey(key) == ERROR_SUCCESS && done;
+}
+
+// The group, its items and the uninstall entry; empty, or the message of what failed.
+std::string MakeGroupAndEntry(DWORD instance, Written &written) {
+    SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
+    if (!SendShellCommand(instance, CreateGroupCommand(g_plan.groupName).c_str()))
+        return kCreateGroupFailed;
+    written.group = true;
+    for (const SetupItem &item : g_plan.items) {
+        const std::string command = AddItemCommand(g_plan.installPath, item.command, item.name);
+        if (!SendShellCommand(instance, command.c_str()))
+            return std::string(kAddItemFailed) + "\n" + item.name;
     }
-    return true;
+    if (!WriteUninstallKey(written))
+        return kNoUninstallKey;
+    if (!SendShellCommand(instance,
+                          AddUninstallItemCommand(g_plan.installPath, g_plan.groupName).c_str()))
+        return std::string(kAddItemFailed) + "\n移除" + g_plan.groupName;
+    return {};
+}
+
+// Removes what this install wrote, newest first; what could not be removed, by name.
+std::vector<std::string> RemoveThisInstall(DWORD instance, const Written &written) {
+    std::vector<std::string> left;
+    if (written.group && instance != 0)
+        SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
+    if (written.key && RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY) != ERROR_SUCCESS)
+        left.push_back(UNINSTALL_KEY);
+    for (const auto &[done, name] :
+         {std::pair{written.script, UNINSTALL_SCRIPT}, std::pair{written.manifest, SETUP_MANIFEST}})
+        if (done && !DeleteFileA(InstalledPath(name).c_str()))
+            left.push_back(InstalledPath(name));
+    for (const std::string &path : RemoveInstalledFiles())
+        left.push_back(path);
+    return left;
+}
+
+// One message for a failed install: what failed, then what was removed or is left.
+void ReportFailure(HWND owner, const std::string &failure, const std::vector<std::string> &left) {
+    std::string text = failure + "\n";
+    if (left.empty()) {
+        text += kAllRemoved;
+    } else {
+        text += kNotAllRemoved;
+        for (size_t i = 0; i < left.size() && i < 10; ++i)
+            text += "\n" + left[i];
+        if (left.size() > 10)
+            text += "\n… (" + std::to_string(left.size()) + ")";
+    }
+    MessageBoxA(owner, text.c_str(), g_plan.title, MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
 
-std::set<std::string> ReadManifest(const std::string &folder) {
-    std::set<std::string> files;
-    const std::string text = ReadWhole(folder + QX_PATH_SEPARATOR_TEXT SETUP_MANIFEST);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string name = Big5Name(line);
-        if (InsideFolder(name))
-            files.insert(name);
-        start = end + 1;
-    }
-    return files;
-}
-
-std::string ManifestText(const std::vector<std::string> &files) {
-    std::string text;
-    for (const std::string &file : files)
-        text += HostName(file) + "\n";
-    return text;
-}
-
-int MakeUninstallEntry(DWORD instance) {
-    const std::string script = InstalledPath(UNINSTALL_SCRIPT);
-    const std::string scriptText = UninstallScriptText(g_plan.installPath, g_createdFolders);
-    if (scriptText.empty() || !WriteFileReplacing(script.c_str(), scriptText))
-        return 0;
-    WriteFileReplacing(InstalledPath(SETUP_MANIFEST).c_str(), ManifestText(g_installedFiles));
-
-    HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS &&
-        RegCreateKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS)
-        return 0;
-    const auto set = [&](LPCSTR name, const std::string &value) {
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                       static_cast<DWORD>(value.size() + 1));
-    };
-    set("DisplayName", g_plan.groupName);
-    set("UninstallString", script);
-    RegCloseKey(key);
-    return SendShellCommand(instance,
-                            AddUninstallItemCommand(g_plan.installPath, g_plan.groupName).c_str());
-}
-
 BOOL MakeProgramGroup(HWND owner) {
+    Written written;
     const DWORD instance = StartDde();
-    if (instance == 0) {
-        MessageBoxA(owner, kNoDde, g_plan.title, MB_OK);
-        return FALSE;
-    }
-    SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
-    if (!SendShellCommand(instance, CreateGroupCommand(g_plan.groupName).c_str())) {
-        DdeUninitialize(instance);
-        MessageBoxA(owner, kCreateGroupFailed, g_plan.title, MB_OK);
-        return FALSE;
-    }
-    for (const SetupItem &item : g_plan.items) {
-        const std::string command = AddItemCommand(g_plan.installPath, item.command, item.name);
-        if (!SendShellCommand(instance, command.c_str())) {
+    // The uninstaller comes first: once anything is in the menu, the install can be removed.
+    std::string failure = instance == 0 ? std::string(kNoDde) : WriteUninstaller(written);
+    if (failure.empty())
+        failure = MakeGroupAndEntry(instance, written);
+    if (!failure.empty()) {
+        const std::vector<std::string> left = RemoveThisInstall(instance, written);
+        if (instance != 0)
             DdeUninitialize(instance);
-            MessageBoxA(owner, kAddItemFailed, g_plan.title, MB_OK);
-            return FALSE;
-        }
+        ReportFailure(owner, failure, left);
+        return FALSE;
     }
     g_plan.items.clear();
     g_plan.items.shrink_to_fit();
-    MakeUninstallEntry(instance);
     DdeUninitialize(instance);
     MessageBoxA(owner, kInstalled, g_plan.title, MB_OK);
     return TRUE;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "manifest.h"
 #include "qxhost.h"
 
 #include <set>
@@ -14,7 +15,6 @@
 #define UNINSTALL_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QXTUT"
 
 #define UNINSTALL_SCRIPT QX_UNINSTALL_SCRIPT
-#define SETUP_MANIFEST "setup.lst" // what setup installed, one path a line, for the removal
 
 // A DDE instance for the client: 0 when none can be had.
 DWORD StartDde();
@@ -40,22 +40,12 @@ std::string AddUninstallItemCommand(const std::string &installPath, const std::s
 std::string UninstallScriptText(const std::string &installPath,
                                 const std::vector<std::string> &createdFolders);
 
-// The files an install's manifest in folder lists, relative and in Big5; none without one. A
-// line naming anything outside the folder (absolute, or with "." or ".." parts) is left out,
-// so a changed manifest cannot reach outside it.
-std::set<std::string> ReadManifest(const std::string &folder);
-
-// The manifest's text for the files installed: one name a line, in the host's encoding.
-std::string ManifestText(const std::vector<std::string> &files);
-
 // Writes bytes to path through a temporary name renamed over it once the bytes are on disk;
 // FALSE on any failure.
 BOOL WriteFileReplacing(LPCSTR path, const std::string &bytes);
 
-// Step 1002 of the setup window: the group, its items and the uninstall entry, with their
-// messages; TRUE when the install is complete.
+// Step 1002 of the setup window: the manifest and the uninstall script, then the group, its
+// items and the uninstall entry. TRUE when the install is complete. On a failure everything
+// this install wrote (the copied files included) is removed again, and one message says what
+// failed and what was removed.
 BOOL MakeProgramGroup(HWND owner);
-
-// Writes the script, the manifest and the registry key and sends the uninstall item; 1 when
-// the shell accepted the item.
-int MakeUninstallEntry(DWORD instance);

@@ -6,6 +6,7 @@
 
 #include "uninstall.h"
 
+#include "host_files.h"
 #include "program_group.h"
 #include "qxhost.h"
 #include "setup_state.h"
@@ -14,16 +15,26 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr char kConfirm[] = "確定要移除嗎?";
 constexpr char kNoDde[] = "無法取得DDE通訊代碼!";
 
-void DeleteInstalledFiles(const std::string &folder) {
-    for (const std::string &name : ReadManifest(folder))
-        DeleteFileA((folder + QX_PATH_SEPARATOR_TEXT + name).c_str());
+// Deletes the files the manifest lists that are still as setup wrote them; a file the user has
+// changed since (a settings file edited, say) stays. The names of those that stay.
+std::vector<std::string> DeleteInstalledFiles(const std::string &folder) {
+    std::vector<std::string> kept;
+    for (const auto &[name, digest] : ReadManifest(folder)) {
+        const std::string path = folder + QX_PATH_SEPARATOR_TEXT + name;
+        if (UnchangedSinceInstall(path, digest))
+            DeleteFileA(path.c_str());
+        else if (TrustFolder(path) != FolderTrust::missing)
+            kept.push_back(path);
+    }
     DeleteFileA((folder + QX_PATH_SEPARATOR_TEXT SETUP_MANIFEST).c_str());
+    return kept;
 }
 
 // The group the install made: the registry's display name when the entry is this folder's,

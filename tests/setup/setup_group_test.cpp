@@ -101,7 +101,10 @@ TEST_F(ProgramGroupTest, MakesTheGroupItsItemsAndTheUninstallEntry) {
     EXPECT_EQ(Value("DisplayName"), std::string("Lessons") + '\0');
     EXPECT_EQ(Value("UninstallString"), script + '\0');
     EXPECT_EQ(read(script), UninstallScriptText(target_.string(), {}));
-    EXPECT_EQ(read(target_ / SETUP_MANIFEST), "tutor\ndrill\nhelp\n");
+    const std::string digest = FileDigest((target_ / "tutor").string());
+    EXPECT_EQ(digest.size(), 16u);
+    EXPECT_EQ(read(target_ / SETUP_MANIFEST),
+              "tutor\t" + digest + "\ndrill\t" + digest + "\nhelp\t" + digest + "\n");
     EXPECT_FALSE(fs::exists(script + ".new"));
 
     // The launcher starts the installed program in the install folder.
@@ -195,30 +198,76 @@ TEST_F(ProgramGroupTest, GroupNamesWithCommandCharactersMeanWhatWasTyped) {
     EXPECT_EQ(Value("DisplayName"), std::string("My (lessons), [1]") + '\0');
 }
 
-TEST_F(ProgramGroupTest, RefusedCommandsAreReportedAndStopTheInstall) {
+// Whatever fails after the copy, the install is not reported done: the message says what
+// failed, and everything this install wrote is gone again (files, folder, group, key, script,
+// manifest), the user's file it had kept aside back under its name; what was there before stays.
+TEST_F(ProgramGroupTest, AFailureAfterTheCopyRemovesWhatTheInstallWrote) {
     const struct {
+        const char *what;
         const char *group;
         std::vector<SetupItem> items;
-        const char8_t *message;
-        std::vector<std::string> launchers;
+        const char *planted; // a folder in the way of a file step 1002 writes
+        std::string message; // as logged (UTF-8)
     } cases[] = {
-        {"", {{"Tutor", "tutor"}}, u8"SendShellCommand(CreateGroup) failed!", {}},
-        // A tab has no place in a command line; the item before it is in, none after it.
-        {"Lessons",
+        {"group refused",
+         "",
+         {{"Tutor", "tutor"}},
+         nullptr,
+         Utf8(u8"SendShellCommand(CreateGroup) failed!")},
+        // A tab has no place in a command line: the item before it was in the menu.
+        {"item refused",
+         "Lessons",
          {{"Tutor", "tutor"}, {"Bad", "tu\ttor"}, {"Drill", "drill"}},
-         u8"SendShellCommand(AddItem) failed!",
-         {"Tutor"}},
+         nullptr,
+         Utf8(u8"SendShellCommand(AddItem) failed!\\nBad")},
+        {"no manifest",
+         "Lessons",
+         {{"Tutor", "tutor"}},
+         SETUP_MANIFEST,
+         Utf8(u8"無法寫入 ") + (target_ / SETUP_MANIFEST).string()},
+        {"no uninstall script",
+         "Lessons",
+         {{"Tutor", "tutor"}},
+         "uninstall.sh",
+         Utf8(u8"無法寫入 ") + (target_ / "uninstall.sh").string()},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(target_);
+        fs::remove_all(root_ / "data");
+        fs::remove(root_ / "msgbox.log");
+        // An earlier folder with a file of the user's that the install kept aside, and a
+        // folder the install made.
+        fs::create_directories(target_ / "sub");
+        for (const char *name : {"tutor", "drill", "help", "notes.txt", "sub/x"})
+            write(target_ / name, "installed");
+        write(target_ / "notes.txt.user", "the user's own");
+        g_installedFiles = {"tutor", "drill", "help", "notes.txt", "sub/x"};
+        g_keptAside = {(target_ / "notes.txt.user").string()};
+        g_createdFolders = {"sub"};
+        std::vector<std::string> before = {"notes.txt"};
+        if (c.planted != nullptr) {
+            write(target_ / c.planted / "x", "in the way");
+            before.push_back(c.planted);
+        }
         std::strcpy(g_plan.groupName, c.group);
         g_plan.items = c.items;
+
         EXPECT_FALSE(MakeProgramGroup(nullptr));
         const std::string log = messageBoxes();
-        EXPECT_NE(log.find(Utf8(c.message)), std::string::npos) << log;
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        EXPECT_NE(log.find(Utf8(u8"這次安裝寫入的檔案、程式群組和移除資訊已全部移除。")),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(log.find(Utf8(u8"安裝完畢!")), std::string::npos) << log;
-        EXPECT_EQ(Launchers(), c.launchers);
+        EXPECT_EQ(Launchers(), std::vector<std::string>{});
         EXPECT_EQ(Value("DisplayName"), "(no key)");
-        EXPECT_FALSE(fs::exists(target_ / "uninstall.sh"));
+        std::vector<std::string> left;
+        for (const auto &entry : fs::directory_iterator(target_))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, before);
+        EXPECT_EQ(read(target_ / "notes.txt"), "the user's own");
     }
 }
 
@@ -238,6 +287,7 @@ TEST_F(ProgramGroupTest, UninstallAnsweredNoRemovesNothing) {
 TEST_F(ProgramGroupTest, UninstallAnsweredYesRemovesGroupKeyAndInstalledFilesOnly) {
     ASSERT_TRUE(MakeProgramGroup(nullptr));
     write(target_ / "notes.txt", "the user's own");
+    write(target_ / "help", "help the user changed"); // an installed file, edited since
     write(root_ / "outside", "not setup's");
     write(target_ / SETUP_MANIFEST, read(target_ / SETUP_MANIFEST) + "../outside\n/etc/x\n");
     QxTestAnswerMessageBox(IDYES);
@@ -246,9 +296,10 @@ TEST_F(ProgramGroupTest, UninstallAnsweredYesRemovesGroupKeyAndInstalledFilesOnl
     EXPECT_FALSE(fs::exists(root_ / "data" / "desktop-directories") &&
                  !fs::is_empty(root_ / "data" / "desktop-directories"));
     EXPECT_EQ(Value("DisplayName"), "(no key)");
-    for (const char *gone : {"tutor", "drill", "help", SETUP_MANIFEST})
+    for (const char *gone : {"tutor", "drill", SETUP_MANIFEST})
         EXPECT_FALSE(fs::exists(target_ / gone)) << gone;
     EXPECT_EQ(read(target_ / "notes.txt"), "the user's own");
+    EXPECT_EQ(read(target_ / "help"), "help the user changed");
     EXPECT_TRUE(fs::exists(root_ / "outside"));
     EXPECT_TRUE(fs::exists(target_ / "uninstall.sh")); // the script removes itself
 }

@@ -5,7 +5,9 @@
 #include "setup_fixture.h"
 
 #include "copy_walk.h"
+#include "manifest.h"
 #include "install_run.h"
+#include "setup_window.h"
 #include "progress_bar.h"
 
 #include <unistd.h>
@@ -275,6 +277,56 @@ TEST_F(CopyDialogTest, CancelEnterAndEscapeStopBeforeTheNextFile) {
     }
 }
 
+// The whole install run of the setup window, Escape pressed while the copy runs: the message says
+// it was cancelled, and nothing says it failed.
+TEST_F(CopyDialogTest, ACancelledInstallSaysCancelledOnly) {
+    MakeOrderTree();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SetupWndProc;
+    wc.lpszClassName = "QXINSTA";
+    RegisterClassA(&wc);
+    // A helper that presses the copy dialog's Cancel once that dialog is up: it waits in the
+    // queue behind the dialog's start, so the press comes between the copy's files.
+    WNDCLASSA helperClass{};
+    helperClass.lpfnWndProc = [](HWND self, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_USER)
+            return DefWindowProcA(self, message, wParam, lParam);
+        const HWND copy = QxTestModalDialog();
+        if (copy != nullptr && GetDlgItem(copy, IDC_PROGRESS) != nullptr)
+            PostMessageA(copy, WM_COMMAND, IDCANCEL, 0);
+        else if (wParam < 1000) // a while, not for ever: the test then fails
+            PostMessageA(self, WM_USER, wParam + 1, 0);
+        return LRESULT{0};
+    };
+    helperClass.lpszClassName = "CancelHelper";
+    RegisterClassA(&helperClass);
+    static HWND helper;
+    helper =
+        CreateWindowExA(0, "CancelHelper", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    fs::current_path(source_); // where setup takes its source from
+    QxTestSetDialogDriver(
+        [](HWND dialog, LPARAM) -> BOOL {
+            if (GetDlgItem(dialog, IDC_INSTALL_PATH) == nullptr)
+                return TRUE;
+            // OK at once (a press would come as input, after the helper's messages).
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            PostMessageA(helper, WM_USER, 0, 0);
+            return FALSE;
+        },
+        0);
+    const HWND window = CreateWindowExA(0, "QXINSTA", "setup", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    int code = -1;
+    EXPECT_TRUE(QxTestRunUntilIdle(&code));
+    fs::current_path(root_);
+    DestroyWindow(helper);
+    const std::string log = messageBoxes();
+    EXPECT_NE(log.find(Utf8(u8"安裝已取消")), std::string::npos) << log;
+    EXPECT_EQ(log.find(Utf8(u8"安裝失敗")), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(target_));
+}
+
 TEST_F(CopyDialogTest, AFileWithoutALengthStopsTheWalk) {
     write(source_ / "a", "first");
     write(source_ / "z", "last");
@@ -358,20 +410,35 @@ TEST_F(CopyDialogTest, OnlySetupsOwnFilesAreReplaced) {
     write(source_ / "secret", "package secret");
     write(target_ / "W2000.TXT", "the user's own text");
     write(target_ / "tutor", "old tutor");
-    write(target_ / "setup.lst", "tutor\nsecret\n");
+    // The earlier install's settings as it wrote them, then edited by the user; and one left as
+    // written. An entry without a digest comes from an install that kept none.
+    write(source_ / "QXTUT.INI", "package settings");
+    write(source_ / "guide", "new guide");
+    write(target_ / "QXTUT.INI", "settings as installed");
+    const std::string installedDigest = FileDigest((target_ / "QXTUT.INI").string());
+    write(target_ / "QXTUT.INI", "settings the user edited");
+    write(target_ / "guide", "old guide");
+    write(target_ / "setup.lst", "tutor\nsecret\nQXTUT.INI\t" + installedDigest + "\nguide\t" +
+                                     FileDigest((target_ / "guide").string()) + "\n");
     write(root_ / "outside", "not to be touched");
     fs::create_symlink(root_ / "outside", target_ / "secret");
     fs::create_symlink(root_ / "outside", target_ / "secret.qxnew");
     EXPECT_EQ(RunCopy(), 1);
     EXPECT_EQ(read(target_ / "W2000.TXT"), "package text");
     EXPECT_EQ(read(target_ / ("W2000.TXT" KEPT_ASIDE_SUFFIX)), "the user's own text");
-    EXPECT_EQ(g_keptAside, std::vector<std::string>{(target_ / "W2000.TXT.user").string()});
+    EXPECT_EQ(read(target_ / "QXTUT.INI"), "package settings");
+    EXPECT_EQ(read(target_ / ("QXTUT.INI" KEPT_ASIDE_SUFFIX)), "settings the user edited");
+    EXPECT_EQ(read(target_ / "guide"), "new guide");
+    EXPECT_FALSE(fs::exists(target_ / "guide" KEPT_ASIDE_SUFFIX));
+    EXPECT_EQ(g_keptAside, (std::vector<std::string>{(target_ / "QXTUT.INI.user").string(),
+                                                     (target_ / "W2000.TXT.user").string()}));
     EXPECT_EQ(read(target_ / "tutor"), "new tutor");
     EXPECT_FALSE(fs::exists(target_ / "tutor" KEPT_ASIDE_SUFFIX));
     EXPECT_EQ(read(root_ / "outside"), "not to be touched");
     EXPECT_FALSE(fs::is_symlink(target_ / "secret"));
     EXPECT_EQ(read(target_ / "secret"), "package secret");
-    EXPECT_EQ(g_installedFiles, (std::vector<std::string>{"secret", "tutor", "W2000.TXT"}));
+    EXPECT_EQ(g_installedFiles,
+              (std::vector<std::string>{"guide", "QXTUT.INI", "secret", "tutor", "W2000.TXT"}));
 }
 
 TEST_F(CopyDialogTest, AnInstallFolderThatCannotBeMadeStopsTheCopy) {
