@@ -11,8 +11,17 @@
 #include <string>
 #include <vector>
 
-// The uninstall entry's key under HKEY_LOCAL_MACHINE.
-#define UNINSTALL_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QXTUT"
+// Where uninstall entries lie under HKEY_LOCAL_MACHINE; an install's entry is the key
+// UninstallKey names, one for each install folder, so that two installs keep one each.
+#define UNINSTALL_ROOT "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+// The one key earlier installs shared.
+#define SHARED_UNINSTALL_KEY UNINSTALL_ROOT "\\QXTUT"
+std::string UninstallKey(const std::string &installPath);
+
+// The uninstall entry's command line: the script's path, quoted.
+std::string UninstallCommandLine(const std::string &installPath);
+
+#define SETUP_PROGRAM "setup" QX_EXE_SUFFIX
 
 #define UNINSTALL_SCRIPT QX_UNINSTALL_SCRIPT
 
