@@ -10,6 +10,7 @@
 #include "qxhost.h"
 #include "setup_state.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ constexpr UINT kFolderListing = DDL_EXCLUSIVE | DDL_DIRECTORY;
 // A file's new copy until the install is whole, and its earlier file while it is replaced.
 constexpr char kFreshSuffix[] = ".qxnew";
 constexpr char kOldSuffix[] = ".qxold";
+constexpr char kFreshSuffixUpper[] = ".QXNEW";
+constexpr char kOldSuffixUpper[] = ".QXOLD";
 
 // Extends path with a separator and name; FALSE (path unchanged) when it would not fit.
 BOOL Extend(LPSTR path, const std::string &name) {
@@ -56,6 +59,43 @@ std::vector<std::string> List(HWND box, LPCSTR folder, UINT attributes) {
         names.push_back(name);
     }
     SendMessageA(box, LB_RESETCONTENT, 0, 0);
+    return names;
+}
+
+bool EndsWith(const std::string &name, const char *suffix) {
+    const size_t length = std::strlen(suffix);
+    if (name.size() < length)
+        return false;
+    const auto upper = [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    for (size_t i = 0; i < length; ++i)
+        if (upper(name[name.size() - length + i]) != upper(suffix[i]))
+            return false;
+    return true;
+}
+
+// Files found in a package folder that are not the package's: what the lessons write beside
+// themselves for the learner (the drill's settings, the record's exports, the error book's
+// text), and what setup itself writes into an install or leaves while writing. A package run
+// from its own folder, or installed from an install, carries them; they are not copied.
+bool NotPackageFile(const std::string &name) {
+    for (const char *own : {"QXDRL.REC", "錯字練習.TXT", SETUP_MANIFEST, QX_UNINSTALL_SCRIPT})
+        if (name.size() == std::strlen(own) && EndsWith(name, own))
+            return true;
+    for (const char *suffix : {".CSV", kFreshSuffixUpper, kOldSuffixUpper, ".NEW"})
+        if (EndsWith(name, suffix))
+            return true;
+    const size_t kept = name.rfind(KEPT_ASIDE_SUFFIX);
+    return kept != std::string::npos &&
+           name.find_first_not_of("0123456789", kept + std::strlen(KEPT_ASIDE_SUFFIX)) ==
+               std::string::npos;
+}
+
+// The package's files in folder, in the listing's order.
+std::vector<std::string> PackageFiles(HWND dialog, LPCSTR folder) {
+    std::vector<std::string> names = List(GetDlgItem(dialog, IDC_FILE_LIST), folder, kFileListing);
+    names.erase(std::remove_if(names.begin(), names.end(), NotPackageFile), names.end());
     return names;
 }
 
@@ -103,6 +143,8 @@ std::string FailureReason(DWORD error) {
         return "沒有寫入權限";
     case ERROR_FILENAME_EXCED_RANGE:
         return "路徑過長";
+    case ERROR_WRITE_FAULT:
+        return "無法寫入磁碟";
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
         return "目的地已有同名的項目";
@@ -162,7 +204,7 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
     if (TrustFolder(destination) != FolderTrust::own)
         return Stop(destination, ERROR_ACCESS_DENIED);
 
-    for (const std::string &name : List(GetDlgItem(dialog, IDC_FILE_LIST), source, kFileListing)) {
+    for (const std::string &name : PackageFiles(dialog, source)) {
         if (g_copyRunning == nullptr)
             return 0;
         if (!Extend(destination, name) || !Extend(source, name)) {
@@ -260,6 +302,36 @@ BOOL CommitCopy() {
     return TRUE;
 }
 
+BOOL MakeParentFolders(const std::string &path) {
+    g_createdParents.clear();
+    std::vector<std::string> missing;
+    for (size_t end = path.rfind(QX_PATH_SEPARATOR); end != std::string::npos && end > 0;
+         end = path.rfind(QX_PATH_SEPARATOR, end - 1)) {
+        const std::string parent = path.substr(0, end);
+        if (TrustFolder(parent) != FolderTrust::missing)
+            break;
+        missing.push_back(parent);
+    }
+    for (auto parent = missing.rbegin(); parent != missing.rend(); ++parent) {
+        if (!CreateDirectoryA(parent->c_str(), nullptr)) {
+            Stop(*parent, GetLastError());
+            RemoveParentFolders();
+            return FALSE;
+        }
+        g_createdParents.push_back(*parent);
+    }
+    return TRUE;
+}
+
+std::vector<std::string> RemoveParentFolders() {
+    std::vector<std::string> left;
+    for (auto parent = g_createdParents.rbegin(); parent != g_createdParents.rend(); ++parent)
+        if (!RemoveFolder(*parent))
+            left.push_back(*parent);
+    g_createdParents.clear();
+    return left;
+}
+
 void UndoCopy() {
     for (const std::string &relative : g_pendingFiles)
         DeleteFileA((Installed(relative) + kFreshSuffix).c_str());
@@ -269,6 +341,7 @@ void UndoCopy() {
     g_createdFolders.clear();
     if (g_installFolderCreated)
         RemoveFolder(g_plan.installPath);
+    RemoveParentFolders();
 }
 
 std::vector<std::string> RemoveInstalledFiles() {
@@ -291,13 +364,15 @@ std::vector<std::string> RemoveInstalledFiles() {
     if (g_installFolderCreated && !RemoveFolder(g_plan.installPath))
         left.push_back(g_plan.installPath);
     g_installFolderCreated = FALSE;
+    for (const std::string &parent : RemoveParentFolders())
+        left.push_back(parent);
     return left;
 }
 
 long long MeasureTree(HWND dialog, LPSTR source) {
     const size_t sourceLength = std::strlen(source);
     long long total = 0;
-    for (const std::string &name : List(GetDlgItem(dialog, IDC_FILE_LIST), source, kFileListing)) {
+    for (const std::string &name : PackageFiles(dialog, source)) {
         if (Extend(source, name)) {
             const HFILE file = _lopen(source, OF_READ);
             if (file != HFILE_ERROR) {

@@ -24,6 +24,14 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source);
 // it was before and g_copyError set, when a file cannot be put in place.
 BOOL CommitCopy();
 
+// Makes the folders above path that do not exist yet, outermost first (g_createdParents), so
+// that an install can go into a folder the user names anew. FALSE, with none of them left
+// and g_copyError set, when one cannot be made.
+BOOL MakeParentFolders(const std::string &path);
+// Removes the folders MakeParentFolders made, innermost first, when they are empty; the
+// names of those that stay.
+std::vector<std::string> RemoveParentFolders();
+
 // Removes what this run copied: the fresh copies, and the folders it made when they are empty.
 void UndoCopy();
 

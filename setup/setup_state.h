@@ -35,5 +35,6 @@ extern std::vector<std::string> g_createdFolders; // folders the copy created, p
 extern std::vector<std::string> g_pendingFiles; // copied under their fresh names, not yet in place
 extern Manifest g_previousFiles;                // what an earlier install's manifest lists
 extern std::vector<std::string> g_keptAside;    // the user's own files, renamed (full paths)
-extern BOOL g_installFolderCreated;             // the install folder itself was made by this run
-extern std::string g_copyError;                 // why the copy stopped, naming the file; or empty
+extern std::vector<std::string> g_createdParents; // folders above the install path it made
+extern BOOL g_installFolderCreated;               // the install folder itself was made by this run
+extern std::string g_copyError;                   // why the copy stopped, naming the file; or empty

@@ -44,6 +44,7 @@ class SetupFixture : public ::testing::Test {
         g_previousFiles.clear();
         g_keptAside.clear();
         g_installFolderCreated = FALSE;
+        g_createdParents.clear();
         g_copyError.clear();
     }
     ~SetupFixture() override {

@@ -441,13 +441,50 @@ TEST_F(CopyDialogTest, OnlySetupsOwnFilesAreReplaced) {
               (std::vector<std::string>{"guide", "QXTUT.INI", "secret", "tutor", "W2000.TXT"}));
 }
 
-TEST_F(CopyDialogTest, AnInstallFolderThatCannotBeMadeStopsTheCopy) {
+// Folders above the install folder that do not exist yet are made, and go again with an install
+// that does not complete; one that cannot be made (a file is in the way) stops the copy.
+TEST_F(CopyDialogTest, MissingParentFoldersAreMade) {
     write(source_ / "a", "first");
-    std::strcpy(g_plan.installPath, (root_ / "missing" / "target").c_str());
+    const fs::path deep = root_ / "new" / "deeper" / "target";
+    std::strcpy(g_plan.installPath, deep.c_str());
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(read(deep / "a"), "first");
+    EXPECT_EQ(g_createdParents, (std::vector<std::string>{(root_ / "new").string(),
+                                                          (root_ / "new" / "deeper").string()}));
+    EXPECT_TRUE(RemoveInstalledFiles().empty());
+    EXPECT_FALSE(fs::exists(root_ / "new"));
+
+    s_afterFile = 1;
+    s_postCancel = true;
+    write(source_ / "b", "second");
     EXPECT_EQ(RunCopy(), 0);
+    EXPECT_FALSE(fs::exists(root_ / "new"));
+    s_postCancel = false;
+
+    write(root_ / "file", "in the way");
+    std::strcpy(g_plan.installPath, (root_ / "file" / "target").c_str());
+    EXPECT_EQ(RunCopy(), 0);
+    EXPECT_NE(g_copyError.find((root_ / "file").string()), std::string::npos) << g_copyError;
     EXPECT_TRUE(g_installedFiles.empty());
-    fs::create_directories(target_); // an existing folder is used as it is
-    EXPECT_EQ((std::strcpy(g_plan.installPath, target_.c_str()), RunCopy()), 1);
+}
+
+// Only the package's files go: what the lessons wrote beside themselves for the learner, and
+// what setup writes into an install, are left where they are.
+TEST_F(CopyDialogTest, LearnerFilesInTheSourceAreNotInstalled) {
+    for (const char *name :
+         {"QXDRL.REC", "學習記錄.csv", "export.CSV", "錯字練習.TXT", "setup.lst", "uninstall.sh",
+          "tutor.qxnew", "tutor.qxold", "QXTUT.INI.new", "QXTUT.INI.user", "W2000.TXT.user2"})
+        write(source_ / name, "not the package's");
+    write(source_ / "QXTUT.INI", "settings");
+    write(source_ / "W2000.TXT", "text");
+    write(source_ / "user.txt", "a file named like no learner file");
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(g_installedFiles, (std::vector<std::string>{"QXTUT.INI", "user.txt", "W2000.TXT"}));
+    std::vector<std::string> installed;
+    for (const auto &entry : fs::directory_iterator(target_))
+        installed.push_back(entry.path().filename().string());
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(installed, (std::vector<std::string>{"QXTUT.INI", "W2000.TXT", "user.txt"}));
 }
 
 TEST_F(CopyDialogTest, InstallingFromTheInstallFolderCopiesNothing) {
