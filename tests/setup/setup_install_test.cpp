@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -141,15 +142,26 @@ class SetupDialogTest : public SetupFixture {
     }
 };
 
-// Both dialogs' labels read whole on their one line.
+// Both dialogs' labels read whole on their one line, and every text is in the package's
+// language.
 TEST_F(SetupDialogTest, EveryTextReadsWholeOnItsLine) {
-    for (const char *name : {"SETUP", "INSTALL"}) {
-        static std::string cut;
+    const struct {
+        const char *name;
+        std::vector<std::string> texts; // of the controls that show one, in template order
+    } dialogs[] = {
+        {"SETUP", {Utf8(u8"確定"), Utf8(u8"取消"), Utf8(u8"安裝至:"), Utf8(u8"群組名稱:")}},
+        {"INSTALL", {Utf8(u8"取消"), Utf8(u8"複製:"), Utf8(u8"到:")}},
+    };
+    for (const auto &[name, texts] : dialogs) {
+        static std::string cut, controls;
         cut = "not read";
         QxTestSetDialogDriver(
             [](HWND dialog, LPARAM) -> BOOL {
                 cut.assign(4096, '\0');
                 cut.resize(static_cast<size_t>(QxTestStaticTextsCut(dialog, cut.data(), 4096)));
+                controls.assign(8192, '\0');
+                controls.resize(
+                    static_cast<size_t>(QxTestReadDialog(dialog, controls.data(), 8192)));
                 EndDialog(dialog, 0);
                 return FALSE;
             },
@@ -160,6 +172,17 @@ TEST_F(SetupDialogTest, EveryTextReadsWholeOnItsLine) {
             0);
         QxTestSetDialogDriver(nullptr, 0);
         EXPECT_EQ(cut, "") << name;
+        std::vector<std::string> shown; // "id<TAB>class<TAB>text<TAB>flags" lines
+        std::istringstream lines(controls);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1),
+                         c = line.find('\t', b + 1);
+            const std::string text = line.substr(b + 1, c - b - 1);
+            const std::string cls = line.substr(a + 1, b - a - 1);
+            if (!text.empty() && cls != "Edit" && cls != "ListBox")
+                shown.push_back(text);
+        }
+        EXPECT_EQ(shown, texts) << name << "\n" << controls;
     }
 }
 
