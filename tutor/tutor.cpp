@@ -3,6 +3,8 @@
  * entry buttons, the item list, and starting the chosen lesson until it hands back.
  */
 #include "tutor.h"
+#include "hand_back.h"
+#include "lesson_font.h"
 #include "qxshare.h"
 
 #include <cstdio>
@@ -151,16 +153,12 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_CREATE: {
         hMain = window;
-        std::snprintf(szLessonTail, sizeof szLessonTail, " /M:%u",
-                      static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window) & 0xFFFF));
-        LOGFONTA font;
-        GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-        font.lfHeight = 16;
-        font.lfWidth = 8;
-        hTextFont = CreateFontIndirectA(&font);
+        std::snprintf(szLessonTail, sizeof szLessonTail, "%s", MenuLessonTail(window).c_str());
+        hTextFont = CreateLessonFont(nullptr, 16); // the system font's own face, 8 x 16
         if (!LoadMenuConfig())
             return -1; // the window is destroyed, and its destruction ends the program
-        AppendHelpTail(window);
+        // Never start a help command cut short: F1 beeps instead.
+        bHelpTooLong = !AppendHelpTail(szHelpCommand, sizeof szHelpCommand, window);
         const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
         return CreateMenuWindows(window, create->hInstance) ? 0 : -1;
     }
@@ -223,11 +221,9 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         if (hStarted != nullptr)
             CloseHandle(hStarted);
         hStarted = nullptr;
-        if (hTextFont != nullptr)
-            DeleteObject(hTextFont);
+        DeleteLessonFonts({&hTextFont});
         if (hBackBuffer != nullptr)
             DeleteObject(hBackBuffer);
-        hTextFont = nullptr;
         hBackBuffer = nullptr;
         FreeMenuConfig();
         hMain = hList = nullptr;
