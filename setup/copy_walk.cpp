@@ -169,6 +169,27 @@ std::string Installed(const std::string &relative) {
     return std::string(g_plan.installPath) + QX_PATH_SEPARATOR_TEXT + relative;
 }
 
+// Whether the two files hold the same bytes.
+bool SameBytes(const std::string &a, const std::string &b) {
+    const HFILE first = _lopen(a.c_str(), OF_READ);
+    const HFILE second = first != HFILE_ERROR ? _lopen(b.c_str(), OF_READ) : HFILE_ERROR;
+    bool same = second != HFILE_ERROR;
+    static char blockA[65536], blockB[65536];
+    while (same) {
+        const UINT gotA = _lread(first, blockA, sizeof blockA);
+        const UINT gotB = _lread(second, blockB, sizeof blockB);
+        same = gotA == gotB && gotA != static_cast<UINT>(HFILE_ERROR) &&
+               std::memcmp(blockA, blockB, gotA) == 0;
+        if (gotA == 0 || gotA == static_cast<UINT>(HFILE_ERROR))
+            break;
+    }
+    if (second != HFILE_ERROR)
+        _lclose(second);
+    if (first != HFILE_ERROR)
+        _lclose(first);
+    return same;
+}
+
 // A free name beside path for a file of the user's that setup keeps aside.
 std::string KeptAsideName(const std::string &path) {
     for (int n = 1; n < 100; ++n) {
@@ -324,7 +345,10 @@ BOOL CommitCopy() {
             continue;
         const std::string old = Installed(step.relative) + kOldSuffix;
         const auto previous = g_previousFiles.find(step.relative);
-        if (previous != g_previousFiles.end() && UnchangedSinceInstall(old, previous->second)) {
+        // A file the same as the package's is no one's own work (a run stopped before its
+        // manifest was written leaves such files): it goes as setup's own do.
+        if ((previous != g_previousFiles.end() && UnchangedSinceInstall(old, previous->second)) ||
+            SameBytes(old, Installed(step.relative))) {
             DeleteFileA(old.c_str());
             continue;
         }
