@@ -24,8 +24,9 @@ size_t g_installRootLength;
 std::vector<std::string> g_installedFiles;
 std::vector<std::string> g_createdFolders;
 std::vector<std::string> g_pendingFiles;
-std::set<std::string> g_previousFiles;
+Manifest g_previousFiles;
 std::vector<std::string> g_keptAside;
+std::vector<std::string> g_createdParents;
 BOOL g_installFolderCreated;
 std::string g_copyError;
 
@@ -140,12 +141,15 @@ void RunCopy(HWND dialog) {
     g_pendingFiles.clear();
     g_keptAside.clear();
     g_installFolderCreated = FALSE;
+    g_createdParents.clear();
     g_copyError.clear();
     g_previousFiles = ReadManifest(g_plan.installPath);
     g_installRootLength = std::strlen(g_plan.installPath);
     g_progressShown = FALSE;
     g_totalBytes = g_plan.totalSize > 0 ? g_plan.totalSize : MeasureTree(dialog, g_sourcePath);
-    int result = CopyWalk(dialog, g_plan.installPath, g_sourcePath);
+    int result = MakeParentFolders(g_plan.installPath)
+                     ? CopyWalk(dialog, g_plan.installPath, g_sourcePath)
+                     : 0;
     if (result == 1 && !CommitCopy())
         result = 0;
     if (result == 0)
