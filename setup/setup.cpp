@@ -6,6 +6,7 @@
 #include "install_run.h"
 #include "program_group.h"
 #include "setup_state.h"
+#include "system_install.h"
 #include "uninstall.h"
 
 #include <windows.h>
@@ -117,6 +118,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     if (IsUninstallCommand(commandLine))
         return RunUninstall(ProgramFolder());
+    if (!OfferTeacherCopy())
+        return 0;
 
     const HWND window = CreateWindowExA(
         WS_EX_TOPMOST, kClassName, g_plan.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -28,6 +28,10 @@ for f in "$package"/*; do
     fi
 done
 chmod 644 "$root"/usr/lib/qxtut/*.so
+# The programs also appear in the pack, as links, so that setup's copy for a teacher holds them.
+for f in "$root"/usr/lib/qxtut/*; do
+    ln -s "../../lib/qxtut/${f##*/}" "$root/usr/share/qxtut/${f##*/}"
+done
 # setup started from the packaged copy knows it is the system's.
 printf 'This pack was installed by the Debian package qxtut.\n' >"$root/usr/share/qxtut/SYSTEM.INS"
 install -m 755 "$here/qxtut.sh" "$root/usr/bin/qxtut"
