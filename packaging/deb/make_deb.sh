@@ -30,10 +30,13 @@ done
 chmod 644 "$root"/usr/lib/qxtut/*.so
 # The programs also appear in the pack, as links, so that setup's copy for a teacher holds them.
 for f in "$root"/usr/lib/qxtut/*; do
+    [ -L "$f" ] && continue
     ln -s "../../lib/qxtut/${f##*/}" "$root/usr/share/qxtut/${f##*/}"
 done
 # setup started from the packaged copy knows it is the system's.
 printf 'This pack was installed by the Debian package qxtut.\n' >"$root/usr/share/qxtut/SYSTEM.INS"
+# setup reads its script beside itself.
+ln -s ../../share/qxtut/setup.dat "$root/usr/lib/qxtut/setup.dat"
 install -m 755 "$here/qxtut.sh" "$root/usr/bin/qxtut"
 
 # A menu entry, an icon and a manual page for every program.
