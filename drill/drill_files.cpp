@@ -142,12 +142,16 @@ BOOL WriteSettingsFile(LPCSTR path, const DrillSettings *settings) {
         return FALSE;
     std::strcpy(temporary, path);
     std::strcat(temporary, ".new");
-    const HFILE file = _lcreat(temporary, 0);
-    if (file == HFILE_ERROR)
+    // Made afresh, so that nothing planted at the temporary name is written through.
+    DeleteFileA(temporary);
+    const HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return FALSE;
-    const UINT written = _lwrite(file, reinterpret_cast<LPCSTR>(bytes), kSettingsSize);
-    const bool closed = _lclose(file) != HFILE_ERROR;
-    if (written != kSettingsSize || !closed ||
+    DWORD written = 0;
+    const BOOL put = WriteFile(file, bytes, kSettingsSize, &written, nullptr);
+    const bool closed = CloseHandle(file) != FALSE;
+    if (!put || written != kSettingsSize || !closed ||
         !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary);
         return FALSE;

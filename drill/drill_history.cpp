@@ -32,7 +32,7 @@ void BeginRunNotes() {
     misses.clear();
     typedRight.clear();
     missed.clear();
-    book = LearnerErrorBook(LearnerRead(LearnerHistoryPath()));
+    book = LearnerReadErrorBook(LearnerHistoryPath());
     lastRightTick = GetTickCount();
 }
 

@@ -134,7 +134,11 @@ static void Paste(HWND hwnd) {
     }
     query.kind = QueryKind::none;
     query.keys[0] = '\0';
-    for (; at < text.size() && std::isalpha(static_cast<BYTE>(text[at])) != 0; ++at)
+    // A code is at most kMaxCodeKeys keys: the letters after them are never looked at, so a
+    // long paste neither beeps for each nor holds the window up.
+    for (size_t taken = 0;
+         at < text.size() && taken < kMaxCodeKeys && std::isalpha(static_cast<BYTE>(text[at])) != 0;
+         ++at, ++taken)
         TypeByte(hwnd, static_cast<BYTE>(text[at]));
     if (query.kind == QueryKind::none) {
         // The clipboard gives '?' for a character without a Big5 form (龙, say): the table

@@ -21,18 +21,20 @@ void ReplayKeysRecord(KeysLesson *lesson) {
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerHistory history = LearnerRead(path);
     const int roots = static_cast<int>(lesson->stats.size()) - 1;
-    for (const LearnerAnswer &answer : history.answers) {
+    // Only the answers are read, each replayed as it comes.
+    LearnerSink sink;
+    sink.answer = [lesson, roots](LearnerAnswer &&answer) {
         if (answer.program != kProgram)
-            continue;
+            return;
         char *end = nullptr;
         const long root = std::strtol(answer.item.c_str(), &end, 10);
         if (end == answer.item.c_str() || *end != '\0' || root < 1 || root > roots || answer.ms < 0)
-            continue;
+            return;
         AnswerRoot(lesson, static_cast<int>(root), static_cast<DWORD>(answer.ms),
                    answer.right ? TRUE : FALSE);
-    }
+    };
+    LearnerScan(path, sink);
 }
 
 BOOL RecordKeysRun(const KeysRun &run, const KeysLesson &lesson,

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
-// Runs the help command: the window hides until the help program hands back. An empty command,
-// or one that does not start, gives a beep and nothing else.
+// Runs the help command: the window hides until the help program hands back, or, when it ends
+// without doing so, until a timer of its own sees it end. An empty command, or one that does not
+// start, gives a beep and nothing else.
 void RunHelpCommand(HWND window, LPCSTR command);

@@ -30,13 +30,13 @@
 static const char szTitle[] = "學 習 記 錄";
 static const char szBookSwitch[] = "-book"; // before any tail: the error book's practice only
 
-static RecordConfig config;    // [RECORD]: picture, boxes, positions
-static LearnerHistory history; // the learner's record as last read
-static RecordFigures figures;  // what the window shows of it
-static RecordScreen screen;    // back buffer, keyboard picture and its keys
-static HFONT textFont;         // every text of the window
-static std::string ownTail;    // " /M:<handle>" of this window, for the drill it starts
-static int chartLesson;        // the lesson charted, in kRecordLessons
+static RecordConfig config;   // [RECORD]: picture, boxes, positions
+static LearnerDigest digest;  // the learner's record as last read
+static RecordFigures figures; // what the window shows of it
+static RecordScreen screen;   // back buffer, keyboard picture and its keys
+static HFONT textFont;        // every text of the window
+static std::string ownTail;   // " /M:<handle>" of this window, for the drill it starts
+static int chartLesson;       // the lesson charted, in kRecordLessons
 
 static int LocalOffset() {
     return LearnerUtcOffset(LearnerNow());
@@ -67,13 +67,14 @@ static void Compose(HWND hwnd) {
 }
 
 static void Reload(HWND hwnd) {
-    history = LearnerRead(LearnerHistoryPath());
-    figures = ComputeRecordFigures(history, LearnerNow(), LocalOffset(), chartLesson);
+    digest = LearnerDigest{}; // the last reading goes before the next is made
+    digest = ReadRecordDigest(LearnerHistoryPath(), LearnerNow(), LocalOffset());
+    figures = ComputeRecordFigures(digest, chartLesson);
     Compose(hwnd);
 }
 
 static void Chart(HWND hwnd) {
-    ChartRecordLesson(history, LocalOffset(), chartLesson, &figures);
+    ChartRecordLesson(digest, chartLesson, &figures);
     Compose(hwnd);
 }
 
@@ -84,7 +85,7 @@ static void ChartLesson(HWND hwnd, int step) {
 }
 
 static void Practice(HWND hwnd) {
-    if (StartBookPractice(hwnd, history, config.knownFile, ownTail.c_str()))
+    if (StartBookPractice(hwnd, digest.book, config.knownFile, ownTail.c_str()))
         ShowWindow(hwnd, SW_HIDE); // the drill shows it again when it ends
 }
 
@@ -104,6 +105,7 @@ static void Paint(HWND hwnd) {
 }
 
 static void Destroy() {
+    digest = LearnerDigest{};
     FreeRecordScreen(&screen);
     FreeRecordConfig(&config);
     DeleteLessonFonts({&textFont});
@@ -142,7 +144,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             Chart(hwnd);
             return 0;
         case CMD_EXPORT:
-            ExportHistory(hwnd, history, LocalOffset());
+            ExportHistory(hwnd, LocalOffset());
             return 0;
         case CMD_PRACTICE:
             Practice(hwnd);
@@ -194,7 +196,8 @@ static BOOL BookOnly(LPCSTR handBack) {
     if (LessonConfigPath(iniPath, sizeof iniPath))
         ReadKnownFile(iniPath, knownFile, sizeof knownFile);
     const std::string tail = std::string(" /M:") + (handBack != nullptr ? handBack : "0");
-    return StartBookPractice(nullptr, LearnerRead(LearnerHistoryPath()), knownFile, tail.c_str());
+    return StartBookPractice(nullptr, LearnerReadErrorBook(LearnerHistoryPath()), knownFile,
+                             tail.c_str());
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {

@@ -34,16 +34,25 @@ void ReadSplitRecord(const std::vector<WORD> &known, SplitQueue *queue, SplitTur
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerHistory history = LearnerRead(path);
     const std::set<WORD> knownSet(known.begin(), known.end());
-    for (const LearnerAnswer &answer : history.answers) {
+    // Only the answers and the states are read, each taken as it comes.
+    std::string lastQueue;
+    bool queued = false;
+    LearnerSink sink;
+    sink.answer = [&](LearnerAnswer &&answer) {
         const WORD ch = CharOf(answer.item);
         if (answer.program == kProgram && knownSet.count(ch) != 0)
             NoteSplitTurn(turns, ch, OutcomeOf(answer.hints));
-    }
-    for (const LearnerState &state : history.states)
-        if (state.program == kProgram && state.name == kQueueName)
-            *queue = ParseSplitQueue(state.value, known); // the last one counts
+    };
+    sink.state = [&](LearnerState &&state) {
+        if (state.program == kProgram && state.name == kQueueName) {
+            lastQueue = std::move(state.value); // the last one counts
+            queued = true;
+        }
+    };
+    LearnerScan(path, sink);
+    if (queued)
+        *queue = ParseSplitQueue(lastQueue, known);
 }
 
 BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textName) {
@@ -79,7 +88,7 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
             entries.misses.push_back(miss);
         }
     }
-    const std::string clean = LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), right, missed);
+    const std::string clean = LearnerCleanOf(LearnerReadErrorBook(path), right, missed);
     if (!clean.empty())
         entries.cleans.push_back(LearnerClean{when, kProgram, clean});
     entries.states.push_back(LearnerState{when, kProgram, kQueueName, FormatSplitQueue(queue)});

@@ -116,6 +116,17 @@ TEST_F(DrillFiles, FailedWriteKeepsThePreviousRecord) {
     EXPECT_EQ(Read("QXDRL.REC"), "previous");
 }
 
+TEST_F(DrillFiles, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
+    Write("victim", "untouched");
+    std::filesystem::create_symlink(std::filesystem::absolute("victim"), "QXDRL.REC.new");
+    DrillSettings settings{};
+    std::strcpy(settings.practiceFile, "W2000.TXT");
+    EXPECT_TRUE(WriteSettingsFile("QXDRL.REC", &settings));
+    EXPECT_EQ(Read("victim"), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink("QXDRL.REC"));
+    EXPECT_EQ(Read("QXDRL.REC").substr(0, 9), "W2000.TXT");
+}
+
 TEST_F(DrillFiles, HintTableCountsWholeRecords) {
     Write("QXDRL.TAB", std::string("\x01\x02\x03\x10\x04\x05\x00\x40zz", 10)); // 2 records
     const HGLOBAL table = LoadHintTable("QXDRL.TAB");

@@ -357,7 +357,7 @@ TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     QxTestClearLog();
     Key(VK_F1); // no HLPfile in the default pack
     EXPECT_EQ(Count(EventLog(), "beep"), 1u);
-    EXPECT_EQ(Count(EventLog(), "winexec"), 0u);
+    EXPECT_EQ(Count(EventLog(), "createprocess"), 0u);
     EXPECT_TRUE(IsWindowVisible(window_));
     Key(VK_F4);
 
@@ -372,7 +372,8 @@ TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     Key(VK_F1);
     EXPECT_FALSE(IsWindowVisible(window_));
     EXPECT_EQ(Count(EventLog(), "beep"), 0u);
-    EXPECT_NE(EventLog().find("winexec\thelp.sh --page 3 /M:"), std::string::npos) << EventLog();
+    EXPECT_NE(EventLog().find("createprocess\thelp.sh --page 3 /M:"), std::string::npos)
+        << EventLog();
     for (int i = 0; i < 200 && folder_.Read("args.txt").empty(); ++i)
         usleep(10'000);
     EXPECT_EQ(folder_.Read("args.txt"),

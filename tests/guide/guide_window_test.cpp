@@ -183,6 +183,12 @@ TEST_F(Guide, PastingLooksUpTheClipboardsFirstCharacterOrItsKeys) {
     Char(0x16);
     EXPECT_EQ(GuideCurrentQuery().kind, QueryKind::keys);
     EXPECT_STREQ(GuideCurrentQuery().keys, "ZXAI");
+    // A long run of letters: the code of its first five, looked up without a beep.
+    copy(std::string(200000, 'a'));
+    QxTestClearLog();
+    Char(0x16);
+    EXPECT_STREQ(GuideCurrentQuery().keys, "AAAAA");
+    EXPECT_EQ(Log().find("beep"), std::string::npos);
     // A character without a Big5 form reaches the clipboard's Big5 as '?': the page says it is
     // not in the table instead of going back to its prompt.
     copy("?");
