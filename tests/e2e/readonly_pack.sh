@@ -89,7 +89,8 @@ drive key F2 || true
 wait_for "the export's save dialog" has_dialog 匯出學習記錄
 dialog=$(dialog_of 匯出學習記錄)
 controls=$(drive controls "$dialog")
-printf '%s\n' "$controls" | grep -q $'\t'"$HOME/Documents"$'\t' ||
+# The folder's label (shortened when deep) ends in it; the saved file below shows it whole.
+printf '%s\n' "$controls" | grep -q $'\t[^\t]*home/Documents\t' ||
     fail "the save dialog opened elsewhere than the documents folder: $controls"
 name_field=$(printf '%s\n' "$controls" | awk -F'\t' '$2 == "EDIT" { sub(/^control /, "", $1); print $1; exit }')
 [ -n "$name_field" ] || fail "the save dialog has no name field: $controls"
