@@ -63,10 +63,10 @@ Terminal=false
 Categories=Education;Languages;
 StartupWMClass=qxtut-$program
 DESKTOP
-    "$here/manual_page.sh" "$program" "$name" "$summary" "$version" "$stamp" \
+    "$here/manual_page.sh" "$program" "$summary" "$version" "$stamp" \
         >"$root/usr/share/man/man1/qxtut-$program.1"
 done <"$here/programs.txt"
-"$here/manual_page.sh" qxtut qxtut "start the lessons of qxtut" "$version" "$stamp" \
+"$here/manual_page.sh" qxtut "start the lessons of qxtut" "$version" "$stamp" \
     >"$root/usr/share/man/man1/qxtut.1"
 gzip -9n "$root"/usr/share/man/man1/*.1
 

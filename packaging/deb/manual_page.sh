@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# manual_page.sh PROGRAM NAME SUMMARY VERSION STAMP - the manual page of qxtut or of one of its
+# manual_page.sh PROGRAM SUMMARY VERSION STAMP - the manual page of qxtut or of one of its
 # programs, in roff, on standard output.
 set -euo pipefail
-program=$1 name=$2 summary=$3 version=$4 stamp=$5
+program=$1 summary=$2 version=$3 stamp=$4
 date=$(date -u -d "@$stamp" +%F)
 page=$([ "$program" = qxtut ] && echo qxtut || echo "qxtut-$program")
 upper=$(echo "$page" | tr '[:lower:]' '[:upper:]')
