@@ -2,8 +2,9 @@
 # deb_fresh.sh PACKAGE VERSION QXDRIVE - the Debian package on a bare Debian 12 made with
 # mmdebstrap: `apt-get install ./qxtut_*.deb` resolves its dependencies; `qxtut` starts the
 # lesson menu headless; every menu entry's Exec line, run in its Path, starts its program; a
-# learner's drill run is kept; `apt-get purge qxtut` leaves nothing of the package under /usr
-# and keeps the learner's record. Needs root (chroot, mounts) and the Debian archive.
+# learner's drill run is kept; setup makes a teacher's copy in the home folder that runs;
+# `apt-get purge qxtut` leaves nothing of the package under /usr and keeps the learner's record
+# and copy. Needs root (chroot, mounts) and the Debian archive.
 set -euo pipefail
 package=$(realpath "$1") version=$2 qxdrive=$(realpath "$3")
 top=$(realpath "$(dirname "$0")/../..")
@@ -118,6 +119,20 @@ done
 grep -q '已安裝在這部電腦的系統裡' "$QX_MSGBOX_LOG" ||
     fail "setup did not say that the package is installed system-wide"
 
+# setup from the installed copy: its offer taken (the message box's default, yes), its dialog
+# confirmed, a teacher's copy made in ~/qxtut that runs on its own.
+cd /usr/share/qxtut
+setsid /usr/lib/qxtut/setup &
+pid=$!
+wait_for "setup" running "$pid"
+setup_dialog() { qxdrive --pid "$pid" dialog 穹鍵輸入法教學軟體安裝程式 >/dev/null 2>&1; }
+wait_for "setup's dialog" setup_dialog
+qxdrive --pid "$pid" press "$(qxdrive --pid "$pid" dialog 穹鍵輸入法教學軟體安裝程式 | awk '{ print $2 }')" 1
+wait_for "setup to end" ended
+[ -f "$HOME/qxtut/QXTUT.INI" ] && [ -x "$HOME/qxtut/tutor" ] && [ ! -L "$HOME/qxtut/tutor" ] ||
+    fail "setup made no teacher's copy with its programs in ~/qxtut: $(ls "$HOME/qxtut" 2>&1)"
+(cd "$HOME/qxtut" && start_checked "the teacher's copy" ./tutor)
+
 # A drill run of the learner's, kept in the learner's folder.
 cd /usr/share/qxtut
 setsid /usr/lib/qxtut/drill &
@@ -151,4 +166,5 @@ new=$(comm -13 "$work/usr-installed" "$work/usr-after")
 [ -z "$new" ] || fail "files under /usr that appeared after the install: $new"
 cmp -s "$work/history" "$root/home/learner/.local/share/qxtut/history.txt" ||
     fail "the purge changed the learner's record"
-say "installed, ran every program and purged, the learner's record kept ($(( installed_at - started )) s to install, $(( $(date +%s) - started )) s in all)"
+[ -f "$root/home/learner/qxtut/QXTUT.INI" ] || fail "the purge took the teacher's copy"
+say "installed, ran every program, made a teacher's copy and purged, the learner's record kept ($(( installed_at - started )) s to install, $(( $(date +%s) - started )) s in all)"
