@@ -93,6 +93,7 @@ start_checked() {
 
 cd "$HOME"
 qxtut --help | grep -q '^Usage: qxtut' || fail "qxtut --help"
+qxtut --version | grep -q '^tutor (qxtut) ' || fail "qxtut --version"
 # qxtut: the lesson menu, ended as a learner ends it (F4, and yes to leaving), with status 0.
 setsid qxtut &
 pid=$!
