@@ -3,6 +3,7 @@
  */
 
 #include "install_run.h"
+#include "system_install.h"
 
 #include "copy_walk.h"
 #include "host_files.h"
@@ -208,6 +209,8 @@ LPCSTR CheckInstallPath(LPCSTR installPath, LPCSTR sourcePath) {
         return kInsideSource;
     if (install.size() >= 256)
         return kPathTooLong;
+    if (LPCSTR refused = RefuseSystemFolder(install.c_str()))
+        return refused;
     if (SamePath(install.c_str(), source.c_str()))
         return nullptr; // nothing is copied
     switch (TrustFolder(install)) {

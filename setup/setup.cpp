@@ -5,6 +5,7 @@
 
 #include "setup_state.h"
 #include "setup_window.h"
+#include "system_install.h"
 #include "uninstall.h"
 
 #include <windows.h>
@@ -33,6 +34,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     if (IsUninstallCommand(commandLine))
         return RunUninstall(ProgramFolder());
+    if (!OfferTeacherCopy())
+        return 0;
 
     const HWND window = CreateWindowExA(
         WS_EX_TOPMOST, kClassName, g_plan.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
