@@ -9,7 +9,7 @@
 
 #include "learner.h"
 #include "learner_memory.h"
-#include "pack_name.h"
+#include "run_figures.h"
 
 #include <set>
 #include <string>
@@ -34,14 +34,21 @@ void ReadSplitRecord(const std::vector<WORD> &known, LearnerMemoryBook *book, Sp
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerHistory history = LearnerRead(path);
     const std::set<WORD> knownSet(known.begin(), known.end());
-    for (const LearnerAnswer &answer : history.answers) {
+    // Every lesson's answers, misses and clean characters for the replay; this lesson's answers
+    // also as turns.
+    LearnerHistory reviews;
+    LearnerSink sink;
+    sink.answer = [&](LearnerAnswer &&answer) {
         const WORD ch = CharOf(answer.item);
         if (answer.program == kProgram && knownSet.count(ch) != 0)
             NoteSplitTurn(turns, ch, OutcomeOf(answer.hints));
-    }
-    *book = LearnerReplay(history);
+        reviews.answers.push_back(std::move(answer));
+    };
+    sink.miss = [&](LearnerMiss &&miss) { reviews.misses.push_back(std::move(miss)); };
+    sink.clean = [&](LearnerClean &&clean) { reviews.cleans.push_back(std::move(clean)); };
+    LearnerScan(path, sink);
+    *book = LearnerReplay(reviews);
 }
 
 LearnerAnswer SplitAnswerEntry(const SplitAnswer &a, std::int64_t when) {
@@ -62,25 +69,12 @@ BOOL RecordSplitRun(const SplitRun &run, LPCSTR textName, std::int64_t when) {
         return FALSE;
     const std::string path = LearnerHistoryPath();
     LearnerEntries entries;
-    LearnerRun entry;
-    entry.when = when;
-    entry.program = kProgram;
-    entry.text = textName;
-    entry.seconds = static_cast<int>((run.endTick - run.startTick) / 1000);
-    std::string right, missed;
-    for (const SplitAnswer &a : run.answers) {
-        if (a.hints >= 2) {
-            ++entry.misses;
-            missed += Big5(a.ch);
-        } else {
-            ++entry.right;
-            right += Big5(a.ch);
-        }
-    }
-    const DWORD ms = run.endTick - run.startTick;
-    entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
-    entry.pack = LessonPackName();
-    entries.runs.push_back(entry);
+    std::string right, missed; // the characters, each time
+    for (const SplitAnswer &a : run.answers)
+        (a.hints >= 2 ? missed : right) += Big5(a.ch);
+    const int misses = MissedCount(run);
+    entries.runs.push_back(LessonRunEntry(when, kProgram, textName, run.endTick - run.startTick,
+                                          static_cast<int>(run.answers.size()) - misses, misses));
     for (const SplitAnswer &a : run.answers) {
         entries.answers.push_back(SplitAnswerEntry(a, when));
         if (a.hints >= 2) {
@@ -93,7 +87,7 @@ BOOL RecordSplitRun(const SplitRun &run, LPCSTR textName, std::int64_t when) {
             entries.misses.push_back(miss);
         }
     }
-    const std::string clean = LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), right, missed);
+    const std::string clean = LearnerCleanOf(LearnerReadErrorBook(path), right, missed);
     if (!clean.empty())
         entries.cleans.push_back(LearnerClean{when, kProgram, clean});
     return LearnerAppend(path, entries);

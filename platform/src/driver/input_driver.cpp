@@ -5,6 +5,7 @@
 
 #include "backend/headless/headless.h"
 #include "backend/screenshot.h"
+#include "gdi/layout_log.h"
 #include "kernel/event_log.h"
 #include "user/user_private.h"
 
@@ -120,6 +121,35 @@ bool driver_screenshot(HWND top, const std::string &path_utf8) {
     return backend::screenshot_write(path_utf8, px.width, px.height, px.pixels);
 }
 
+void driver_layout_log(bool on) {
+    if (on)
+        gdi::gdi_layout_start();
+    else
+        gdi::gdi_layout_stop();
+}
+
+std::string driver_layout(HWND top) {
+    user::Window *w = user::window_top_level(user::window_get(top));
+    if (w == nullptr)
+        return {};
+    const auto box = [](const RECT &r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+               std::to_string(r.right) + "," + std::to_string(r.bottom);
+    };
+    std::string all;
+    for (const gdi::LayoutItem &item : gdi::gdi_layout_items(w->pixels->pixels.data())) {
+        if (!all.empty())
+            all += '\n';
+        std::string covered;
+        for (const RECT &r : item.covered)
+            covered += (covered.empty() ? "" : ";") + box(r);
+        all += item.text ? "text\t" + box(item.rect) + "\t" + box(item.box) + "\t" + covered +
+                               "\t" + item.utf8
+                         : "frame\t" + box(item.rect);
+    }
+    return all;
+}
+
 uint64_t driver_frames_presented() {
     return backend::headless_frames();
 }
@@ -162,7 +192,8 @@ std::vector<std::string> driver_window_lines() {
              << " iconic=" << (w->minimized ? 1 : 0)
              << " active=" << (user::state().active == w->handle ? 1 : 0)
              << " rect=" << w->rect.left << ',' << w->rect.top << ',' << w->rect.right << ','
-             << w->rect.bottom << " title=" << user::window_title_utf8(*w);
+             << w->rect.bottom << " client=" << user::window_client_origin(*w).x << ','
+             << user::window_client_origin(*w).y << " title=" << user::window_title_utf8(*w);
         lines.push_back(line.str());
     }
     return lines;
