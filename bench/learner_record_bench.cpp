@@ -73,7 +73,7 @@ BENCHMARK(BM_ReadHistoryAndFigures100000Runs)->Unit(benchmark::kMillisecond);
 
 // Every item's memory state from a history of 100,000 runs of three lessons (the drill's runs
 // with a miss, the root keys' and the decomposition lesson's with an answer each, over 500
-// characters and 24 roots), with what is due today and the week's forecast (budget: under
+// characters and the roots), with what is due today and the week's forecast (budget: under
 // 50 ms with the reading, the progress window's own budget).
 void BM_ReadHistoryAndStates100000Runs(benchmark::State &state) {
     const std::string path = BenchPath("qxbench-states.txt");
@@ -111,14 +111,13 @@ void BM_ReadHistoryAndStates100000Runs(benchmark::State &state) {
     }
     const std::int64_t now = 1700000000 + 100000 * 600LL;
     for (auto _ : state) {
-        const LearnerHistory h = LearnerRead(path);
-        const LearnerMemoryBook book = LearnerReplay(h);
+        const LearnerMemoryBook book = LearnerReplayFile(path);
         const int due = LearnerDueCount(book, LearnerItemKind::character, kTargetRecall, now);
         const std::vector<int> week =
             LearnerDueForecast(book, LearnerItemKind::character, kTargetRecall, now, 0, 7);
         benchmark::DoNotOptimize(due);
         benchmark::DoNotOptimize(week.data());
-        if (h.runs.size() != 100000 || book.items.empty()) {
+        if (book.items.size() < 500) { // the 500 characters and the roots answered
             state.SkipWithError("the history did not read back");
             break;
         }
@@ -268,14 +267,14 @@ void BM_KeysStartReplay(benchmark::State &state) {
 }
 BENCHMARK(BM_KeysStartReplay)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// split at its start: its answers' turns and its last queue.
+// split at its start: its answers' turns and every item's memory state.
 void BM_SplitStartRead(benchmark::State &state) {
     WithLongHistory(state, [] {
         const std::vector<WORD> known{0xFAA9, 0xCBB4};
-        SplitQueue queue;
+        LearnerMemoryBook book;
         SplitTurns turns;
-        ReadSplitRecord(known, &queue, &turns);
-        benchmark::DoNotOptimize(&queue);
+        ReadSplitRecord(known, &book, &turns);
+        benchmark::DoNotOptimize(&book);
     });
 }
 BENCHMARK(BM_SplitStartRead)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);

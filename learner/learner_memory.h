@@ -133,6 +133,8 @@ void LearnerReview(LearnerMemoryBook *book, LearnerItemKind kind, std::string_vi
                    LearnerGrade grade, std::int64_t when);
 
 LearnerMemoryBook LearnerReplay(const LearnerHistory &history);
+// The same from the history file, read streaming: only the reviewing entries are kept.
+LearnerMemoryBook LearnerReplayFile(const std::string &path);
 
 // Retrievability, and the time at which it falls to target (when a review is due).
 double LearnerRetrievability(const LearnerMemory &memory, std::int64_t when);

@@ -2,6 +2,7 @@
 // a state per item.
 
 #include "learner_memory.h"
+#include "character_numbering.h"
 #include "learner_text.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ void Undo(LearnerMemory &m, LearnerRetention &retention) {
 }
 
 bool IsOneBig5Character(std::string_view text) {
-    return text.size() == 2 && LearnerIsBig5Lead(text[0]);
+    return text.size() == 2 && qxnumbering::IsLeadByte(static_cast<unsigned char>(text[0]));
 }
 
 bool IsNumber(std::string_view text) {
@@ -213,7 +214,9 @@ LearnerMemoryBook LearnerReplay(const LearnerHistory &history) {
     for (const LearnerClean &c : history.cleans) {
         std::string_view rest = c.characters;
         while (!rest.empty()) {
-            const size_t length = LearnerIsBig5Lead(rest[0]) && rest.size() > 1 ? 2 : 1;
+            const size_t length =
+                qxnumbering::IsLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() > 1 ? 2
+                                                                                                : 1;
             if (length == 2)
                 events.push_back(
                     {c.when, LearnerItemKind::character, LearnerGrade::good, rest.substr(0, 2)});
@@ -228,6 +231,17 @@ LearnerMemoryBook LearnerReplay(const LearnerHistory &history) {
     for (const Event &e : events)
         LearnerReview(&book, e.kind, e.name, e.grade, e.when);
     return book;
+}
+
+LearnerMemoryBook LearnerReplayFile(const std::string &path) {
+    // Only the kinds that review an item are kept, each as its line is read.
+    LearnerHistory reviews;
+    LearnerSink sink;
+    sink.answer = [&](LearnerAnswer &&a) { reviews.answers.push_back(std::move(a)); };
+    sink.miss = [&](LearnerMiss &&m) { reviews.misses.push_back(std::move(m)); };
+    sink.clean = [&](LearnerClean &&c) { reviews.cleans.push_back(std::move(c)); };
+    LearnerScan(path, sink);
+    return LearnerReplay(reviews);
 }
 
 double LearnerRetrievability(const LearnerMemory &memory, std::int64_t when) {

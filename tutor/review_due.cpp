@@ -17,7 +17,7 @@ void RefreshReviewDue(void) {
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerMemoryBook book = LearnerReplay(LearnerRead(path));
+    const LearnerMemoryBook book = LearnerReplayFile(path);
     const std::int64_t now = LearnerNow();
     const std::vector<int> today = LearnerDueForecast(book, LearnerItemKind::character,
                                                       kTargetRecall, now, LearnerUtcOffset(now), 1);

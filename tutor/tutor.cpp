@@ -202,18 +202,15 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
             break;
         PaintMain(window);
         return 0;
-    case WM_SHOWWINDOW: // shown again after a lesson: what is due has changed
-        if (wParam) {
-            RefreshReviewDue();
-            InvalidateRect(window, &rcTitle, TRUE);
-        }
-        break;
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
-    case WM_SHOWWINDOW:
-        if (wParam)
+    case WM_SHOWWINDOW: // shown again after a lesson: what is due has changed
+        if (wParam) {
             bResting = GetCursorPos(&ptResting);
+            RefreshReviewDue();
+            InvalidateRect(window, &rcTitle, TRUE);
+        }
         break;
     case WM_TIMER:
         if (wParam == TIMER_WATCH)
