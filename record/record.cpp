@@ -9,6 +9,7 @@
 #include "record.h"
 #include "record_config.h"
 #include "record_practice.h"
+#include "record_review.h"
 #include "record_screen.h"
 
 #include "hand_back.h"
@@ -37,6 +38,8 @@ static RecordScreen screen;   // back buffer, keyboard picture and its keys
 static HFONT textFont;        // every text of the window
 static std::string ownTail;   // " /M:<handle>" of this window, for the drill it starts
 static int chartLesson;       // the lesson charted, in kRecordLessons
+static BOOL reviewShown;      // the review page (F6) instead of the figures
+static RecordReview review;   // what the page shows
 
 static int LocalOffset() {
     return LearnerUtcOffset(LearnerNow());
@@ -61,9 +64,21 @@ static BOOL StartUp(HWND hwnd) {
 }
 
 static void Compose(HWND hwnd) {
-    if (screen.backBuffer != nullptr)
+    if (screen.backBuffer != nullptr && reviewShown)
+        ComposeRecordReview(hwnd, screen, review, textFont, LearnerNow(), LocalOffset());
+    else if (screen.backBuffer != nullptr)
         ComposeRecordScreen(hwnd, screen, config, figures, textFont, LocalOffset());
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// F6: the review page read from the record, or back to the figures.
+static void ToggleReview(HWND hwnd) {
+    reviewShown = !reviewShown;
+    if (reviewShown)
+        review =
+            ComputeRecordReview(LearnerReplayFile(LearnerHistoryPath()),
+                                ReadKnownCharacters(config.knownFile), LearnerNow(), LocalOffset());
+    Compose(hwnd);
 }
 
 static void Reload(HWND hwnd) {
@@ -106,6 +121,7 @@ static void Paint(HWND hwnd) {
 
 static void Destroy() {
     digest = LearnerDigest{};
+    reviewShown = FALSE;
     FreeRecordScreen(&screen);
     FreeRecordConfig(&config);
     DeleteLessonFonts({&textFont});
@@ -120,7 +136,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
         if (config.mainPicture != nullptr && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) {
             ResizeRecordScreen(hwnd, &screen, LOWORD(lParam), HIWORD(lParam));
-            ComposeRecordScreen(hwnd, screen, config, figures, textFont, LocalOffset());
+            Compose(hwnd);
         }
         return 0;
 
@@ -165,6 +181,8 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             PostMessageA(hwnd, WM_COMMAND, CMD_PRACTICE, 0);
         else if (wParam == VK_F4)
             PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        else if (wParam == VK_F6)
+            ToggleReview(hwnd);
         else if (wParam == VK_RIGHT || (wParam == VK_TAB && GetKeyState(VK_SHIFT) >= 0))
             ChartLesson(hwnd, 1);
         else if (wParam == VK_LEFT || wParam == VK_TAB)
