@@ -3,6 +3,7 @@
  * entry buttons, the item list, and starting the chosen lesson until it hands back.
  */
 #include "tutor.h"
+#include "course_menu.h"
 #include "qxshare.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ static UINT uItemCount;   // the items of that group
 static UINT uHighlighted; // the highlighted line; none when at or past uItemCount
 static int cxList;        // the list window's width
 static HANDLE hStarted;   // the program last started from the menu, until it has ended
+static BOOL bCourseShown; // the list shows the course's steps, not the menu file's items
 
 static const BYTE *LockMenu(UINT *size) {
     *size = static_cast<UINT>(GlobalSize(hMenuFile));
@@ -85,7 +87,9 @@ static void PaintMain(HWND window) {
     const HGDIOBJ oldFont = SelectObject(memory, hTextFont);
     UINT size;
     if (const BYTE *file = LockMenu(&size)) {
-        const LPCSTR title = GroupTitle(file, size, MenuGroup(file, size, uSelected));
+        const LPCSTR intro = uSelected == COURSE_ENTRY ? CourseIntro() : nullptr;
+        const LPCSTR title =
+            intro != nullptr ? intro : GroupTitle(file, size, MenuGroup(file, size, uSelected));
         TextOutA(memory, rcTitle.left, rcTitle.top, title, static_cast<int>(std::strlen(title)));
         GlobalUnlock(hMenuFile);
     }
@@ -139,6 +143,8 @@ static void StartHelp(HWND window) {
         MessageBeep(MB_OK);
 }
 
+static void RefreshCourseList(HWND window);
+
 static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
@@ -171,6 +177,10 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
             break;
         PaintMain(window);
         return 0;
+    case WM_SHOWWINDOW: // shown again after a lesson: the learner's standing has changed
+        if (wParam && HasCourse())
+            RefreshCourseList(window);
+        break;
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
@@ -224,6 +234,7 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         FreeMenuConfig();
         hMain = hList = nullptr;
         uShownGroup = uItemCount = uHighlighted = 0;
+        bCourseShown = FALSE;
         PostQuitMessage(0);
         return 0;
     }
@@ -274,6 +285,13 @@ static void MoveHighlight(HWND window, UINT line) {
     ReleaseDC(window, dc);
 }
 
+// Item k of the shown list: a course step, or an item of the menu file's group.
+static BOOL ShownItem(const BYTE *file, UINT size, UINT k, LPCSTR *label, LPCSTR *command) {
+    if (bCourseShown)
+        return CourseStep(k, label, command);
+    return file != nullptr && GroupItem(file, size, uShownGroup, k, label, command);
+}
+
 static void ShowGroup(HWND window, UINT group) {
     if (group == uShownGroup)
         return;
@@ -281,13 +299,28 @@ static void ShowGroup(HWND window, UINT group) {
     uHighlighted = 0;
     UINT size;
     const BYTE *file = LockMenu(&size);
+    bCourseShown = HasCourse() && group != 0 && file != nullptr &&
+                   group == MenuGroup(file, size, COURSE_ENTRY);
     uItemCount = file != nullptr ? GroupItemCount(file, size, group) : 0;
     GlobalUnlock(hMenuFile);
-    if (uItemCount <= 1)
+    if (bCourseShown) { // the course opens on the learner's next step
+        uItemCount = CourseStepCount();
+        uHighlighted = CourseNextStep();
+    } else if (uItemCount <= 1) {
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); // a single item starts at once
+    }
     // Hiding and showing repaints the background under the list, then the list.
     ShowWindow(window, SW_HIDE);
     ShowWindow(window, SW_SHOW);
+}
+
+// Reads the learner's standing again: the steps' lines change, the highlight stays where the
+// learner left it; the title loses the new learner's line once a lesson has been recorded.
+static void RefreshCourseList(HWND window) {
+    RefreshCourseMenu();
+    InvalidateRect(window, &rcTitle, TRUE);
+    if (bCourseShown && hList != nullptr)
+        InvalidateRect(hList, nullptr, TRUE);
 }
 
 static void PaintList(HWND window) {
@@ -302,7 +335,7 @@ static void PaintList(HWND window) {
         for (UINT k = 0; k < uItemCount; ++k) {
             LPCSTR label;
             LPCSTR command;
-            if (GroupItem(file, size, uShownGroup, k, &label, &command))
+            if (ShownItem(file, size, k, &label, &command))
                 TextOutA(dc, 0, static_cast<int>(k) * LINE_HEIGHT, label,
                          static_cast<int>(std::strlen(label)));
         }
@@ -321,8 +354,8 @@ static void StartItem(void) {
     const BYTE *file = LockMenu(&size);
     LPCSTR label;
     LPCSTR item;
-    const BOOL found = uHighlighted < uItemCount && file != nullptr &&
-                       GroupItem(file, size, uShownGroup, uHighlighted, &label, &item);
+    const BOOL found =
+        uHighlighted < uItemCount && ShownItem(file, size, uHighlighted, &label, &item);
     const int length =
         found ? std::snprintf(command, sizeof command, "%s%s", item, szLessonTail) : -1;
     GlobalUnlock(hMenuFile);

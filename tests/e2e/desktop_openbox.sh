@@ -62,7 +62,7 @@ start_tutor() {
         >"$work/tutor.out" 2>&1 &
     tutor_pid=$!
 }
-# The drill is the second item of the menu's first entry: Down and Enter start it.
+# The drill is the fifth step of the course, the menu's first entry.
 # open_drill [SCALE]: the window's pixels are SCALE times the program's.
 open_drill() {
     local _ menu='' scale=${1:-1}
@@ -72,8 +72,8 @@ open_drill() {
         sleep 0.1
     done
     [ -n "$menu" ] || fail "no menu"
-    # The pointer over the list's second line (line k spans y 150 + 20k) highlights it.
-    xdotool mousemove --window "$menu" $((100 * scale)) $((180 * scale))
+    # The pointer over the list's fifth line (line k spans y 150 + 20k) highlights it.
+    xdotool mousemove --window "$menu" $((100 * scale)) $((240 * scale))
     xdotool windowactivate --sync "$menu" 2>/dev/null || xdotool windowfocus --sync "$menu"
     sleep 0.2
     xdotool key Return

@@ -52,13 +52,16 @@ mapfile -t chars < <(utf8 <W2000.TXT | LC_ALL=C tr -d '\000-\177' | sed 's/　//
 printf 'W2000.TXT%71s' '' | tr ' ' '\0' >QXDRL.REC
 printf '\001\000\000\000' >>QXDRL.REC # from character 1, no time limit
 
-# The drill from the menu (the second item of entry 0): 30 characters right, a wrong one before
-# the 11th and the 21st.
+# The drill from the menu (the fifth step of the course, entry 0): 30 characters right, a wrong
+# one before the 11th and the 21st.
 setsid ./tutor &
 tutor_pid=$!
 tutor_window() { "$qxdrive" --pid "$tutor_pid" windows 2>/dev/null | grep -q 'title=穹鍵輸入法教學軟體'; }
 wait_for "the menu" tutor_window
 "$qxdrive" --pid "$tutor_pid" idle
+"$qxdrive" --pid "$tutor_pid" key DOWN
+"$qxdrive" --pid "$tutor_pid" key DOWN
+"$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key RETURN
 drill_dialog
