@@ -86,9 +86,26 @@ void PaintCounters(HDC dc, const KeysView &view) {
     std::snprintf(text, sizeof text, "第 %d / %d 題　錯 %d", static_cast<int>(run.answers.size()),
                   config.runLength, misses);
     Text(dc, config.countPos.x, config.countPos.y, text);
-    std::snprintf(text, sizeof text, "字根組 %d / %d：%s", lesson.unlockedGroups,
-                  static_cast<int>(lesson.groups.size()),
-                  lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)].name.c_str());
+    int length =
+        std::snprintf(text, sizeof text, "字根組 %d / %d：%s", lesson.unlockedGroups,
+                      static_cast<int>(lesson.groups.size()),
+                      lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)].name.c_str());
+    // The last one or two roots that keep the next group locked are named, so that a slip does
+    // not look like a lock without a reason.
+    const std::vector<int> blocking = BlockingRoots(lesson);
+    if (lesson.unlockedGroups < static_cast<int>(lesson.groups.size()) && !blocking.empty() &&
+        blocking.size() <= 2 && length > 0 && length < 120) {
+        length +=
+            std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "　再練熟：");
+        for (const int root : blocking) {
+            const size_t r = static_cast<size_t>(root - 1);
+            if (r < config.rootNames.size() && length + 3 < static_cast<int>(sizeof text)) {
+                text[length++] = static_cast<char>(LOBYTE(config.rootNames[r]));
+                text[length++] = static_cast<char>(HIBYTE(config.rootNames[r]));
+                text[length] = '\0';
+            }
+        }
+    }
     Text(dc, config.groupPos.x, config.groupPos.y, text);
 }
 
