@@ -320,8 +320,7 @@ HWND CreateDrillWindow(int showCommand) {
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
     // "/M:<handle>": the window to show again at the end.
-    const char *handBack =
-        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
+    const char *handBack = DrillHandBack(szCmdLine);
     DrillGivenText(szCmdLine);
     MSG msg{};
     RegisterDrillClass(hInstance);
@@ -335,10 +334,44 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow
     return static_cast<int>(msg.wParam);
 }
 
+// The hand-back tail at the end of a line that names a text first: the last " /M:" followed by
+// digits only, or null.
+static LPCSTR TrailingTail(LPCSTR commandLine) {
+    LPCSTR tail = nullptr;
+    for (LPCSTR at = std::strstr(commandLine, " /M:"); at != nullptr;
+         at = std::strstr(at + 1, " /M:"))
+        tail = at;
+    if (tail == nullptr || tail[4] == '\0')
+        return nullptr;
+    for (LPCSTR digit = tail + 4; *digit != '\0'; ++digit)
+        if (*digit < '0' || *digit > '9')
+            return nullptr;
+    return tail;
+}
+
 LPCSTR DrillGivenText(LPCSTR commandLine) {
-    const char *space = commandLine[0] == '/' ? std::strchr(commandLine, ' ') : nullptr;
-    givenText = space != nullptr && space[1] != '\0' ? space + 1 : nullptr;
+    static char before[MAX_PATH + 1]; // a text named before the tail, as the course starts it
+    if (commandLine[0] == '/') {
+        const char *space = std::strchr(commandLine, ' ');
+        givenText = space != nullptr && space[1] != '\0' ? space + 1 : nullptr;
+        return givenText;
+    }
+    const LPCSTR tail = TrailingTail(commandLine);
+    const size_t length = tail != nullptr ? static_cast<size_t>(tail - commandLine) : 0;
+    givenText = nullptr;
+    if (length > 0 && length < sizeof before) {
+        std::memcpy(before, commandLine, length);
+        before[length] = '\0';
+        givenText = before;
+    }
     return givenText;
+}
+
+LPCSTR DrillHandBack(LPCSTR commandLine) {
+    if (commandLine[0] == '/')
+        return std::strlen(commandLine) >= 3 ? commandLine + 3 : nullptr;
+    const LPCSTR tail = TrailingTail(commandLine);
+    return tail != nullptr ? tail + 4 : nullptr;
 }
 
 const DrillRun &DrillCurrentRun() {
