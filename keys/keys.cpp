@@ -13,6 +13,7 @@
 #include "keys_run.h"
 #include "keys_screen.h"
 
+#include "course_standing.h"
 #include "lesson_help.h"
 #include "qxshare.h"
 
@@ -83,7 +84,11 @@ static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordKeysRun(run, lesson, roots) && !recordWarned) {
+    const LessonCourse before = LessonCourseBefore("keys", nullptr);
+    const BOOL recorded = RecordKeysRun(run, lesson, roots);
+    if (recorded)
+        run.courseLine = LessonCourseLineNow(before);
+    if (!recorded && !recordWarned) {
         recordWarned = TRUE;
         MessageBoxA(hwnd, "學習記錄無法寫入，本次的成績沒有保存。", szTitle,
                     MB_ICONEXCLAMATION | MB_OK);

@@ -50,6 +50,10 @@ LPCSTR ReadKeysConfig(LPCSTR iniPath, int rootCount, KeysConfig *config) {
             {"SlowPos", &config->slowPos},
         }))
         return failed;
+    // Optional: a pack without a course line leaves it out.
+    config->showCourse = reader.String("CoursePos")[0] != '\0';
+    if (config->showCourse && !reader.Position("CoursePos", &config->coursePos))
+        return "CoursePos";
     if (!reader.Number("RootScale", 4, 1, 8, &config->rootScale))
         return "RootScale";
     if (!reader.Number("MsgSize", 16, 8, 64, &config->messageSize))

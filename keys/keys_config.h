@@ -28,6 +28,8 @@ struct KeysConfig {
     POINT speedPos;                         // SpeedPos: roots a minute, at the end
     POINT accuracyPos;                      // AccuracyPos: right answers in percent
     POINT slowPos;                          // SlowPos: the three slowest roots
+    POINT coursePos;                        // CoursePos: the course line at the end
+    BOOL showCourse;                        // CoursePos is given
     int messageSize;                        // MsgSize: height of the message font
     int targetMs;                           // TargetTime: a confident root's time, ms
     int runLength;                          // Answers: answers in a run

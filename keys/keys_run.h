@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 enum class KeysState { asking, showing, finished };
@@ -31,7 +32,8 @@ struct KeysRun {
     KeysMessage message = KeysMessage::press;
     BYTE pendingLead = 0; // lead byte of input-method text whose trail byte is to come
     std::vector<KeysAnswer> answers;
-    BOOL recorded = FALSE; // the run's entry is in the learner's record
+    BOOL recorded = FALSE;  // the run's entry is in the learner's record
+    std::string courseLine; // Big5: where the learner stands in the course, once recorded
 };
 
 // The figures of a finished run.

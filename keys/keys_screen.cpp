@@ -206,6 +206,10 @@ void PaintFigures(HDC dc, const KeysView &view) {
         Text(dc, x + cell + 6, config.slowPos.y + cell / 2 + 2, text);
         x += cell + 90;
     }
+    if (config.showCourse && !view.run->courseLine.empty()) {
+        SetTextColor(dc, kCounters);
+        Text(dc, config.coursePos.x, config.coursePos.y, view.run->courseLine.c_str());
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "split_run.h"
 #include "split_screen.h"
 
+#include "course_standing.h"
 #include "lesson_help.h"
 #include "qxshare.h"
 
@@ -81,7 +82,11 @@ static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordSplitRun(run, queue, config.textFile) && !recordWarned) {
+    const LessonCourse before = LessonCourseBefore("split", config.textFile);
+    const BOOL recorded = RecordSplitRun(run, queue, config.textFile);
+    if (recorded)
+        run.courseLine = LessonCourseLineNow(before);
+    if (!recorded && !recordWarned) {
         recordWarned = TRUE;
         MessageBoxA(hwnd, "學習記錄無法寫入，本次的成績沒有保存。", szTitle,
                     MB_ICONEXCLAMATION | MB_OK);
