@@ -13,6 +13,7 @@
 #include "drill_screen.h"
 #include "drill_setup.h"
 
+#include "course_standing.h"
 #include "lesson_help.h"
 #include "qxshare.h"
 
@@ -132,7 +133,9 @@ static void Finish(HWND hwnd) {
     run.elapsed = (GetTickCount() - run.startTick) / 1000;
     run.state = RunState::finished;
     run.misses = NotedMisses();
+    const LessonCourse before = LessonCourseBefore("drill", record.practiceFile);
     AppendRunToHistory(hwnd, record.practiceFile, run.elapsed, run.count);
+    run.courseLine = LessonCourseLineNow(before);
     Comment(run.comment, static_cast<LONG>(RunSpeed(run.count, run.elapsed)));
     InvalidateRect(hwnd, nullptr, FALSE);
 }

@@ -93,6 +93,8 @@ BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config) {
         reader.Size("FontSize", &config->fontSize);
     // Optional: a pack without it shows no accuracy at the finish.
     config->showsAccuracy = read && reader.Position("AccuracyPos", &config->accuracyPos);
+    // Optional too: where the finish says how the learner stands in the course.
+    config->showsCourse = read && reader.Box("CourseBox", &config->courseBox);
     return read && GridSize(config->gridBox, config->fontSize, &config->columns, &config->rows);
 }
 

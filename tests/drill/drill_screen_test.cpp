@@ -337,7 +337,7 @@ TEST_F(DrillScreenTest, WaitingTypingAndFinishedScreens) {
     }
     EXPECT_EQ(waiting, 0xcf5f5388d9d41c33ULL);
     EXPECT_EQ(typing, 0x5f15bb99bc4b0ce5ULL);
-    EXPECT_EQ(finished, 0x23685f3c540ba007ULL);
+    EXPECT_EQ(finished, 0x28dcd2531b70343fULL); // the finish panel, taller for the course line
 }
 
 TEST_F(DrillScreenTest, MinimiseAndRestoreRebuildTheSamePicture) {
