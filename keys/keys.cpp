@@ -32,14 +32,15 @@
 
 static const char szTitle[] = "字根鍵位";
 
-static KeysConfig config;          // [KEYS]: pictures, positions, target, groups
-static std::vector<RootKey> roots; // each root's key, from the root table
-static KeysLesson lesson;          // what the learner knows, across runs
-static KeysRun run;                // the run
-static KeysScreen screen;          // back buffer, background and key pairs
-static HFONT messageFont;          // counters, message line and figures
-static HFONT nameFont;             // the root's character
-static BOOL recordWarned;          // the record could not be written, and the learner knows
+static KeysConfig config;            // [KEYS]: pictures, positions, target, groups
+static std::vector<RootKey> roots;   // each root's key, from the root table
+static KeysLesson lesson;            // what the learner knows, across runs
+static KeysRun run;                  // the run
+static KeysScreen screen;            // back buffer, background and key pairs
+static HFONT messageFont;            // counters, message line and figures
+static HFONT nameFont;               // the root's character
+static BOOL recordWarned;            // the record could not be written, and the learner knows
+static std::vector<bool> introduced; // the groups shown before their first question, by index
 
 static HFONT CreateKeysFont(LPCSTR face, int height) {
     LOGFONTA font{};
@@ -72,6 +73,7 @@ static BOOL StartUp(HWND hwnd) {
     messageFont = CreateKeysFont("細明體", config.messageSize);
     nameFont = CreateKeysFont("標楷體", HIWORD(GetFontSize()) * config.rootScale);
     recordWarned = FALSE;
+    introduced.clear();
     lesson = MakeLesson(config.groups, static_cast<int>(roots.size()), config.targetMs);
     lesson.random = GetTickCount();
     ReplayKeysRecord(&lesson);
@@ -96,6 +98,15 @@ static void RecordRun(HWND hwnd) {
 }
 
 static void NextRoot(HWND hwnd) {
+    // A group's roots are shown on the keyboard before its first question.
+    const int group = GroupToIntroduce(lesson, introduced);
+    if (group >= 0) {
+        run.root = 0;
+        run.introGroup = group;
+        run.state = KeysState::introducing;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
     run.root = ChooseRoot(&lesson);
     run.askTick = GetTickCount();
     if (run.answers.empty())
@@ -158,6 +169,14 @@ static void TypeByte(HWND hwnd, BYTE b) {
     if (run.state == KeysState::finished) {
         if (b == '\r')
             PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
+        return;
+    }
+    if (run.state == KeysState::introducing) {
+        if (b == '\r' || b == ' ') {
+            introduced.resize(lesson.groups.size());
+            introduced[static_cast<size_t>(run.introGroup)] = true;
+            NextRoot(hwnd);
+        }
         return;
     }
     if (run.state == KeysState::asking && b > ' ' && b < 0x7F && run.root != 0)

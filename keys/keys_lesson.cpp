@@ -154,6 +154,19 @@ COLORREF HeatColour(int unsureness) {
     return RGB(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b));
 }
 
+int GroupToIntroduce(const KeysLesson &lesson, const std::vector<bool> &introduced) {
+    for (int g = 0; g < lesson.unlockedGroups && g < static_cast<int>(lesson.groups.size()); ++g) {
+        if (static_cast<size_t>(g) < introduced.size() && introduced[static_cast<size_t>(g)])
+            continue;
+        const std::vector<int> &roots = lesson.groups[static_cast<size_t>(g)].roots;
+        if (std::none_of(roots.begin(), roots.end(), [&](int root) {
+                return lesson.stats[static_cast<size_t>(root)].answers > 0;
+            }))
+            return g;
+    }
+    return -1;
+}
+
 std::vector<int> UnlockedRoots(const KeysLesson &lesson) {
     std::vector<int> roots;
     for (int g = 0; g < lesson.unlockedGroups && g < static_cast<int>(lesson.groups.size()); ++g)

@@ -70,5 +70,10 @@ int ChooseRoot(KeysLesson *lesson);
 // slipped since it was, in course order. Every other question goes to the weakest of them.
 std::vector<int> BlockingRoots(const KeysLesson &lesson);
 
+// The group to show before its first question: the first open group not yet introduced
+// (introduced[g], as long as the groups; shorter counts as not) none of whose roots has an
+// answer; -1 for none.
+int GroupToIntroduce(const KeysLesson &lesson, const std::vector<bool> &introduced);
+
 // The unlocked roots, in course order.
 std::vector<int> UnlockedRoots(const KeysLesson &lesson);

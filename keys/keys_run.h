@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-enum class KeysState { asking, showing, finished };
+// introducing: a group's roots shown on the keyboard before its first question.
+enum class KeysState { introducing, asking, showing, finished };
 
 // What the message line says.
 enum class KeysMessage { press, miss, unlocked, inputMethod };
@@ -22,6 +23,7 @@ struct KeysAnswer {
 struct KeysRun {
     KeysState state = KeysState::asking;
     int root = 0;        // the root asked now
+    int introGroup = -1; // the group shown while introducing
     DWORD askTick = 0;   // GetTickCount when it was shown
     DWORD startTick = 0; // when the run's first root was shown
     DWORD endTick = 0;   // when its last answer came

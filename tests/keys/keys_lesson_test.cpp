@@ -189,4 +189,29 @@ TEST(KeysLesson, RunFiguresGiveSpeedAccuracyAndTheRootsStruggledWith) {
     EXPECT_EQ(none.slowRoots[0], 0);
 }
 
+TEST(KeysLesson, AnOpenGroupIsIntroducedOnceBeforeAnyOfItsRootsIsAnswered) {
+    const struct {
+        const char *what;
+        int unlocked;
+        std::vector<int> answered; // roots with an answer
+        std::vector<bool> introduced;
+        int group;
+    } cases[] = {
+        {"a new learner: the first group", 1, {}, {}, 0},
+        {"the first group answered", 1, {2}, {}, -1},
+        {"the first group shown this session", 1, {}, {true}, -1},
+        {"a newly opened group", 2, {1, 2, 3}, {true}, 1},
+        {"a newly opened group, the first one not shown this session", 2, {1, 2, 3}, {}, 1},
+        {"the second group answered once", 2, {1, 2, 3, 5}, {}, -1},
+    };
+    for (const auto &c : cases) {
+        KeysLesson lesson = MakeLesson(TwoGroups(), 5, kTarget);
+        lesson.unlockedGroups = c.unlocked;
+        for (const int root : c.answered)
+            AnswerRoot(&lesson, root, 900, TRUE);
+        lesson.unlockedGroups = c.unlocked;
+        EXPECT_EQ(GroupToIntroduce(lesson, c.introduced), c.group) << c.what;
+    }
+}
+
 } // namespace
