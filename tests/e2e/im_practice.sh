@@ -114,6 +114,8 @@ im_practice() {
     wait_until "the root-key lesson to start" 20 has_keys
     wait_until "the keyboard in the root-key lesson" 10 keyboard_in 字根鍵位
     sleep 0.3
+    xdotool key Return # past the first group's roots shown on the keyboard
+    sleep 0.3
     for key in a s d; do
         xdotool key "$key"
         sleep 0.8 # the key pair's animation (longer after a miss), then the next root
