@@ -231,7 +231,7 @@ LRESULT CALLBACK GuideWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_LBUTTONUP: {
         const int tab = TabAt(static_cast<short>(LOWORD(lParam)),
-                              static_cast<short>(HIWORD(lParam)), PageCount());
+                              static_cast<short>(HIWORD(lParam)), config.pages);
         if (tab >= 0 && tab != page)
             PostMessageA(hwnd, WM_COMMAND, CMD_SHOW_PAGE, tab);
         return 0;
@@ -307,4 +307,8 @@ const GuideQuery &GuideCurrentQuery() {
 }
 const CodeIndex &GuideCurrentIndex() {
     return codeIndex;
+}
+
+const GuideConfig &GuideCurrentConfig() {
+    return config;
 }

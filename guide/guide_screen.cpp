@@ -141,8 +141,8 @@ void PaintTabs(HDC dc, const GuideView &view) {
     const int count = static_cast<int>(pages.size());
     for (int i = 0; i < count; ++i) {
         const bool shown = i == view.page;
-        const RECT tab{TabLeft(i, count), kTabTop - (shown ? 2 : 0), TabLeft(i + 1, count) - 2,
-                       kTabBottom};
+        const RECT tab{TabLeft(view.config->pages, i), kTabTop - (shown ? 2 : 0),
+                       TabLeft(view.config->pages, i + 1) - 2, kTabBottom};
         FillBox(dc, tab, shown ? kTabShown : kTabFace, kNavy);
         const int width =
             Extent(dc, pages[i].title, static_cast<int>(std::strlen(pages[i].title))).cx;
@@ -370,15 +370,28 @@ void PaintPage(HDC dc, const GuideView &view) {
 
 } // namespace
 
-int TabLeft(int page, int pages) {
-    return kTabsLeft + (pages > 0 ? page * kTabsWidth / pages : 0);
+// A tab's share of the strip: its title's bytes (half-width columns) and two for its margins,
+// so that a long title gets a wide tab and every title fits.
+static int TabWeight(const GuidePage &page) {
+    return static_cast<int>(std::strlen(page.title)) + 2;
 }
 
-int TabAt(int x, int y, int pages) {
+int TabLeft(const GuidePages &pages, int page) {
+    int before = 0;
+    int total = 0;
+    for (int i = 0; i < static_cast<int>(pages.pages.size()); ++i) {
+        const int weight = TabWeight(pages.pages[static_cast<size_t>(i)]);
+        before += i < page ? weight : 0;
+        total += weight;
+    }
+    return kTabsLeft + (total > 0 ? before * kTabsWidth / total : 0);
+}
+
+int TabAt(int x, int y, const GuidePages &pages) {
     if (y < kTabTop || y >= kTabBottom)
         return -1;
-    for (int i = 0; i < pages; ++i)
-        if (x >= TabLeft(i, pages) && x < TabLeft(i + 1, pages))
+    for (int i = 0; i < static_cast<int>(pages.pages.size()); ++i)
+        if (x >= TabLeft(pages, i) && x < TabLeft(pages, i + 1))
             return i;
     return -1;
 }

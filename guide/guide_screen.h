@@ -29,12 +29,13 @@ struct GuideView {
     HFONT listFont;  // the characters of a code
 };
 
-// The tab strip: page i's tab spans [TabLeft(i), TabLeft(i + 1)) between kTabTop and kTabBottom.
+// The tab strip: page i's tab spans [TabLeft(i), TabLeft(i + 1)) between kTabTop and kTabBottom,
+// each tab as wide as its title asks, the strip shared out among them.
 constexpr int kTabTop = 52;
 constexpr int kTabBottom = 74;
-int TabLeft(int page, int pages);
+int TabLeft(const GuidePages &pages, int page);
 // The page whose tab holds the point; -1 for none.
-int TabAt(int x, int y, int pages);
+int TabAt(int x, int y, const GuidePages &pages);
 
 // Where the character looked up is drawn, and the help box's corner and pointer.
 constexpr RECT kLookupCharBox = {24, 84, 112, 172};

@@ -205,8 +205,9 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
     EXPECT_EQ(GuideCurrentPage(), 2);
     Key(VK_PRIOR);
     EXPECT_EQ(GuideCurrentPage(), 1);
-    const int pages = 9;
-    QxTestClick(window_, (TabLeft(pages - 1, pages) + TabLeft(pages, pages)) / 2, kTabTop + 8);
+    const GuidePages &pages = GuideCurrentConfig().pages;
+    const int count = static_cast<int>(pages.pages.size());
+    QxTestClick(window_, (TabLeft(pages, count - 1) + TabLeft(pages, count)) / 2, kTabTop + 8);
     Idle();
     EXPECT_EQ(Title(), "說明：關於");
     Key(VK_RIGHT); // the last page stays
@@ -228,12 +229,13 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
         const char *keys;   // typed as root keys
         uint64_t hash;
     } stages[] = {
-        {"drill", "drill", nullptr, nullptr, 0x5b0a41001ce56d77ULL},
-        {"roots", "roots", nullptr, nullptr, 0x8b74fa5a0c4aea70ULL},
-        {"lookup", "lookup", u8"明", nullptr, 0x761fff50fd50c366ULL},
-        {"code", "lookup", nullptr, "a", 0xd47e5ac3ecef6d2aULL},
-        {"punctuation", "lookup", u8"，", nullptr, 0x26232d4a2b56975aULL},
-        {"about", "about", nullptr, nullptr, 0x68842a82ba4fe924ULL},
+        {"drill", "drill", nullptr, nullptr, 0x1ca855e9e9d5f88cULL},
+        {"course", "course", nullptr, nullptr, 0x20ea5dd338fd3b73ULL},
+        {"roots", "roots", nullptr, nullptr, 0x4ba4affa2854751fULL},
+        {"lookup", "lookup", u8"明", nullptr, 0x364b5623886a157ULL},
+        {"code", "lookup", nullptr, "a", 0xfe8441655cdb061bULL},
+        {"punctuation", "lookup", u8"，", nullptr, 0x9e25d5c493d8b80bULL},
+        {"about", "about", nullptr, nullptr, 0x909088bc45ace07fULL},
     };
     for (const Stage &s : stages) {
         ASSERT_NE(Open(s.page), nullptr);
