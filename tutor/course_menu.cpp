@@ -46,16 +46,16 @@ std::vector<std::string> CourseMenuLines(const course_format::Course &steps,
     for (size_t i = 0; i < steps.steps.size() && i < standings.size(); ++i) {
         const LearnerStanding &s = standings[i];
         const bool done = s.state == LearnerStepState::done;
-        std::string line = done ? "√" : i == next ? "→" : "　";
         char number[8];
         std::snprintf(number, sizeof number, "%2u ", static_cast<unsigned>(i + 1));
-        line += number + Padded(steps.steps[i].title, 16) + "  ";
+        // The marks stand in the last column: their glyphs' widths differ from font to font.
+        std::string line = number + Padded(steps.steps[i].title, 16) + "  ";
         if (done)
-            line += "完成 " + CourseDate(s.done, offset);
+            line += "√ 完成 " + CourseDate(s.done, offset);
+        else if (i == next)
+            line += "→ " + (s.state == LearnerStepState::underWay ? s.progress : "下一步");
         else if (s.state == LearnerStepState::underWay)
             line += s.progress;
-        else if (i == next)
-            line += "下一步";
         if (!done && i > next)
             line += s.state == LearnerStepState::underWay ? "（之後再學）" : "之後再學";
         out.push_back(std::move(line));
@@ -110,6 +110,13 @@ BOOL CourseStep(UINT step, LPCSTR *label, LPCSTR *command) {
 
 UINT CourseNextStep(void) {
     return static_cast<UINT>(nextStep);
+}
+
+LPCSTR CourseStepPurpose(UINT step) {
+    static std::string line;
+    line = step < course.steps.size() ? course.steps[step].title + "：" + course.steps[step].purpose
+                                      : std::string();
+    return line.c_str();
 }
 
 LPCSTR CourseIntro(void) {

@@ -15,9 +15,9 @@
 
 #define COURSE_ENTRY 0 /* the menu entry that lists the course */
 
-/* The list's lines for the steps: a mark (√ done, → the next step), the number, the title and
- * the standing: done and its local date, how far, or "下一步"; the steps after the next one are
- * marked "之後再學" (still startable). offset: the local time's distance from UTC in seconds. */
+/* The list's lines for the steps: the number, the title and the standing: "√ 完成" and the
+ * local date, "→" and how far (or "下一步") on the next step; the steps after it are marked
+ * "之後再學" (still startable). offset: the local time's distance from UTC in seconds. */
 std::vector<std::string> CourseMenuLines(const course_format::Course &course,
                                          const std::vector<LearnerStanding> &standings, int offset);
 /* "12/25": a time's local month and day. */
@@ -35,5 +35,8 @@ BOOL CourseStep(UINT step, LPCSTR *label, LPCSTR *command);
 UINT CourseNextStep(void);
 /* The line on how the course goes, for a learner whose record holds no run; null otherwise. */
 LPCSTR CourseIntro(void);
+/* "字根鍵位：一組一組認識字根在哪個鍵上，先看後練": a step's title and what it teaches; "" for
+ * no such step. */
+LPCSTR CourseStepPurpose(UINT step);
 
 #endif

@@ -76,6 +76,15 @@ static void SelectEntry(HWND window, UINT entry, LPARAM start) {
         PostMessageA(hList, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// The title while the course is listed: a new learner on the first step is told how the course
+// goes; otherwise the highlighted step says what it teaches.
+static LPCSTR CourseTitle(void) {
+    const LPCSTR intro = CourseIntro();
+    if (intro != nullptr && uHighlighted == CourseNextStep())
+        return intro;
+    return CourseStepPurpose(uHighlighted);
+}
+
 static void PaintMain(HWND window) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(window, &ps);
@@ -87,9 +96,8 @@ static void PaintMain(HWND window) {
     const HGDIOBJ oldFont = SelectObject(memory, hTextFont);
     UINT size;
     if (const BYTE *file = LockMenu(&size)) {
-        const LPCSTR intro = uSelected == COURSE_ENTRY ? CourseIntro() : nullptr;
         const LPCSTR title =
-            intro != nullptr ? intro : GroupTitle(file, size, MenuGroup(file, size, uSelected));
+            bCourseShown ? CourseTitle() : GroupTitle(file, size, MenuGroup(file, size, uSelected));
         TextOutA(memory, rcTitle.left, rcTitle.top, title, static_cast<int>(std::strlen(title)));
         GlobalUnlock(hMenuFile);
     }
@@ -276,6 +284,8 @@ static void InvertLine(HDC dc, UINT line) {
 }
 
 static void MoveHighlight(HWND window, UINT line) {
+    if (bCourseShown && line != uHighlighted) // the title names the highlighted step
+        InvalidateRect(hMain, &rcTitle, TRUE);
     const HDC dc = GetDC(window);
     const int oldMode = SetROP2(dc, R2_XORPEN);
     InvertLine(dc, uHighlighted);
@@ -306,6 +316,7 @@ static void ShowGroup(HWND window, UINT group) {
     if (bCourseShown) { // the course opens on the learner's next step
         uItemCount = CourseStepCount();
         uHighlighted = CourseNextStep();
+        InvalidateRect(hMain, &rcTitle, TRUE); // whose title the course gives
     } else if (uItemCount <= 1) {
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); // a single item starts at once
     }

@@ -217,10 +217,10 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
     EXPECT_FALSE(IsWindow(window_));
 }
 
-// One golden per kind of page: a program's page, the roots, the lookup of a character (with the
-// help box), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
-// the version. The pictures are guide_<name>_golden.png beside this file; a change of the pack's
-// pages needs new goldens.
+// One golden per kind of page: a program's page (with its course steps), the course page, the
+// roots, the lookup of a character (with the help box), the lookup of a code, a punctuation mark
+// (its keys, no roots), and the about page with the version. The pictures are
+// guide_<name>_golden.png beside this file; a change of the pack's pages needs new goldens.
 TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
     struct Stage {
         const char *name;
