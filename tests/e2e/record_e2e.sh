@@ -173,6 +173,23 @@ actual=$(convert "$work/record_keys.bmp" rgb:- | md5sum | cut -d' ' -f1)
     [ -z "${GOLDEN_OUT:-}" ] || cp "$work/record_keys.bmp" "${GOLDEN_OUT%.*}_keys.bmp"
     fail "the root-key lesson's chart differs from its golden ($actual); GOLDEN_OUT=FILE keeps it"
 }
+# F5: the course page, each step's standing in the fixture and the day's practice; + sets the
+# daily goal five minutes higher (as Up does), kept in the record as a state.
+"$qxdrive" --pid "$record_pid" key F5
+"$qxdrive" --pid "$record_pid" idle
+"$qxdrive" --pid "$record_pid" screenshot "$work/record_course.bmp" "$window"
+[ -n "${SCREENSHOTS:-}" ] &&
+    "$qxdrive" --pid "$record_pid" screenshot "$SCREENSHOTS/record_course.png" "$window"
+golden=$(cat "$here/record_course_golden.md5")
+actual=$(convert "$work/record_course.bmp" rgb:- | md5sum | cut -d' ' -f1)
+[ "$actual" = "$golden" ] || {
+    [ -z "${GOLDEN_OUT:-}" ] || cp "$work/record_course.bmp" "${GOLDEN_OUT%.*}_course.bmp"
+    fail "the course page differs from its golden ($actual); GOLDEN_OUT=FILE keeps it"
+}
+"$qxdrive" --pid "$record_pid" key UP
+"$qxdrive" --pid "$record_pid" idle
+tail -n 1 "$history" | grep -q $'^state\t.*\trecord\tdaily\t20$' ||
+    fail "the daily goal set on the course page: $(tail -n 1 "$history")"
 "$qxdrive" --pid "$record_pid" key F4
 wait "$record_pid" || fail "the progress window ended with $?"
 record_pid=
