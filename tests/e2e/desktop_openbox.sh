@@ -6,8 +6,8 @@
 # wide enough for its caption, and a wrong character's beep flashes the drill with the visual
 # beep on. Then on a 192-dpi screen the windows are drawn at twice their size, chosen from the
 # density by itself; and with QX_SCALE=2 on a screen too small for that the drill is still
-# placed on it. With SHOTS, the message box under openbox and the menu at 192 dpi are saved
-# there (msgbox_openbox.png, tutor_192dpi.png).
+# placed on it. With SHOTS, the menu and the message box under openbox and the menu at 192 dpi
+# are saved there (tutor_openbox.png, msgbox_openbox.png, tutor_192dpi.png).
 # Exit 77 (skipped), saying why, when Xvfb or openbox cannot start here.
 set -u
 package=$1 qxdrive=$2 shots=${3:-}
@@ -132,6 +132,13 @@ for _ in $(seq 100); do
 done
 wm_up || skip "openbox did not start: $(tail -1 "$work/openbox.log")"
 start_tutor QX_VISUAL_BELL=1
+if [ -n "$shots" ]; then # the menu as a new learner meets it, in openbox's frame
+    wait_for "tutor's menu" shown 穹鍵輸入法教學軟體
+    sleep 0.5
+    menu=$(windows_named 穹鍵輸入法教學軟體 | head -1)
+    frame=$(xwininfo -children -id "$menu" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    import -window "${frame:-$menu}" "$shots/tutor_openbox.png" || fail "no screenshot of the menu"
+fi
 open_drill
 wait_for "the drill to start" drill_running
 drill=$(drill_pid)
