@@ -354,7 +354,7 @@ class Checker {
     }
 
     // The course: a file that reads, every step's program and its goal's program in the folder,
-    // the practice texts its rules name among the pack's, and the units of a reach rule over
+    // the practice texts its speed rules name among the pack's, and the units of a reach rule over
     // the root-key lesson the groups of [KEYS], in their order.
     void check_course(const std::string &name, std::map<std::string, Section> &ini) {
         const auto bytes = load(name, true);
@@ -373,10 +373,10 @@ class Checker {
             check_program(name, step.command);
             if (course_format::CommandProgram(step.command) != step.goal.program)
                 check_program(name, step.goal.program);
-            const bool ownText = step.goal.kind == course_format::GoalKind::speed &&
-                                 !step.goal.text.empty() &&
-                                 step.command.find(step.goal.text) != std::string::npos;
-            if (ownText && find(step.goal.text).empty())
+            // A speed step's text is the pack's; the error book's text is the learner's own.
+            const bool packText =
+                step.goal.kind == course_format::GoalKind::speed && !step.goal.text.empty();
+            if (packText && find(step.goal.text).empty())
                 error(name, id + "the practice text " + step.goal.text + " is not in the folder");
             if (step.goal.kind != course_format::GoalKind::reach || step.goal.program != "keys" ||
                 ini.count("KEYS") == 0)
