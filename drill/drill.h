@@ -23,9 +23,9 @@ LPCSTR DrillHandBack(LPCSTR commandLine);
 
 struct DrillRun;
 struct DrillGrid;
-struct DrillRecord;
+struct DrillSettings;
 
 // The run, the grid and the record as the window procedure holds them, read-only.
 const DrillRun &DrillCurrentRun();
 const DrillGrid &DrillCurrentGrid();
-const DrillRecord &DrillCurrentRecord();
+const DrillSettings &DrillCurrentSettings();

@@ -77,13 +77,3 @@ void FreeGuideConfig(GuideConfig *config) {
         GlobalFree(config->mainPicture);
     config->mainPicture = nullptr;
 }
-
-HFONT CreateGuideFont(LPCSTR face, int height) {
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    font.lfHeight = height;
-    font.lfWidth = height / 2;
-    return CreateFontIndirectA(&font);
-}

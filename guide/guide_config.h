@@ -28,6 +28,3 @@ BOOL ReadGuideConfig(LPCSTR iniPath, GuideConfig *config, LPSTR failure, int fai
 
 // Frees the picture.
 void FreeGuideConfig(GuideConfig *config);
-
-// A font with the attributes of the fixed-pitch system font and the given face and height.
-HFONT CreateGuideFont(LPCSTR face, int height);

@@ -3,6 +3,7 @@
  */
 
 #include "guide_screen.h"
+#include "character_numbering.h"
 
 #include "character_numbering.h"
 #include "qxshare.h"
@@ -69,7 +70,7 @@ void FillBox(HDC dc, const RECT &box, COLORREF face, COLORREF frame) {
 // a run of other ASCII (a word).
 int PieceLength(LPCSTR text) {
     const auto b = static_cast<BYTE>(text[0]);
-    if (b >= 0x81)
+    if (qxnumbering::IsLeadByte(b))
         return text[1] != '\0' ? 2 : 1;
     if (b == ' ')
         return 1;

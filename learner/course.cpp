@@ -5,9 +5,10 @@
 
 #include "learner_course.h"
 
-#include "learner_text.h"
+#include "character_numbering.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -24,7 +25,7 @@ constexpr std::int64_t kDay = 86400;
 std::string FileName(const std::string &path) {
     size_t start = 0;
     for (size_t i = 0; i < path.size(); ++i) {
-        if (LearnerIsBig5Lead(path[i]) && i + 1 < path.size())
+        if (qxnumbering::IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
             ++i;
         else if (path[i] == '/' || path[i] == '\\')
             start = i + 1;
@@ -53,15 +54,11 @@ bool RunOfGoal(const LearnerRun &run, const cf::Goal &goal, const OtherTexts &ot
                         [&](const std::string &text) { return SameName(name, text); });
 }
 
-// The entries a step's rule reads: after from, up to and with until.
-struct Span {
-    std::int64_t from; // exclusive
-    std::int64_t until;
-    bool holds(std::int64_t when) const { return when > from && when <= until; }
-};
-
+// What a rule makes of the history: when it first held (0 while it never has) and how far it
+// has come after the last entry. Each rule reads its entries once, in the file's order, which is
+// the order of their times (the record is appended to as runs end).
 struct Evaluation {
-    bool met = false;
+    std::int64_t done = 0;
     std::string progress;
 };
 
@@ -71,64 +68,87 @@ std::string Format(const char *form, long a, long b = 0) {
     return text;
 }
 
-Evaluation Reach(const cf::Goal &goal, const LearnerHistory &h, Span span,
+Evaluation Reach(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
                  const OtherTexts &others) {
+    Evaluation e;
     long best = -1;
+    const auto last = static_cast<long>(goal.units.size()) - 1;
     for (const LearnerRun &run : h.runs) {
-        if (!span.holds(run.when) || !RunOfGoal(run, goal, others))
+        if (run.when <= from || !RunOfGoal(run, goal, others))
             continue;
         const auto unit = std::find(goal.units.begin(), goal.units.end(), run.text);
         if (unit != goal.units.end())
             best = std::max(best, static_cast<long>(unit - goal.units.begin()));
+        if (best == last && e.done == 0)
+            e.done = run.when;
     }
-    const auto units = static_cast<long>(goal.units.size());
-    return {best == units - 1, goal.noun + Format(" %ld/%ld", best + 1, units)};
+    e.progress = goal.noun + Format(" %ld/%ld", best + 1, last + 1);
+    return e;
 }
 
-Evaluation Each(const cf::Goal &goal, const LearnerHistory &h, Span span,
+Evaluation Each(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
                 const OtherTexts &others) {
     std::map<std::int64_t, std::string> unitAt; // a run's time: its unit
     for (const LearnerRun &run : h.runs)
-        if (span.holds(run.when) && RunOfGoal(run, goal, others))
+        if (run.when > from && RunOfGoal(run, goal, others))
             unitAt[run.when] = run.text;
-    std::map<std::string, std::vector<bool>> answers;
-    for (const LearnerAnswer &a : h.answers) {
-        if (a.program != goal.program || !span.holds(a.when))
-            continue;
-        const auto unit = unitAt.find(a.when);
-        if (unit != unitAt.end())
-            answers[unit->second].push_back(a.right);
-    }
+    struct Unit {
+        std::deque<bool> last; // the last answers, at most the window
+        int right = 0;         // right among them
+        bool good = false;
+    };
+    std::map<std::string, Unit> units;
+    Evaluation e;
     long good = 0;
-    for (const auto &[unit, rights] : answers) {
-        if (rights.size() < static_cast<size_t>(goal.window))
+    for (const LearnerAnswer &a : h.answers) {
+        if (a.program != goal.program || a.when <= from)
             continue;
-        const auto right = std::count(rights.end() - goal.window, rights.end(), true);
-        good += right >= goal.right;
+        const auto at = unitAt.find(a.when);
+        if (at == unitAt.end())
+            continue;
+        Unit &u = units[at->second];
+        u.last.push_back(a.right);
+        u.right += a.right;
+        if (u.last.size() > static_cast<size_t>(goal.window)) {
+            u.right -= u.last.front();
+            u.last.pop_front();
+        }
+        const bool now = u.last.size() == static_cast<size_t>(goal.window) && u.right >= goal.right;
+        good += static_cast<long>(now) - static_cast<long>(u.good);
+        u.good = now;
+        if (good >= goal.count && e.done == 0)
+            e.done = a.when;
     }
-    return {good >= goal.count, goal.noun + Format(" %ld/%ld", good, goal.count)};
+    e.progress = goal.noun + Format(" %ld/%ld", good, goal.count);
+    return e;
 }
 
-Evaluation Learned(const cf::Goal &goal, const LearnerHistory &h, Span span, const OtherTexts &) {
+Evaluation Learned(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
+                   const OtherTexts &) {
     std::map<std::string, int> cleanInRow; // an item: its clean answers since its last unclean
+    Evaluation e;
+    long learned = 0;
     for (const LearnerAnswer &a : h.answers) {
-        if (a.program != goal.program || !span.holds(a.when))
+        if (a.program != goal.program || a.when <= from)
             continue;
         int &row = cleanInRow[a.item];
+        const bool was = row >= cf::kLearnedTurns;
         row = a.right && a.hints == 0 ? row + 1 : 0;
+        learned += static_cast<long>(row >= cf::kLearnedTurns) - static_cast<long>(was);
+        if (learned >= goal.count && e.done == 0)
+            e.done = a.when;
     }
-    const auto learned = std::count_if(cleanInRow.begin(), cleanInRow.end(), [](const auto &kv) {
-        return kv.second >= cf::kLearnedTurns;
-    });
-    return {learned >= goal.count, Format("已學會 %ld 字", static_cast<long>(learned))};
+    e.progress = Format("已學會 %ld 字", learned);
+    return e;
 }
 
-Evaluation Speed(const cf::Goal &goal, const LearnerHistory &h, Span span,
+Evaluation Speed(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
                  const OtherTexts &others) {
+    Evaluation e;
     long good = 0;
     double best = 0;
     for (const LearnerRun &run : h.runs) {
-        if (!span.holds(run.when) || !RunOfGoal(run, goal, others))
+        if (run.when <= from || !RunOfGoal(run, goal, others))
             continue;
         const int typed = run.right + run.misses;
         const bool accurate = typed > 0 && run.right * 100 >= goal.accuracy * typed;
@@ -136,42 +156,58 @@ Evaluation Speed(const cf::Goal &goal, const LearnerHistory &h, Span span,
             best = std::max(best, run.speed);
             good += run.speed >= goal.speed;
         }
+        if (good >= goal.count && e.done == 0)
+            e.done = run.when;
     }
     if (goal.count == 1)
-        return {good >= 1, good >= 1 ? Format("已練完", 0) : Format("還沒達到", 0)};
-    return {good >= goal.count, Format("達標 %ld/%ld 次", good, goal.count) +
-                                    Format("，最快 %ld 字/分", static_cast<long>(best + 0.5))};
+        e.progress = good >= 1 ? "已練完" : "還沒達到";
+    else
+        e.progress = Format("達標 %ld/%ld 次", good, goal.count) +
+                     Format("，最快 %ld 字/分", static_cast<long>(best + 0.5));
+    return e;
 }
 
-Evaluation Book(const cf::Goal &goal, const LearnerHistory &h, Span span,
-                const OtherTexts &others) {
-    const bool practised = std::any_of(h.runs.begin(), h.runs.end(), [&](const LearnerRun &run) {
-        return span.holds(run.when) && RunOfGoal(run, goal, others);
-    });
-    LearnerHistory until; // the book as it stood at until
+// The error book as it stood at until: its misses and clean entries up to then.
+size_t BookSizeAt(const LearnerHistory &h, std::int64_t until) {
+    LearnerHistory before;
     for (const LearnerMiss &m : h.misses)
-        if (m.when <= span.until)
-            until.misses.push_back(m);
+        if (m.when <= until)
+            before.misses.push_back(m);
     for (const LearnerClean &c : h.cleans)
-        if (c.when <= span.until)
-            until.cleans.push_back(c);
-    const auto left = static_cast<long>(LearnerErrorBook(until).size());
-    return {practised && left <= goal.most, Format("錯字本 %ld 字", left)};
+        if (c.when <= until)
+            before.cleans.push_back(c);
+    return LearnerErrorBook(before).size();
 }
 
-Evaluation Evaluate(const cf::Goal &goal, const LearnerHistory &h, Span span,
+Evaluation Book(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
+                const OtherTexts &others) {
+    Evaluation e;
+    // Looked at only where the book's text was practised: few runs among all.
+    for (const LearnerRun &run : h.runs) {
+        if (run.when <= from || !RunOfGoal(run, goal, others))
+            continue;
+        if (BookSizeAt(h, run.when) <= static_cast<size_t>(goal.most)) {
+            e.done = run.when;
+            break;
+        }
+    }
+    e.progress = Format("錯字本 %ld 字", static_cast<long>(LearnerErrorBook(h).size()));
+    return e;
+}
+
+Evaluation Evaluate(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
                     const OtherTexts &others) {
     switch (goal.kind) {
     case cf::GoalKind::reach:
-        return Reach(goal, h, span, others);
+        return Reach(goal, h, from, others);
     case cf::GoalKind::each:
-        return Each(goal, h, span, others);
+        return Each(goal, h, from, others);
     case cf::GoalKind::learned:
-        return Learned(goal, h, span, others);
+        return Learned(goal, h, from, others);
     case cf::GoalKind::speed:
-        return Speed(goal, h, span, others);
+        return Speed(goal, h, from, others);
     case cf::GoalKind::book:
-        return Book(goal, h, span, others);
+        return Book(goal, h, from, others);
     }
     return {};
 }
@@ -218,28 +254,59 @@ std::vector<LearnerStanding> LearnerStandings(const course_format::Course &cours
             if (step.goal.program == goal.program && !step.goal.text.empty())
                 others.push_back(step.goal.text);
         LearnerStanding &s = standings[i];
-        std::vector<std::int64_t> times; // the step's runs, in time order
+        if (from == kNever)
+            continue;
         for (const LearnerRun &run : history.runs) {
-            if (run.when > from && from != kNever && RunOfGoal(run, goal, others)) {
-                times.push_back(run.when);
+            if (run.when > from && RunOfGoal(run, goal, others)) {
+                s.begun = s.begun == 0 ? run.when : std::min(s.begun, run.when);
                 s.seconds += run.seconds;
             }
         }
-        if (times.empty())
+        if (s.begun == 0)
             continue;
-        std::sort(times.begin(), times.end());
-        s.begun = times.front();
-        s.state = LearnerStepState::underWay;
-        for (const std::int64_t t : times) {
-            if (Evaluate(goal, history, {from, t}, others).met) {
-                s.done = t;
-                s.state = LearnerStepState::done;
-                break;
-            }
-        }
-        s.progress = Evaluate(goal, history, {from, kNever}, others).progress;
+        const Evaluation e = Evaluate(goal, history, from, others);
+        s.state = e.done != 0 ? LearnerStepState::done : LearnerStepState::underWay;
+        s.done = e.done;
+        s.progress = e.progress;
     }
     return standings;
+}
+
+LearnerHistory LearnerReadForCourse(const std::string &path, const course_format::Course &course) {
+    std::set<std::string> programs, answered;
+    bool book = false;
+    for (const cf::Step &step : course.steps) {
+        programs.insert(step.goal.program);
+        if (step.goal.kind == cf::GoalKind::each || step.goal.kind == cf::GoalKind::learned)
+            answered.insert(step.goal.program);
+        book |= step.goal.kind == cf::GoalKind::book;
+    }
+    LearnerHistory h;
+    LearnerSink sink;
+    sink.run = [&](LearnerRun &&run) { h.runs.push_back(std::move(run)); };
+    sink.miss = [&](LearnerMiss &&miss) {
+        if (book)
+            h.misses.push_back(std::move(miss));
+    };
+    sink.answer = [&](LearnerAnswer &&answer) {
+        if (answered.count(answer.program) != 0)
+            h.answers.push_back(std::move(answer));
+    };
+    sink.clean = [&](LearnerClean &&clean) {
+        if (book)
+            h.cleans.push_back(std::move(clean));
+    };
+    sink.state = [&](LearnerState &&state) {
+        if (state.name == kLearnerDailyState)
+            h.states.push_back(std::move(state));
+    };
+    const LearnerHistory read = LearnerScan(path, sink);
+    h.found = read.found;
+    h.readFailed = read.readFailed;
+    h.version = read.version;
+    h.damaged = read.damaged;
+    h.notUnderstood = read.notUnderstood;
+    return h;
 }
 
 size_t LearnerNextStep(const std::vector<LearnerStanding> &standings) {

@@ -9,6 +9,11 @@
  *                         each step's standing, in the course's order: not begun, under way
  *                         (with how far, in words) or done (with the time its goal was first
  *                         reached; a step once done stays done).
+ *   LearnerReadForCourse(path, course)
+ *                         the history as far as the course's rules and the daily practice read
+ *                         it: every run, the answers of the lessons whose rules count answers,
+ *                         the misses and clean entries when a rule reads the error book, the
+ *                         daily goal's states. Streamed, so a long record is never held whole.
  *   LearnerNextStep(standings)
  *                         the first step not done; the last step when every one is.
  *   LearnerDaily(history, now, offset)
@@ -49,6 +54,7 @@ constexpr char kLearnerDailyState[] = "daily"; // the state entry that sets it (
 course_format::Course LearnerReadCourse(const std::string &path, std::string *error);
 std::vector<LearnerStanding> LearnerStandings(const course_format::Course &course,
                                               const LearnerHistory &history);
+LearnerHistory LearnerReadForCourse(const std::string &path, const course_format::Course &course);
 size_t LearnerNextStep(const std::vector<LearnerStanding> &standings);
 LearnerDailyPractice LearnerDaily(const LearnerHistory &history, std::int64_t now, int offset);
 

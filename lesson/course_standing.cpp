@@ -2,6 +2,7 @@
 
 #include "course_standing.h"
 
+#include "character_numbering.h"
 #include "lesson_settings.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace cf = course_format;
 std::string FileName(LPCSTR path) {
     const char *start = path;
     for (const char *p = path; *p != '\0'; ++p) {
-        if (static_cast<unsigned char>(*p) >= 0x81 && p[1] != '\0')
+        if (qxnumbering::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0')
             ++p;
         else if (*p == '/' || *p == '\\')
             start = p + 1;
@@ -28,9 +29,9 @@ bool SameName(const std::string &a, const std::string &b) {
                                               [&](char x, char y) { return up(x) == up(y); });
 }
 
-LearnerHistory ReadHistory() {
+LearnerHistory ReadHistory(const course_format::Course &course) {
     const std::string path = LearnerHistoryPath();
-    return path.empty() ? LearnerHistory{} : LearnerRead(path);
+    return path.empty() ? LearnerHistory{} : LearnerReadForCourse(path, course);
 }
 
 } // namespace
@@ -70,7 +71,8 @@ LessonCourse LessonCourseBefore(LPCSTR program, LPCSTR textName) {
     if (file[0] == '\0')
         return before;
     before.course = LearnerReadCourse(file, nullptr);
-    const std::vector<LearnerStanding> standings = LearnerStandings(before.course, ReadHistory());
+    const std::vector<LearnerStanding> standings =
+        LearnerStandings(before.course, ReadHistory(before.course));
     before.step = LessonCourseStep(before.course, standings, program, textName);
     before.doneBefore = before.step >= 0 &&
                         standings[static_cast<size_t>(before.step)].state == LearnerStepState::done;
@@ -98,5 +100,5 @@ std::string LessonCourseLine(const LessonCourse &before,
 std::string LessonCourseLineNow(const LessonCourse &before) {
     if (before.step < 0)
         return {};
-    return LessonCourseLine(before, LearnerStandings(before.course, ReadHistory()));
+    return LessonCourseLine(before, LearnerStandings(before.course, ReadHistory(before.course)));
 }

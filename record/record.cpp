@@ -12,12 +12,16 @@
 #include "record_practice.h"
 #include "record_screen.h"
 
+#include "hand_back.h"
 #include "learner_figures.h"
+#include "lesson_font.h"
 #include "lesson_help.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #define CMD_RELOAD 11   // reads the history again and composes the back buffer
 #define CMD_EXPORT 12   // the save dialog, then the history as CSV
@@ -28,11 +32,11 @@ static const char szTitle[] = "學 習 記 錄";
 static const char szBookSwitch[] = "-book"; // before any tail: the error book's practice only
 
 static RecordConfig config;          // [RECORD]: picture, boxes, positions
-static LearnerHistory history;       // the learner's record as last read
+static LearnerDigest digest;         // the learner's record as last read
 static RecordFigures figures;        // what the window shows of it
 static RecordScreen screen;          // back buffer, keyboard picture and its keys
 static HFONT textFont;               // every text of the window
-static char ownTail[32];             // " /M:<handle>" of this window, for the drill it starts
+static std::string ownTail;          // " /M:<handle>" of this window, for the drill it starts
 static int chartLesson;              // the lesson charted, in kRecordLessons
 static course_format::Course course; // the pack's course ([MAIN] CourseFile), maybe none
 static RecordCourse coursePage;      // what the course page shows of the history
@@ -54,15 +58,9 @@ static BOOL StartUp(HWND hwnd) {
         MessageBoxA(hwnd, text, szTitle, MB_OK);
         return FALSE;
     }
-    std::snprintf(ownTail, sizeof ownTail, " /M:%ld",
-                  static_cast<long>(reinterpret_cast<LONG_PTR>(hwnd)));
+    ownTail = HandBackTail(hwnd);
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strcpy(font.lfFaceName, "細明體");
-    font.lfHeight = config.fontSize;
-    font.lfWidth = config.fontSize / 2;
-    textFont = CreateFontIndirectA(&font);
+    textFont = CreateLessonFont("細明體", config.fontSize);
     char courseFile[100] = "";
     GetPrivateProfileStringA("MAIN", "CourseFile", "", courseFile, sizeof courseFile, iniPath);
     course =
@@ -108,14 +106,17 @@ static void MoveDailyGoal(HWND hwnd, bool up) {
 }
 
 static void Reload(HWND hwnd) {
-    history = LearnerRead(LearnerHistoryPath());
-    figures = ComputeRecordFigures(history, LearnerNow(), LocalOffset(), chartLesson);
-    coursePage = ComputeRecordCourse(course, history, LearnerNow(), LocalOffset());
+    digest = LearnerDigest{}; // the last reading goes before the next is made
+    digest = ReadRecordDigest(LearnerHistoryPath(), LearnerNow(), LocalOffset());
+    figures = ComputeRecordFigures(digest, chartLesson);
+    // The course's goals replay the history as far as they read it, then let it go.
+    coursePage = ComputeRecordCourse(course, LearnerReadForCourse(LearnerHistoryPath(), course),
+                                     LearnerNow(), LocalOffset());
     Compose(hwnd);
 }
 
 static void Chart(HWND hwnd) {
-    ChartRecordLesson(history, LocalOffset(), chartLesson, &figures);
+    ChartRecordLesson(digest, chartLesson, &figures);
     Compose(hwnd);
 }
 
@@ -126,7 +127,7 @@ static void ChartLesson(HWND hwnd, int step) {
 }
 
 static void Practice(HWND hwnd) {
-    if (StartBookPractice(hwnd, history, config.knownFile, ownTail))
+    if (StartBookPractice(hwnd, digest.book, config.knownFile, ownTail.c_str()))
         ShowWindow(hwnd, SW_HIDE); // the drill shows it again when it ends
 }
 
@@ -172,11 +173,10 @@ static void Paint(HWND hwnd) {
 }
 
 static void Destroy() {
+    digest = LearnerDigest{};
     FreeRecordScreen(&screen);
     FreeRecordConfig(&config);
-    if (textFont != nullptr)
-        DeleteObject(textFont);
-    textFont = nullptr;
+    DeleteLessonFonts({&textFont});
     PostQuitMessage(0);
 }
 
@@ -212,7 +212,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             Chart(hwnd);
             return 0;
         case CMD_EXPORT:
-            ExportHistory(hwnd, history, LocalOffset());
+            ExportHistory(hwnd, LocalOffset());
             return 0;
         case CMD_PRACTICE:
             Practice(hwnd);
@@ -236,14 +236,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 BOOL RegisterRecordClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = RecordWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, RecordWndProc, szTitle);
 }
 
 HWND CreateRecordWindow(int showCommand) {
@@ -260,7 +253,8 @@ static BOOL BookOnly(LPCSTR handBack) {
     if (LessonConfigPath(iniPath, sizeof iniPath))
         ReadKnownFile(iniPath, knownFile, sizeof knownFile);
     const std::string tail = std::string(" /M:") + (handBack != nullptr ? handBack : "0");
-    return StartBookPractice(nullptr, LearnerRead(LearnerHistoryPath()), knownFile, tail.c_str());
+    return StartBookPractice(nullptr, LearnerReadErrorBook(LearnerHistoryPath()), knownFile,
+                             tail.c_str());
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
@@ -270,21 +264,18 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow
                           (szCmdLine[switchLength] == '\0' || szCmdLine[switchLength] == ' ');
     const char *line =
         bookOnly ? szCmdLine + switchLength + (szCmdLine[switchLength] == ' ') : szCmdLine;
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack = line[0] == '/' && std::strlen(line) >= 3 ? line + 3 : nullptr;
+    const LPCSTR handBack = HandBackText(line); // the window to show again at the end
     if (bookOnly) {
         if (!BookOnly(handBack))
             ReturnMainWindow(handBack); // nothing started: back to the menu at once
         return 0;
     }
-    MSG msg{};
     RegisterRecordClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateRecordWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
+}
+
+const RecordFigures &RecordCurrentFigures() {
+    return figures;
 }

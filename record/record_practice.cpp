@@ -55,9 +55,8 @@ std::string BookTextPath() {
     return folder.empty() ? folder : folder + QX_PATH_SEPARATOR_TEXT "錯字練習.TXT";
 }
 
-BOOL StartBookPractice(HWND owner, const LearnerHistory &history, LPCSTR knownFile,
+BOOL StartBookPractice(HWND owner, const std::vector<LearnerBookEntry> &book, LPCSTR knownFile,
                        LPCSTR handBack) {
-    const std::vector<LearnerBookEntry> book = LearnerErrorBook(history);
     if (book.empty()) {
         MessageBoxA(owner, "錯字本裡還沒有字：在快手訓練中打錯的字會記在這裡，練對三次後就會移出。",
                     kCaption, MB_ICONINFORMATION | MB_OK);
@@ -76,12 +75,14 @@ BOOL StartBookPractice(HWND owner, const LearnerHistory &history, LPCSTR knownFi
     return FALSE;
 }
 
-void ExportHistory(HWND owner, const LearnerHistory &history, int offset) {
+void ExportHistory(HWND owner, int offset) {
     char path[MAX_PATH] = "學習記錄.csv";
     static const char filter[] = "CSV 試算表 (*.csv)\0*.csv\0所有檔案 (*.*)\0*.*\0";
     if (!PopFileSaveDlg(owner, path, "匯出學習記錄", filter))
         return;
-    if (LearnerWriteCsv(path, history, offset))
+    // The whole history is held only while it is written out.
+    const LearnerHistory history = LearnerRead(LearnerHistoryPath());
+    if (!history.readFailed && LearnerWriteCsv(path, history, offset))
         MessageBoxA(owner, "學習記錄已匯出，可用試算表軟體開啟（UTF-8 編碼）。", kCaption,
                     MB_ICONINFORMATION | MB_OK);
     else

@@ -60,13 +60,11 @@ BOOL ReadSplitSource(LPCSTR path, std::vector<WORD> *characters) {
 
 LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
     *config = SplitConfig{};
-    GetPrivateProfileStringA(kSection, "HLPfile", "", config->helpCommand, kSplitHelpValueSize,
-                             iniPath);
     LessonSection reader{kSection, iniPath, {}};
-    if (!reader.Picture("MainFile", &config->mainPicture))
-        return "MainFile";
-    if (!reader.Picture("EndFile", &config->endPicture))
-        return "EndFile";
+    reader.HelpCommand(config->helpCommand, kSplitHelpValueSize);
+    if (LPCSTR failed =
+            reader.Pictures({{"MainFile", &config->mainPicture}, {"EndFile", &config->endPicture}}))
+        return failed;
     static_assert(sizeof config->textFile == kLessonValueSize, "a value and its NUL fit");
     std::memcpy(config->textFile, reader.String("TextFile"), kLessonValueSize);
     if (!ReadSplitSource(config->textFile, &config->source) || config->source.empty())
@@ -107,9 +105,5 @@ LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
 }
 
 void FreeSplitConfig(SplitConfig *config) {
-    for (HGLOBAL *block : {&config->mainPicture, &config->endPicture}) {
-        if (*block != nullptr)
-            GlobalFree(*block);
-        *block = nullptr;
-    }
+    FreeLessonBlocks({&config->mainPicture, &config->endPicture});
 }

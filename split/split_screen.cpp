@@ -246,18 +246,7 @@ void DrawOutlineGlyph(HDC dc, int x, int y, WORD rootChar, int scale, COLORREF c
 
 void ResizeSplitScreen(HWND window, SplitScreen *screen, const SplitConfig &config, int width,
                        int height) {
-    for (HBITMAP *bitmap : {&screen->backBuffer, &screen->background})
-        if (*bitmap != nullptr)
-            DeleteObject(*bitmap);
-    const HDC windowDc = GetDC(window);
-    screen->backBuffer = CreateCompatibleBitmap(windowDc, width, height);
-    screen->background = CreateCompatibleBitmap(windowDc, width, height);
-    const HDC back = CreateCompatibleDC(windowDc);
-    ReleaseDC(window, windowDc);
-    const HGDIOBJ old = SelectObject(back, screen->background);
-    DrawDat(back, config.mainPicture, nullptr);
-    SelectObject(back, old);
-    DeleteDC(back);
+    ResizeLessonScreen(window, screen, config.mainPicture, width, height);
 }
 
 BOOL ShowSplitHelp(HWND window, SplitScreen *screen, const SplitView &view) {
@@ -283,41 +272,24 @@ void HideSplitHelp(HWND window, SplitScreen *screen) {
 }
 
 void PaintSplitScreen(HWND window, HDC dc, SplitScreen *screen, const SplitView &view) {
-    const SplitRun &run = *view.run;
-    const HDC back = CreateCompatibleDC(dc);
-    const HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ oldBack = SelectObject(back, screen->backBuffer);
-    const HGDIOBJ oldSource = SelectObject(source, screen->background);
-    BITMAP size{};
-    GetObjectA(screen->backBuffer, sizeof size, &size);
-    BitBlt(back, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, oldSource);
-    DeleteDC(source);
-
-    const int mode = SetBkMode(back, TRANSPARENT);
-    const HGDIOBJ oldFont = SelectObject(back, view.messageFont);
-    if (run.state == SplitState::finished) {
-        PaintEnd(back, view);
+    const LessonFrame frame = BeginLessonFrame(dc, *screen, view.messageFont);
+    if (view.run->state == SplitState::finished) {
+        PaintEnd(frame.dc, view);
     } else {
-        PaintCharacter(back, view);
-        PaintSlots(back, view);
-        PaintCounters(back, view);
-        PaintMessage(back, view);
+        PaintCharacter(frame.dc, view);
+        PaintSlots(frame.dc, view);
+        PaintCounters(frame.dc, view);
+        PaintMessage(frame.dc, view);
     }
-    SelectObject(back, oldFont);
-    SetBkMode(back, mode);
-    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, back, 0, 0, SRCCOPY);
-    SelectObject(back, oldBack);
-    DeleteDC(back);
+    EndLessonFrame(dc, frame);
     if (screen->helpShown)
         ShowSplitHelp(window, screen, view);
 }
 
 void FreeSplitScreen(SplitScreen *screen) {
-    for (HBITMAP *bitmap : {&screen->backBuffer, &screen->background, &screen->help.bitmap}) {
-        if (*bitmap != nullptr)
-            DeleteObject(*bitmap);
-        *bitmap = nullptr;
-    }
+    FreeLessonScreen(screen);
+    if (screen->help.bitmap != nullptr)
+        DeleteObject(screen->help.bitmap);
+    screen->help.bitmap = nullptr;
     screen->helpShown = FALSE;
 }

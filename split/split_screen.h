@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "lesson_screen.h"
 #include "root_glyph.h"
 
 #include "split_config.h"
@@ -15,11 +16,10 @@
 
 #include "qxshare.h"
 
-struct SplitScreen {
-    HBITMAP backBuffer = nullptr; // the client area as last composed
-    HBITMAP background = nullptr; // the main picture
-    PicRecord help = {};          // what the help box covers, while it is shown
-    BOOL helpShown = FALSE;       // the help box is over the window
+// The back buffer, and the background: the main picture.
+struct SplitScreen : LessonScreen {
+    PicRecord help = {};    // what the help box covers, while it is shown
+    BOOL helpShown = FALSE; // the help box is over the window
 };
 
 // What a repaint draws.

@@ -1,6 +1,6 @@
 /*
  * menu_config.cpp - the lesson menu's configuration: the [MAIN] section of QXTUT.INI in the
- * current directory, the pictures and the menu file it names, and the help tail.
+ * current directory, and the pictures and the menu file it names.
  */
 #include "tutor.h"
 #include "course_menu.h"
@@ -60,20 +60,6 @@ BOOL LoadMenuConfig(void) {
         return FALSE;
     LoadCourseMenu(path);
     return TRUE;
-}
-
-void AppendHelpTail(HWND window) {
-    const size_t length = std::strlen(szHelpCommand);
-    if (length == 0)
-        return;
-    const auto handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(window));
-    const int tail = std::snprintf(szHelpCommand + length, sizeof szHelpCommand - length, " /M:%ld",
-                                   static_cast<long>(handle));
-    if (tail < 0 || static_cast<size_t>(tail) >= sizeof szHelpCommand - length) {
-        // Never start a command cut short: F1 beeps instead.
-        szHelpCommand[length] = '\0';
-        bHelpTooLong = TRUE;
-    }
 }
 
 void FreeMenuConfig(void) {

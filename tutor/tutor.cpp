@@ -4,6 +4,8 @@
  */
 #include "tutor.h"
 #include "course_menu.h"
+#include "hand_back.h"
+#include "lesson_font.h"
 #include "qxshare.h"
 
 #include <cstdio>
@@ -157,16 +159,12 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_CREATE: {
         hMain = window;
-        std::snprintf(szLessonTail, sizeof szLessonTail, " /M:%u",
-                      static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window) & 0xFFFF));
-        LOGFONTA font;
-        GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-        font.lfHeight = 16;
-        font.lfWidth = 8;
-        hTextFont = CreateFontIndirectA(&font);
+        std::snprintf(szLessonTail, sizeof szLessonTail, "%s", MenuLessonTail(window).c_str());
+        hTextFont = CreateLessonFont(nullptr, 16); // the system font's own face, 8 x 16
         if (!LoadMenuConfig())
             return -1; // the window is destroyed, and its destruction ends the program
-        AppendHelpTail(window);
+        // Never start a help command cut short: F1 beeps instead.
+        bHelpTooLong = !AppendHelpTail(szHelpCommand, sizeof szHelpCommand, window);
         const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
         return CreateMenuWindows(window, create->hInstance) ? 0 : -1;
     }
@@ -233,11 +231,9 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         if (hStarted != nullptr)
             CloseHandle(hStarted);
         hStarted = nullptr;
-        if (hTextFont != nullptr)
-            DeleteObject(hTextFont);
+        DeleteLessonFonts({&hTextFont});
         if (hBackBuffer != nullptr)
             DeleteObject(hBackBuffer);
-        hTextFont = nullptr;
         hBackBuffer = nullptr;
         FreeMenuConfig();
         hMain = hList = nullptr;

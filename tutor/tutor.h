@@ -24,9 +24,6 @@ BOOL ConfigPath(LPSTR path, UINT size, LPCSTR directory);
 /* Reads the help command and loads the two pictures and the menu file, stopping at the first
  * that fails. TRUE when all three loaded. */
 BOOL LoadMenuConfig(void);
-/* Appends " /M:" and the whole window handle as a signed number to a non-empty help command;
- * sets bHelpTooLong when they do not fit. */
-void AppendHelpTail(HWND window);
 /* Frees what LoadMenuConfig loaded. */
 void FreeMenuConfig(void);
 

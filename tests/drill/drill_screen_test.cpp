@@ -4,7 +4,9 @@
 
 #include "drill_hints.h"
 #include "drill_screen.h"
+#include "lesson_font.h"
 #include "drill_window_fixture.h"
+#include "support/layout_check.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,7 +77,7 @@ std::vector<std::pair<int, int>> CanvasMask(const Canvas &canvas, RECT box, DWOR
 // Text in a drill font, as the window writes it, onto a canvas.
 void CanvasText(const Canvas &canvas, LPCSTR face, int size, int x, int y, const std::string &text,
                 COLORREF colour) {
-    const HFONT font = CreateDrillFont(face, size);
+    const HFONT font = CreateLessonFont(face, size);
     const HGDIOBJ old = SelectObject(canvas.dc(), font);
     SetBkMode(canvas.dc(), TRANSPARENT);
     SetTextColor(canvas.dc(), colour);
@@ -338,6 +340,27 @@ TEST_F(DrillScreenTest, WaitingTypingAndFinishedScreens) {
     EXPECT_EQ(waiting, 0xcf5f5388d9d41c33ULL);
     EXPECT_EQ(typing, 0x5f15bb99bc4b0ce5ULL);
     EXPECT_EQ(finished, 0x28dcd2531b70343fULL); // the finish panel, taller for the course line
+}
+
+// Every text of the drill's screens reads whole: inside the window and its panel, over no other
+// text; waiting, typing and finished.
+TEST_F(DrillScreenTest, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
+    WriteText("T.TXT", MakeText(500));
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(OpenWith("T.TXT", false, "1", "1"), nullptr);
+    const auto check = [&](const char *screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    check("waiting");
+    for (int i = 0; i < 30; ++i)
+        TypeCursorCell();
+    check("typing");
+    Key(VK_F5);
+    check("finished");
+    QxTestLayoutLog(FALSE);
 }
 
 TEST_F(DrillScreenTest, MinimiseAndRestoreRebuildTheSamePicture) {

@@ -78,7 +78,7 @@ im_session() {
 im_practice() {
     cp -r "$package/." "$work/pack/"
     cd "$work/pack" || fail "no copy of the package"
-    rm -f QXDRL.REC
+    rm -f "$XDG_DATA_HOME/qxtut/QXDRL.REC"
     export QX_BACKEND=sdl QX_SCALE=1 QX_AUTOMATION=1 SDL_AUDIODRIVER=dummy
     ./tutor >"$work/tutor.out" 2>&1 &
     tutor_pid=$!
@@ -138,7 +138,7 @@ im_practice() {
     wait_until "the drill to end" 10 drill_gone
     wait_until "tutor to come back" 10 tutor_shown
     wait_until "the keyboard in tutor" 10 keyboard_in 穹鍵輸入法教學軟體
-    [ "$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')" = 1 ] || fail "record after a cancel"
+    [ "$(od -An -tu2 -j80 -N2 "$XDG_DATA_HOME/qxtut/QXDRL.REC" | tr -d ' ')" = 1 ] || fail "record after a cancel"
 
     # Right, then Left: the first entry again; four Downs and Return start the drill.
     sleep 0.3
@@ -242,7 +242,7 @@ im_practice() {
     xdotool key F4
     wait_until "the drill to end" 10 drill_gone
     wait_until "tutor to come back" 10 tutor_shown
-    start=$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')
+    start=$(od -An -tu2 -j80 -N2 "$XDG_DATA_HOME/qxtut/QXDRL.REC" | tr -d ' ')
     [ "$start" = 31 ] || fail "record start $start after 30 characters from 1"
 
     # And tutor takes keys again: F4, then Return (OK) to its question, ends it with 0.

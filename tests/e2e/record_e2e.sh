@@ -49,8 +49,9 @@ utf8() { iconv -f CP950 -t UTF-8; }
 mapfile -t chars < <(utf8 <W2000.TXT | LC_ALL=C tr -d '\000-\177' | sed 's/　//g' |
     LC_ALL=C.UTF-8 grep -o . | head -n 40)
 [ "${#chars[@]}" = 40 ] || fail "could not read the practice text"
-printf 'W2000.TXT%71s' '' | tr ' ' '\0' >QXDRL.REC
-printf '\001\000\000\000' >>QXDRL.REC # from character 1, no time limit
+mkdir -p "$XDG_DATA_HOME/qxtut"
+printf 'W2000.TXT%71s' '' | tr ' ' '\0' >"$XDG_DATA_HOME/qxtut/QXDRL.REC"
+printf '\001\000\000\000' >>"$XDG_DATA_HOME/qxtut/QXDRL.REC" # from character 1, no time limit
 
 # The drill from the menu (the fifth step of the course, entry 0): 30 characters right, a wrong
 # one before the 11th and the 21st.

@@ -4,6 +4,8 @@
 
 #include "guide_fixture.h"
 
+#include "support/layout_check.h"
+
 #include "code_lookup.h"
 
 #include <cstdint>
@@ -51,7 +53,7 @@ TEST(GuideCommandLine, NamesTheFirstPageBeforeTheHandBackTail) {
     };
     for (const Case &c : cases) {
         char page[15];
-        const char *tail = SplitGuideCommandLine(c.line, page, sizeof page);
+        const char *tail = ParseGuideCommandLine(c.line, page, sizeof page);
         EXPECT_STREQ(page, c.page) << c.line;
         if (c.tail == nullptr)
             EXPECT_EQ(tail, nullptr) << c.line;
@@ -181,6 +183,12 @@ TEST_F(Guide, PastingLooksUpTheClipboardsFirstCharacterOrItsKeys) {
     Char(0x16);
     EXPECT_EQ(GuideCurrentQuery().kind, QueryKind::keys);
     EXPECT_STREQ(GuideCurrentQuery().keys, "ZXAI");
+    // A long run of letters: the code of its first five, looked up without a beep.
+    copy(std::string(200000, 'a'));
+    QxTestClearLog();
+    Char(0x16);
+    EXPECT_STREQ(GuideCurrentQuery().keys, "AAAAA");
+    EXPECT_EQ(Log().find("beep"), std::string::npos);
     // A character without a Big5 form reaches the clipboard's Big5 as '?': the page says it is
     // not in the table instead of going back to its prompt.
     copy("?");
@@ -255,6 +263,32 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
     }
 }
 
+// Every page reads whole: inside the window and its sheet, no text over another; the lookup
+// of a character (with the help box), of a code and of a punctuation mark too.
+TEST_F(Guide, EveryPageReadsWholeWithNoTextCutOrOverAnother) {
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(Open(""), nullptr);
+    const auto check = [&](const std::string &screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        Idle();
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    for (int page = -1; page != GuideCurrentPage();) {
+        page = GuideCurrentPage();
+        check(Title());
+        Key(VK_RIGHT);
+    }
+    Ime(U8(u8"明"));
+    check("the lookup of 明");
+    for (BYTE b : {'a', 'b'})
+        Char(b);
+    check("the lookup of AB");
+    Ime(U8(u8"，"));
+    check("the lookup of ，");
+    QxTestLayoutLog(FALSE);
+}
+
 TEST_F(Guide, HandBackShowsTheStarterAgain) {
     // The hand-back is WinMain's; here the window it names is shown and made topmost.
     const HWND starter = CreateWindowExA(0, "STATIC", "starter", WS_POPUP, 0, 0, 10, 10, nullptr,
@@ -264,7 +298,7 @@ TEST_F(Guide, HandBackShowsTheStarterAgain) {
     std::snprintf(line, sizeof line, "drill /M:%ld",
                   static_cast<long>(reinterpret_cast<LONG_PTR>(starter)));
     char page[16];
-    const char *tail = SplitGuideCommandLine(line, page, sizeof page);
+    const char *tail = ParseGuideCommandLine(line, page, sizeof page);
     ASSERT_NE(Open(page), nullptr);
     EXPECT_EQ(Title(), "說明：快手訓練");
     Key(VK_F4);

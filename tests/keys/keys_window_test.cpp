@@ -4,6 +4,8 @@
 
 #include "keys_fixture.h"
 
+#include "support/layout_check.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -290,7 +292,7 @@ TEST_F(KeysRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     QxTestClearLog();
     Key(VK_F1); // no HLPfile in the default pack
     EXPECT_EQ(Count(EventLog(), "beep"), 1u);
-    EXPECT_EQ(Count(EventLog(), "winexec"), 0u);
+    EXPECT_EQ(Count(EventLog(), "createprocess"), 0u);
     EXPECT_TRUE(IsWindowVisible(window_));
     Key(VK_F4);
 
@@ -302,10 +304,16 @@ TEST_F(KeysRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     Key(VK_F1);
     EXPECT_FALSE(IsWindowVisible(window_));
     EXPECT_EQ(Count(EventLog(), "beep"), 0u);
-    EXPECT_NE(EventLog().find("winexec\ttrue --page keys /M:" +
+    EXPECT_NE(EventLog().find("createprocess\ttrue --page keys /M:" +
                               std::to_string(reinterpret_cast<LONG_PTR>(window_))),
               std::string::npos)
         << EventLog();
+    // The help program ended without handing back: the lesson sees it end and comes back.
+    for (int i = 0; i < 500 && !IsWindowVisible(window_); ++i) {
+        usleep(10'000);
+        Idle();
+    }
+    EXPECT_TRUE(IsWindowVisible(window_));
 }
 
 TEST_F(KeysRunTest, ARecordThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
@@ -335,6 +343,26 @@ TEST_F(KeysRunTest, ANewSessionStartsFromTheLearnersRecord) {
     EXPECT_EQ(lesson.stats[1].answers, 10);
     EXPECT_TRUE(lesson.stats[1].confidentOnce);
     EXPECT_EQ(lesson.stats[2].answers, 0);
+}
+
+// Every text of the lesson's screens reads whole: inside the window and its panel, over no
+// other text; asking, after a wrong key (with its message), and at the run's end.
+TEST_F(KeysRunTest, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(Open(), nullptr);
+    const auto check = [&](const char *screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        Idle();
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    check("asking");
+    AnswerWrong();
+    check("after a wrong key");
+    Key(VK_F5);
+    ASSERT_EQ(KeysCurrentRun().state, KeysState::finished);
+    check("the run's end");
+    QxTestLayoutLog(FALSE);
 }
 
 } // namespace

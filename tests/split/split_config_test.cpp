@@ -23,6 +23,8 @@ TEST_F(SplitConfigWindow, AMissingOrBrokenKeyIsReportedByName) {
         {"TextFile", "NOCHARS.TXT", u8""}, // a text without one character of roots
         {"CharPos", "104", u8""},
         {"SlotPos", "100,", u8""},
+        {"SlotPos", "2147483600,262", u8""}, // off every screen: drawing it would overflow
+        {"CharPos", "104,-2147483648", u8""},
         {"MissPos", nullptr, u8""},
         {"CharFace", "0123456789012345678901234567890123", u8""},
         {"CharSize", "8", u8""},

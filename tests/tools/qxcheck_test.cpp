@@ -97,9 +97,9 @@ TEST(DrillNumbers, ParseAsTheDrillDoes) {
 
 namespace {
 
-// The help program's section and the root groups in a copy of the default pack, broken one way
-// at a time.
-TEST(PackageCheck, ChecksTheHelpSectionItsPagesAndTheRootGroups) {
+// The help program's section, the root groups and the lessons' places in a copy of the default
+// pack, broken one way at a time.
+TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / "qxcheck-guide";
     fs::remove_all(folder);
@@ -119,6 +119,14 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesAndTheRootGroups) {
         {"Groups=5", "Groups=17", "QXTUT.INI", "[KEYS] Groups is not 1 to 16", false},
         {"Groups=5", "Groups=6\r\nGroup6=x,3", "QXTUT.INI",
          "[KEYS] Group6 holds root 3, which an earlier group holds", false},
+        // places a lesson refuses: off its window, near int's end, missing
+        {"ChartBox=24,70,416,258", "ChartBox=24,70,2147483647,258", "QXTUT.INI",
+         "[RECORD] ChartBox is not", false},
+        {"ExportBox=480,340,616,372", "ExportBox=480,340,470,372", "QXTUT.INI",
+         "[RECORD] ExportBox is not", false},
+        {"SlotPos=100,262", "SlotPos=2147483600,262", "QXTUT.INI", "[SPLIT] SlotPos is not", false},
+        {"SlowPos=48,152", "SlowPos=-48,152", "QXTUT.INI", "[KEYS] SlowPos is not", false},
+        {"WeekPos=436,58", "", "QXTUT.INI", "[RECORD] WeekPos is not", false},
     };
     for (const auto &c : cases) {
         std::string changed = ini;
