@@ -305,7 +305,3 @@ const GuideQuery &GuideCurrentQuery() {
 const CodeIndex &GuideCurrentIndex() {
     return codeIndex;
 }
-
-const GuideConfig &GuideCurrentConfig() {
-    return config;
-}

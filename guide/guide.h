@@ -23,4 +23,3 @@ LRESULT CALLBACK GuideWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 int GuideCurrentPage();
 const GuideQuery &GuideCurrentQuery();
 const CodeIndex &GuideCurrentIndex();
-const GuideConfig &GuideCurrentConfig();

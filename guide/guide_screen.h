@@ -29,11 +29,12 @@ struct GuideView {
     HFONT listFont;  // the characters of a code
 };
 
-// The tab strip: page i's tab spans [TabLeft(i), TabLeft(i + 1)) between kTabTop and kTabBottom,
-// each tab as wide as its title asks, the strip shared out among them.
+// The tab strip: page i's tab spans [TabLeft(i), TabLeft(i + 1)) between kTabTop and kTabBottom;
+// each tab's share of the strip goes with the length of its title, so that more pages still
+// leave every title room.
 constexpr int kTabTop = 52;
 constexpr int kTabBottom = 74;
-int TabLeft(const GuidePages &pages, int page);
+int TabLeft(int page, const GuidePages &pages);
 // The page whose tab holds the point; -1 for none.
 int TabAt(int x, int y, const GuidePages &pages);
 

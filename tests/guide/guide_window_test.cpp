@@ -213,9 +213,10 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
     EXPECT_EQ(GuideCurrentPage(), 2);
     Key(VK_PRIOR);
     EXPECT_EQ(GuideCurrentPage(), 1);
-    const GuidePages &pages = GuideCurrentConfig().pages;
-    const int count = static_cast<int>(pages.pages.size());
-    QxTestClick(window_, (TabLeft(pages, count - 1) + TabLeft(pages, count)) / 2, kTabTop + 8);
+    GuidePages pages;
+    ASSERT_TRUE(LoadGuidePages("GUIDE.HLP", &pages));
+    const int last = static_cast<int>(pages.pages.size()) - 1;
+    QxTestClick(window_, (TabLeft(last, pages) + TabLeft(last + 1, pages)) / 2, kTabTop + 8);
     Idle();
     EXPECT_EQ(Title(), "說明：關於");
     Key(VK_RIGHT); // the last page stays
@@ -226,9 +227,10 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
 }
 
 // One golden per kind of page: a program's page (with its course steps), the course page, the
-// roots, the lookup of a character (with the help box), the lookup of a code, a punctuation mark
-// (its keys, no roots), and the about page with the version. The pictures are
-// guide_<name>_golden.png beside this file; a change of the pack's pages needs new goldens.
+// roots, the lookup of a character (with the help box and its parts as the rules lesson takes
+// them), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
+// the version. The pictures are guide_<name>_golden.png beside this file; a change of the pack's
+// pages needs new goldens.
 TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
     struct Stage {
         const char *name;
@@ -237,13 +239,13 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
         const char *keys;   // typed as root keys
         uint64_t hash;
     } stages[] = {
-        {"drill", "drill", nullptr, nullptr, 0x1ca855e9e9d5f88cULL},
-        {"course", "course", nullptr, nullptr, 0x20ea5dd338fd3b73ULL},
-        {"roots", "roots", nullptr, nullptr, 0x4ba4affa2854751fULL},
-        {"lookup", "lookup", u8"明", nullptr, 0x364b5623886a157ULL},
-        {"code", "lookup", nullptr, "a", 0xfe8441655cdb061bULL},
-        {"punctuation", "lookup", u8"，", nullptr, 0x9e25d5c493d8b80bULL},
-        {"about", "about", nullptr, nullptr, 0x909088bc45ace07fULL},
+        {"drill", "drill", nullptr, nullptr, 0x9b15c2f949ade54ULL},
+        {"course", "course", nullptr, nullptr, 0x8aa078ee0695062fULL},
+        {"roots", "roots", nullptr, nullptr, 0xd82ebc58b1ec3d5ULL},
+        {"lookup", "lookup", u8"明", nullptr, 0xf2a6b8ecc0be5ed2ULL},
+        {"code", "lookup", nullptr, "a", 0x4d454d05c021a1d3ULL},
+        {"punctuation", "lookup", u8"，", nullptr, 0x4610d48e9c282943ULL},
+        {"about", "about", nullptr, nullptr, 0x684283b12e1917eaULL},
     };
     for (const Stage &s : stages) {
         ASSERT_NE(Open(s.page), nullptr);
