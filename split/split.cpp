@@ -13,6 +13,7 @@
 #include "split_run.h"
 #include "split_screen.h"
 
+#include "course_standing.h"
 #include "hand_back.h"
 #include "key_filter.h"
 #include "learner_figures.h"
@@ -95,7 +96,10 @@ static void RecordRun(HWND hwnd) {
     const std::int64_t when = LearnerNow();
     LearnerEndSession(&book, plan.kind, session, when);
     session = LearnerSession{};
-    if (!RecordSplitRun(run, config.textFile, when))
+    const LessonCourse before = LessonCourseBefore("split", config.textFile);
+    if (RecordSplitRun(run, config.textFile, when))
+        run.courseLine = LessonCourseLineNow(before);
+    else
         WarnRecordUnwritten(hwnd, szTitle, &recordWarned);
 }
 

@@ -3,6 +3,7 @@
  * entry buttons, the item list, and starting the chosen lesson until it hands back.
  */
 #include "tutor.h"
+#include "course_menu.h"
 #include "hand_back.h"
 #include "lesson_font.h"
 #include "qxshare.h"
@@ -28,6 +29,7 @@ static UINT uItemCount;   // the items of that group
 static UINT uHighlighted; // the highlighted line; none when at or past uItemCount
 static int cxList;        // the list window's width
 static HANDLE hStarted;   // the program last started from the menu, until it has ended
+static BOOL bCourseShown; // the list shows the course's steps, not the menu file's items
 static POINT ptResting;   // where the pointer was when the menu was last shown
 static BOOL bResting;     // the pointer has not moved since
 
@@ -98,6 +100,15 @@ static void PaintReviewDue(HDC dc) {
     TextOutA(dc, rcTitle.right - extent.cx, rcTitle.top, line, static_cast<int>(std::strlen(line)));
 }
 
+// The title while the course is listed: a new learner on the first step is told how the course
+// goes; otherwise the highlighted step says what it teaches.
+static LPCSTR CourseTitle(void) {
+    const LPCSTR intro = CourseIntro();
+    if (intro != nullptr && uHighlighted == CourseNextStep())
+        return intro;
+    return CourseStepPurpose(uHighlighted);
+}
+
 static void PaintMain(HWND window) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(window, &ps);
@@ -109,7 +120,8 @@ static void PaintMain(HWND window) {
     const HGDIOBJ oldFont = SelectObject(memory, hTextFont);
     UINT size;
     if (const BYTE *file = LockMenu(&size)) {
-        const LPCSTR title = GroupTitle(file, size, MenuGroup(file, size, uSelected));
+        const LPCSTR title =
+            bCourseShown ? CourseTitle() : GroupTitle(file, size, MenuGroup(file, size, uSelected));
         TextOutA(memory, rcTitle.left, rcTitle.top, title, static_cast<int>(std::strlen(title)));
         if (ListsLessons(file, size, MenuGroup(file, size, uSelected)))
             PaintReviewDue(memory);
@@ -173,6 +185,8 @@ static void StartHelp(HWND window) {
         MessageBeep(MB_OK);
 }
 
+static void RefreshCourseList(HWND window);
+
 static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
@@ -205,9 +219,11 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
-    case WM_SHOWWINDOW: // shown again after a lesson: what is due has changed
+    case WM_SHOWWINDOW: // shown again after a lesson: the learner's standing and what is due
         if (wParam) {
             bResting = GetCursorPos(&ptResting);
+            if (HasCourse())
+                RefreshCourseList(window);
             RefreshReviewDue();
             InvalidateRect(window, &rcTitle, TRUE);
         }
@@ -260,6 +276,7 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         FreeMenuConfig();
         hMain = hList = nullptr;
         uShownGroup = uItemCount = uHighlighted = 0;
+        bCourseShown = FALSE;
         PostQuitMessage(0);
         return 0;
     }
@@ -301,6 +318,8 @@ static void InvertLine(HDC dc, UINT line) {
 }
 
 static void MoveHighlight(HWND window, UINT line) {
+    if (bCourseShown && line != uHighlighted) // the title names the highlighted step
+        InvalidateRect(hMain, &rcTitle, TRUE);
     const HDC dc = GetDC(window);
     const int oldMode = SetROP2(dc, R2_XORPEN);
     InvertLine(dc, uHighlighted);
@@ -308,6 +327,13 @@ static void MoveHighlight(HWND window, UINT line) {
     InvertLine(dc, uHighlighted);
     SetROP2(dc, oldMode);
     ReleaseDC(window, dc);
+}
+
+// Item k of the shown list: a course step, or an item of the menu file's group.
+static BOOL ShownItem(const BYTE *file, UINT size, UINT k, LPCSTR *label, LPCSTR *command) {
+    if (bCourseShown)
+        return CourseStep(k, label, command);
+    return file != nullptr && GroupItem(file, size, uShownGroup, k, label, command);
 }
 
 // Up and Down from beyond the last item (where the pointer left the highlight) come back to the
@@ -344,13 +370,29 @@ static void ShowGroup(HWND window, UINT group) {
     uHighlighted = 0;
     UINT size;
     const BYTE *file = LockMenu(&size);
+    bCourseShown = HasCourse() && group != 0 && file != nullptr &&
+                   group == MenuGroup(file, size, COURSE_ENTRY);
     uItemCount = file != nullptr ? GroupItemCount(file, size, group) : 0;
     GlobalUnlock(hMenuFile);
-    if (uItemCount <= 1)
+    if (bCourseShown) { // the course opens on the learner's next step
+        uItemCount = CourseStepCount();
+        uHighlighted = CourseNextStep();
+        InvalidateRect(hMain, &rcTitle, TRUE); // whose title the course gives
+    } else if (uItemCount <= 1) {
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); // a single item starts at once
+    }
     // Hiding and showing repaints the background under the list, then the list.
     ShowWindow(window, SW_HIDE);
     ShowWindow(window, SW_SHOW);
+}
+
+// Reads the learner's standing again: the steps' lines change, the highlight stays where the
+// learner left it; the title loses the new learner's line once a lesson has been recorded.
+static void RefreshCourseList(HWND window) {
+    RefreshCourseMenu();
+    InvalidateRect(window, &rcTitle, TRUE);
+    if (bCourseShown && hList != nullptr)
+        InvalidateRect(hList, nullptr, TRUE);
 }
 
 static void PaintList(HWND window) {
@@ -365,7 +407,7 @@ static void PaintList(HWND window) {
         for (UINT k = 0; k < uItemCount; ++k) {
             LPCSTR label;
             LPCSTR command;
-            if (GroupItem(file, size, uShownGroup, k, &label, &command))
+            if (ShownItem(file, size, k, &label, &command))
                 TextOutA(dc, 0, static_cast<int>(k) * LINE_HEIGHT, label,
                          static_cast<int>(std::strlen(label)));
         }
@@ -384,8 +426,8 @@ static void StartItem(void) {
     const BYTE *file = LockMenu(&size);
     LPCSTR label;
     LPCSTR item;
-    const BOOL found = uHighlighted < uItemCount && file != nullptr &&
-                       GroupItem(file, size, uShownGroup, uHighlighted, &label, &item);
+    const BOOL found =
+        uHighlighted < uItemCount && ShownItem(file, size, uHighlighted, &label, &item);
     const int length =
         found ? std::snprintf(command, sizeof command, "%s%s", item, szLessonTail) : -1;
     GlobalUnlock(hMenuFile);

@@ -2,7 +2,7 @@
 # split_e2e.sh PACKAGE QXDRIVE QXTAB - the decomposition lesson from the menu, headless, driven
 # over the automation sockets, for a learner who comes back: the record holds four characters
 # answered right 30 days ago (and a queue an older lesson saved, which no longer counts). Down
-# three times and Enter on the menu's lessons start split with the lesson tail and tutor hides; 10
+# twice and Enter on the course (the third step) start split with the lesson tail and tutor hides; 10
 # characters are answered by their roots' keys, the third of them only after two wrong keys (a
 # beep each, the outline and then the help box); which character comes when, and its keys, are
 # worked out beforehand from the schedule's rules (the four due first in the order they were met,
@@ -88,8 +88,7 @@ shot() { [ -z "${SCREENSHOTS:-}" ] || { lesson idle && lesson screenshot "$SCREE
 
 wait_for "the menu" window_line
 drive idle
-drive key DOWN # the fourth item of the lessons
-drive key DOWN
+drive key DOWN # the third step of the course
 drive key DOWN
 drive key RETURN
 wait_for "the decomposition lesson to start" split_running
