@@ -133,8 +133,13 @@ void LearnerReview(LearnerMemoryBook *book, LearnerItemKind kind, std::string_vi
                    LearnerGrade grade, std::int64_t when);
 
 LearnerMemoryBook LearnerReplay(const LearnerHistory &history);
-// The same from the history file, read streaming: only the reviewing entries are kept.
+// The same from the history file, streamed: each entry reviewed as its line is read, in the
+// file's order, nothing of the file kept.
 LearnerMemoryBook LearnerReplayFile(const std::string &path);
+// One entry's review, as the replay makes it (for a lesson streaming the file for itself).
+void LearnerReviewAnswer(LearnerMemoryBook *book, const LearnerAnswer &answer);
+void LearnerReviewMiss(LearnerMemoryBook *book, const LearnerMiss &miss);
+void LearnerReviewClean(LearnerMemoryBook *book, const LearnerClean &clean);
 
 // Retrievability, and the time at which it falls to target (when a review is due).
 double LearnerRetrievability(const LearnerMemory &memory, std::int64_t when);

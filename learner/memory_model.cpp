@@ -6,6 +6,7 @@
 #include "learner_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -39,9 +40,10 @@ double InitialDifficulty(LearnerGrade grade) {
 // D' = D - w6 (G - 3), damped linearly towards 10, then reverted to the mean by w7 towards
 // D0(easy).
 double NextDifficulty(double d, LearnerGrade grade) {
+    static const double easy = InitialDifficulty(LearnerGrade::easy); // the mean it reverts to
     const double delta = -W(6) * (G(grade) - 3);
     const double damped = d + delta * (10.0 - d) / 9.0;
-    return ClampDifficulty(W(7) * InitialDifficulty(LearnerGrade::easy) + (1.0 - W(7)) * damped);
+    return ClampDifficulty(W(7) * easy + (1.0 - W(7)) * damped);
 }
 
 double Retrievability(double days, double stability) {
@@ -66,7 +68,14 @@ double StabilityAfterLapse(double d, double s, double r) {
 
 // A second review in the same sitting: S' = S e^(w17 (G - 3 + w18)).
 double StabilityShortTerm(double s, LearnerGrade grade) {
-    return s * std::exp(W(17) * (G(grade) - 3 + W(18)));
+    // The factor of each grade, again to easy, worked out once.
+    static const std::array<double, 4> factor = [] {
+        std::array<double, 4> f{};
+        for (int g = 1; g <= 4; ++g)
+            f[static_cast<size_t>(g - 1)] = std::exp(W(17) * (g - 3 + W(18)));
+        return f;
+    }();
+    return s * factor[static_cast<size_t>(G(grade) - 1)];
 }
 
 void Apply(LearnerMemory &m, LearnerRetention &retention, LearnerGrade grade, std::int64_t when) {
@@ -233,15 +242,39 @@ LearnerMemoryBook LearnerReplay(const LearnerHistory &history) {
     return book;
 }
 
+void LearnerReviewAnswer(LearnerMemoryBook *book, const LearnerAnswer &a) {
+    LearnerItemKind kind;
+    if (ItemOf(a.program, a.item, &kind))
+        LearnerReview(book, kind, a.item, LearnerGradeAnswer(a), a.when);
+}
+
+void LearnerReviewMiss(LearnerMemoryBook *book, const LearnerMiss &m) {
+    if (IsOneBig5Character(m.due))
+        LearnerReview(book, LearnerItemKind::character, m.due, LearnerGrade::again, m.when);
+}
+
+void LearnerReviewClean(LearnerMemoryBook *book, const LearnerClean &c) {
+    std::string_view rest = c.characters;
+    while (!rest.empty()) {
+        const bool two =
+            qxnumbering::IsLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() > 1;
+        if (two)
+            LearnerReview(book, LearnerItemKind::character, rest.substr(0, 2), LearnerGrade::good,
+                          c.when);
+        rest.remove_prefix(two ? 2 : 1);
+    }
+}
+
 LearnerMemoryBook LearnerReplayFile(const std::string &path) {
-    // Only the kinds that review an item are kept, each as its line is read.
-    LearnerHistory reviews;
+    // Each reviewing entry as its line is read, in the file's order (the order of the runs;
+    // programs appending side by side are seconds apart): nothing of the file is kept.
+    LearnerMemoryBook book;
     LearnerSink sink;
-    sink.answer = [&](LearnerAnswer &&a) { reviews.answers.push_back(std::move(a)); };
-    sink.miss = [&](LearnerMiss &&m) { reviews.misses.push_back(std::move(m)); };
-    sink.clean = [&](LearnerClean &&c) { reviews.cleans.push_back(std::move(c)); };
+    sink.answer = [&](LearnerAnswer &&a) { LearnerReviewAnswer(&book, a); };
+    sink.miss = [&](LearnerMiss &&m) { LearnerReviewMiss(&book, m); };
+    sink.clean = [&](LearnerClean &&c) { LearnerReviewClean(&book, c); };
     LearnerScan(path, sink);
-    return LearnerReplay(reviews);
+    return book;
 }
 
 double LearnerRetrievability(const LearnerMemory &memory, std::int64_t when) {

@@ -35,20 +35,19 @@ void ReadSplitRecord(const std::vector<WORD> &known, LearnerMemoryBook *book, Sp
     if (path.empty())
         return;
     const std::set<WORD> knownSet(known.begin(), known.end());
-    // Every lesson's answers, misses and clean characters for the replay; this lesson's answers
-    // also as turns.
-    LearnerHistory reviews;
+    // Every lesson's answers, misses and clean characters reviewed as they are read; this
+    // lesson's answers also as turns.
+    *book = LearnerMemoryBook{};
     LearnerSink sink;
     sink.answer = [&](LearnerAnswer &&answer) {
         const WORD ch = CharOf(answer.item);
         if (answer.program == kProgram && knownSet.count(ch) != 0)
             NoteSplitTurn(turns, ch, OutcomeOf(answer.hints));
-        reviews.answers.push_back(std::move(answer));
+        LearnerReviewAnswer(book, answer);
     };
-    sink.miss = [&](LearnerMiss &&miss) { reviews.misses.push_back(std::move(miss)); };
-    sink.clean = [&](LearnerClean &&clean) { reviews.cleans.push_back(std::move(clean)); };
+    sink.miss = [&](LearnerMiss &&miss) { LearnerReviewMiss(book, miss); };
+    sink.clean = [&](LearnerClean &&clean) { LearnerReviewClean(book, clean); };
     LearnerScan(path, sink);
-    *book = LearnerReplay(reviews);
 }
 
 LearnerAnswer SplitAnswerEntry(const SplitAnswer &a, std::int64_t when) {
