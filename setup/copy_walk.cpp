@@ -418,8 +418,12 @@ BOOL CommitCopy() {
     };
     for (const std::string &relative : g_pendingFiles) {
         const std::string path = Installed(relative);
-        const bool hadFile =
-            newFolders.count(folderOf(relative)) == 0 && TrustFolder(path) != FolderTrust::missing;
+        const bool inNewFolder = newFolders.count(folderOf(relative)) != 0;
+        const bool hadFile = !inNewFolder && TrustFolder(path) != FolderTrust::missing;
+        // A run stopped between moving the earlier file to its old name and putting its copy in
+        // place leaves the earlier file there: it is dealt with as if it had been moved now.
+        const bool leftAside =
+            !inNewFolder && !hadFile && TrustFolder(path + kOldSuffix) != FolderTrust::missing;
         if ((hadFile &&
              !MoveFileExA(path.c_str(), (path + kOldSuffix).c_str(), MOVEFILE_REPLACE_EXISTING)) ||
             !RenameIntoPlace(path + kFreshSuffix, path)) {
@@ -427,7 +431,7 @@ BOOL CommitCopy() {
             undo();
             return FALSE;
         }
-        done.push_back({relative, hadFile});
+        done.push_back({relative, hadFile || leftAside});
     }
     // The folders, with their new names, on disk too, before the earlier files go.
     if (!MakeDurable(g_plan.installPath, {})) {

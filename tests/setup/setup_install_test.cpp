@@ -465,6 +465,25 @@ TEST_F(CopyDialogTest, OnlySetupsOwnFilesAreReplaced) {
               (std::vector<std::string>{"guide", "QXTUT.INI", "secret", "tutor", "W2000.TXT"}));
 }
 
+// A run stopped between moving a file to its old name and putting its copy in place leaves the
+// earlier file under the old name only: the next install deals with it as with any earlier
+// file, setup's own going, the user's kept aside, and no old name left behind.
+TEST_F(CopyDialogTest, AnEarlierFileLeftUnderItsOldNameIsDealtWith) {
+    write(source_ / "tutor", "new tutor");
+    write(source_ / "W2000.TXT", "package text");
+    write(target_ / "tutor.qxold", "old tutor");
+    write(target_ / "W2000.TXT.qxold", "the user's own text");
+    write(target_ / "setup.lst", "tutor\t" + FileDigest((target_ / "tutor.qxold").string()) + "\n");
+    write(target_ / "W2000.TXT.qxnew", "half a copy");
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(read(target_ / "tutor"), "new tutor");
+    EXPECT_EQ(read(target_ / "W2000.TXT"), "package text");
+    EXPECT_EQ(read(target_ / ("W2000.TXT" KEPT_ASIDE_SUFFIX)), "the user's own text");
+    EXPECT_EQ(g_keptAside, (std::vector<std::string>{(target_ / "W2000.TXT.user").string()}));
+    for (const char *left : {"tutor.qxold", "W2000.TXT.qxold", "W2000.TXT.qxnew", "tutor.user"})
+        EXPECT_FALSE(fs::exists(target_ / left)) << left;
+}
+
 // Folders above the install folder that do not exist yet are made, and go again with an install
 // that does not complete; one that cannot be made (a file is in the way) stops the copy.
 TEST_F(CopyDialogTest, MissingParentFoldersAreMade) {
