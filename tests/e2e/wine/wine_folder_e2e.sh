@@ -20,8 +20,7 @@ cp -r "$windows/." "$folder/"
 cp "$score_probe" "$folder/"
 
 # The learner's record of this prefix, kept aside and put back at the end: for this test, a new
-# learner's. The drill below misses 的, the most used character, so the decomposition lesson's
-# schedule asks the next, 不 (keys M F), first.
+# learner's.
 record_dir=$(run_wine winepath -u "$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\\qxtut" | tr -d '\r')
 history=$record_dir/history.txt
 mkdir -p "$record_dir"
@@ -59,6 +58,11 @@ echo "wine_folder_e2e: tutor and the drill found QXTUT.INI in a folder ending in
 
 # The score box takes its frame from [Score] Frame (x, y, width, height on the screen).
 printf '\r\n[Score]\r\nFrame=40,30,300,200\r\n' >> "$folder/QXTUT.INI"
+# The decomposition lesson on a text of one character, 明 (keys A B), so that it asks that
+# character first whatever the drill's run has left in the record.
+printf '\xa9\xfa' >"$folder/MING.TXT"
+sed -i 's/^TextFile=W2000\.TXT\r$/TextFile=MING.TXT\r/' "$folder/QXTUT.INI"
+grep -q '^TextFile=MING.TXT' "$folder/QXTUT.INI" || fail "the decomposition lesson's text was not set"
 said=$(cd "$folder" && "${wine_env[@]}" "$wine" "$(basename "$score_probe")" | tr -d '\r') ||
     fail "the score box did not end with OK: $said"
 grep -qx 'frame 40 30 300 200' <<< "$said" ||
@@ -66,8 +70,8 @@ grep -qx 'frame 40 30 300 200' <<< "$said" ||
 # The lessons and the progress window read [KEYS], [RULES], [SPLIT] and [RECORD] of the same
 # file: each shows its window (a configuration it could not find would end it with a message
 # instead), and F4 ends it.
-# keys.exe answers with A, split.exe types 不's keys M F; each keeps its run at F4.
-for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6d66 'record:學 習 記 錄:'; do
+# keys.exe answers with A, split.exe types 明's keys A B; each keeps its run at F4.
+for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6162 'record:學 習 記 錄:'; do
     program=${lesson%%:*} rest=${lesson#*:}
     title=${rest%%:*} answer=${rest#*:}
     (cd "$folder" && exec "${wine_env[@]}" "$wine" "$program.exe") &
