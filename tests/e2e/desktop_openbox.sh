@@ -8,16 +8,12 @@
 # density by itself; and with QX_SCALE=2 on a screen too small for that the drill is still
 # placed on it. With SHOTS, the message box under openbox and the menu at 192 dpi are saved
 # there (msgbox_openbox.png, tutor_192dpi.png).
-# Exit 77 (skipped), saying why, when Xvfb or openbox cannot start here.
+# Where Xvfb or openbox is missing or cannot start, it fails saying why.
 set -u
 package=$1 qxdrive=$2 shots=${3:-}
 name=desktop_openbox
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
 for tool in Xvfb openbox xdotool xprop xwd convert; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
+    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 
 tutor_pid='' wm_pid='' xvfb_pid=''
@@ -46,11 +42,9 @@ display() {
     exec 3>"$work/displayfd"
     Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi "$2" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/displayfd" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/displayfd" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+    # Xvfb writes its display's number once it takes clients; it ends at once when it cannot.
+    while [ ! -s "$work/displayfd" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
+    [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
     DISPLAY=":$(head -n1 "$work/displayfd")"
     export DISPLAY
 }
@@ -130,7 +124,7 @@ for _ in $(seq 100); do
     wm_up && break
     sleep 0.1
 done
-wm_up || skip "openbox did not start: $(tail -1 "$work/openbox.log")"
+wm_up || fail "openbox did not start: $(tail -1 "$work/openbox.log")"
 start_tutor QX_VISUAL_BELL=1
 open_drill
 wait_for "the drill to start" drill_running

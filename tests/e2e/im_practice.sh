@@ -14,8 +14,7 @@
 # SHOTS, the drill mid-run (candidates open) is saved there as drill_<im_id>.png.
 #
 # The caller sets package, qxdrive, shots, im_id (a short name), im_name (as people call it),
-# im_panel (the name of its candidate window, for xdotool search --name), and defines skip,
-# im_stop (ends the input method), im_on (turns it on for the window with the keyboard, when it
+# im_panel (the name of its candidate window, for xdotool search --name), and defines im_stop (ends the input method), im_on (turns it on for the window with the keyboard, when it
 # is not on already) and im_latin (switches it to plain US letters).
 
 im_session() {
@@ -66,11 +65,9 @@ im_session() {
     exec 3>"$work/displayfd"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/displayfd" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/displayfd" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+    # Xvfb writes its display's number once it takes clients; it ends at once when it cannot.
+    while [ ! -s "$work/displayfd" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
+    [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
     DISPLAY=":$(head -n1 "$work/displayfd")"
     export DISPLAY
 }

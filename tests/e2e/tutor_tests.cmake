@@ -27,11 +27,10 @@ add_test(NAME tutor_refusal COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tutor_refusal.sh
 set_tests_properties(tutor_refusal PROPERTIES LABELS e2e TIMEOUT 60)
 
 # The package on a desktop with a window manager (openbox under Xvfb): window types, owners and
-# classes read with xprop, the visual beep, and the scale on a 192-dpi screen. Skipped (77)
-# where Xvfb or openbox cannot start.
+# classes read with xprop, the visual beep, and the scale on a 192-dpi screen.
 add_test(NAME desktop_openbox COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop_openbox.sh
                                       ${QX_PACKAGE_DIR} $<TARGET_FILE:qxdrive>)
-set_tests_properties(desktop_openbox PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(desktop_openbox PROPERTIES LABELS e2e TIMEOUT 120)
 
 # With no display the programs and ./qx run say so and end, unless headless is asked for.
 add_test(NAME no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_display.sh ${QX_PACKAGE_DIR}

@@ -3,7 +3,7 @@
 # compared with the native build's, setup's install and removal, and the programs in a folder
 # whose name ends in a double-byte character with the separator's byte as its trail byte. One
 # fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its Wine
-# processes. Skipped (77) without wine64.
+# processes.
 find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
 find_program(QX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
@@ -76,6 +76,6 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
   set_tests_properties(wine_dialogs PROPERTIES FIXTURES_REQUIRED wine)
 
   set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs)
-  set_tests_properties(${wine_tests} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240
+  set_tests_properties(${wine_tests} PROPERTIES LABELS e2e TIMEOUT 240
                        RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
 endif()

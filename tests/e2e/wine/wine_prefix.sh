@@ -3,11 +3,11 @@
 # making one costs seconds. Beside it, PREFIX.locale holds the C library's zh_TW.UTF-8 locale
 # when the system lacks it: Wine takes code page 950 from the locale's name alone, but names its
 # files in the locale's character set, so without the locale Chinese file names cannot be made.
-# Exit status 77 (skipped) without wine64.
+# Without wine64 it fails, saying so.
 set -euo pipefail
 prefix=$1
 wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || { echo "wine_prefix: no $wine, skipped"; exit 77; }
+[ -x "$wine" ] || { echo "wine_prefix: no $wine (wine64; ./qx test installs it)" >&2; exit 1; }
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -d "$prefix" ] && { /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
 mkdir -p "$(dirname "$prefix")"

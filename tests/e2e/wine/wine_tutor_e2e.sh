@@ -17,7 +17,7 @@ set -euo pipefail
 windows=$1 native=$2 qxwinctl=$3 qxdrive=$4 scene_compare=$5 out=$6
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_common.sh"
-command -v xdotool >/dev/null || { echo "no xdotool, skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "no xdotool (./qx test installs it)" >&2; exit 1; }
 
 mkdir -p "$out"
 readonly TUTOR=穹鍵輸入法教學軟體 DRILL='快 手 訓 練' SETTINGS=練習設定

@@ -2,13 +2,13 @@
 # sdl_e2e.sh PROBE HANDBACK_STARTER - the SDL backend under Xvfb: the probe's window appears,
 # its painted client area is in an X screenshot, text typed with xdotool (Chinese included)
 # reaches its window procedure as Big5 WM_CHAR bytes, lead byte first, Escape reaches it as a
-# key; and the hand-back between two processes works with real windows. Exit 77 (skipped)
+# key; and the hand-back between two processes works with real windows. Fails, saying why,
 # when no X server can be started.
 set -u
 probe=$1
 starter=$2
 for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 # wait_for FILE PATTERN SECONDS: until a line of FILE matches PATTERN; false at the time limit.
 wait_for() {
@@ -35,11 +35,9 @@ probe_pid=
 exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/displayfd" ] && break
-  sleep 0.05
-done
-[ -s "$work/displayfd" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+# Xvfb writes its display's number once it takes clients; it ends at once when it cannot.
+while [ ! -s "$work/displayfd" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
+[ -s "$work/displayfd" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
