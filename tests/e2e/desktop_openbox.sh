@@ -26,10 +26,20 @@ stop_programs() {
 }
 diagnose() {
     [ ! -f "$work/tutor.out" ] || tail -20 "$work/tutor.out"
+    local p
+    echo "  DISPLAY=${DISPLAY:-}; Xvfb said: $(tail -3 "$work/xvfb.log" 2>/dev/null | tr '\n' ' ')"
+    for p in xvfb_pid wm_pid tutor_pid drill; do
+        [ -z "${!p:-}" ] || kill -0 "${!p}" 2>/dev/null || echo "  ${p%_pid} (${!p}) has ended"
+    done
     [ -z "${drill:-}" ] || "$qxdrive" --pid "$drill" log 2>/dev/null
+    for p in $(xdotool search --name . 2>/dev/null); do
+        echo "  window $p [$(xdotool getwindowname "$p" 2>/dev/null)]"
+    done
 }
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 . "$(dirname "$0")/e2e_common.sh"
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$HOME"
@@ -38,15 +48,8 @@ mkdir -p "$HOME"
 display() {
     stop_programs
     tutor_pid='' wm_pid='' xvfb_pid=''
-    rm -f "$work/displayfd"
-    exec 3>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi "$2" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # Xvfb writes its display's number once it takes clients; it ends at once when it cannot.
-    while [ ! -s "$work/displayfd" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
-    [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-    DISPLAY=":$(head -n1 "$work/displayfd")"
-    export DISPLAY
+    xvfb_start "$work/xvfb.log" -screen 0 "${1}x24" -dpi "$2" ||
+        fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 }
 # start_tutor [ENVIRONMENT...]: tutor on a fresh copy of the package.
 start_tutor() {

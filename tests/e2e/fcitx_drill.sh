@@ -80,7 +80,9 @@ rime_on() { fcitx5-remote -s rime >/dev/null 2>&1 && [ "$(fcitx5-remote -n 2>/de
 wait_for 10 rime_on || fail "Fcitx 5 has no Rime input method"
 # Rime takes no keys while it deploys; user.yaml has its last build time once that is done.
 rime_ready() { grep -qs last_build_time "$XDG_DATA_HOME/fcitx5/rime/user.yaml"; }
-wait_for 60 rime_ready || fail "Rime did not deploy Cangjie 5: $(grep -i error "$work/fcitx5.log" | tail -1)"
+wait_for 60 rime_ready ||
+    fail "Rime did not deploy Cangjie 5: $(grep -i error "$work/fcitx5.log" | tail -1)
+$(tail -5 "$work/fcitx5.log"; ls -la "$XDG_DATA_HOME/fcitx5/rime" "$XDG_DATA_HOME/fcitx5/rime/build")"
 
 # The first characters of the default practice text, as the grid holds them, with their keys
 # from the pack's root table, and the commit key for each from Rime's order of candidates.

@@ -62,14 +62,10 @@ im_session() {
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
     export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work
     mkdir -p "$HOME"
-    exec 3>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # Xvfb writes its display's number once it takes clients; it ends at once when it cannot.
-    while [ ! -s "$work/displayfd" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
-    [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-    DISPLAY=":$(head -n1 "$work/displayfd")"
-    export DISPLAY
+    # shellcheck source-path=SCRIPTDIR source=xvfb.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+    xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+        fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 }
 
 im_practice() {

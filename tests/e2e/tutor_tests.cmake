@@ -5,17 +5,16 @@ add_test(NAME tutor_e2e COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tutor_e2e.sh ${QX_PA
 set_tests_properties(tutor_e2e PROPERTIES LABELS e2e TIMEOUT 120)
 
 # The same path on the SDL backend under Xvfb, driven by xdotool, where both are installed.
-find_program(QX_XVFB_RUN xvfb-run)
 find_program(QX_XDOTOOL xdotool)
-if(QX_XVFB_RUN AND QX_XDOTOOL)
+if(QX_WITH_XVFB AND QX_XDOTOOL)
   add_test(NAME tutor_xvfb
-           COMMAND ${QX_XVFB_RUN} -a ${CMAKE_CURRENT_SOURCE_DIR}/tutor_xvfb.sh ${QX_PACKAGE_DIR})
+           COMMAND ${QX_WITH_XVFB} ${CMAKE_CURRENT_SOURCE_DIR}/tutor_xvfb.sh ${QX_PACKAGE_DIR})
   set_tests_properties(tutor_xvfb PROPERTIES LABELS e2e TIMEOUT 120)
   # Once more under a window manager, where there is one.
   find_program(QX_OPENBOX openbox)
   if(QX_OPENBOX)
     add_test(NAME tutor_xvfb_openbox
-             COMMAND ${QX_XVFB_RUN} -a ${CMAKE_CURRENT_SOURCE_DIR}/tutor_xvfb.sh ${QX_PACKAGE_DIR}
+             COMMAND ${QX_WITH_XVFB} ${CMAKE_CURRENT_SOURCE_DIR}/tutor_xvfb.sh ${QX_PACKAGE_DIR}
                      openbox)
     set_tests_properties(tutor_xvfb_openbox PROPERTIES LABELS e2e TIMEOUT 120)
   endif()

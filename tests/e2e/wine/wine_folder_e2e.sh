@@ -1,6 +1,6 @@
 #!/bin/bash
 # wine_folder_e2e.sh WINDOWS_PACKAGE QXWINCTL SCORE_PROBE
-# Run under an X server (xvfb-run), with WINEPREFIX set to the shared prefix.
+# Run under an X server (with_xvfb.sh), with WINEPREFIX set to the shared prefix.
 #
 # The Windows build in a package folder whose name ends in 功, Big5 A5 5C: its trail byte is the
 # separator's byte, so a program that cuts a trailing "\" blindly from the current folder looks

@@ -1,6 +1,6 @@
 #!/bin/bash
 # wine_tutor_e2e.sh WINDOWS_PACKAGE NATIVE_PACKAGE QXWINCTL QXDRIVE SCENE_COMPARE OUT
-# Run under an X server of 800 x 600 (xvfb-run), with WINEPREFIX set to the shared prefix.
+# Run under an X server of 800 x 600 (with_xvfb.sh), with WINEPREFIX set to the shared prefix.
 #
 # The Windows build under Wine with the Big5 code page: tutor.exe starts on the default pack;
 # Down and Enter start the second item of entry 0, drill.exe, and tutor hides; Enter takes the drill's

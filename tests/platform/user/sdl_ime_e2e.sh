@@ -15,13 +15,10 @@ fi
 work=$(mktemp -d)
 probe_pid=
 trap 'kill $probe_pid $xvfb_pid 2>/dev/null; ibus exit >/dev/null 2>&1; rm -rf "$work"' EXIT
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-# Xvfb writes its display's number once it takes clients; it ends at once when it cannot.
-while [ ! -s "$work/displayfd" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
-[ -s "$work/displayfd" ] || { echo "FAIL: Xvfb did not start: $(tail -1 "$work/xvfb.log")"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+# shellcheck source=../../e2e/xvfb.sh
+. "$(dirname "$0")/../../e2e/xvfb.sh"
+xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+  { echo "FAIL: Xvfb did not start: $(tail -1 "$work/xvfb.log")"; exit 1; }
 export XMODIFIERS=@im=ibus SDL_IM_MODULE=ibus
 ibus-daemon --xim --daemonize --replace --panel=disable >"$work/ibus.log" 2>&1
 ready=
