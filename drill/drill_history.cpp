@@ -5,7 +5,7 @@
 #include "drill_history.h"
 
 #include "learner.h"
-#include "qxhost.h"
+#include "pack_name.h"
 
 #include <string>
 #include <vector>
@@ -26,25 +26,6 @@ static void AddOnce(std::string &characters, const std::string &character) {
         if (known == character)
             return;
     characters += character;
-}
-
-// The pack's name: the last folder of the current directory, where the programs run.
-static std::string PackName() {
-    char folder[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder)
-        return {};
-    std::string path(folder, length);
-    while (!path.empty() && path.back() == QX_PATH_SEPARATOR)
-        path.pop_back();
-    size_t name = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (static_cast<BYTE>(path[i]) >= 0x81 && i + 1 < path.size())
-            ++i; // a Big5 pair, whose trail byte may be '\'
-        else if (path[i] == QX_PATH_SEPARATOR)
-            name = i + 1;
-    }
-    return path.substr(name);
 }
 
 void BeginRunNotes() {
@@ -77,7 +58,7 @@ void AppendRunToHistory(HWND owner, LPCSTR practiceFile, DWORD seconds, int righ
     const std::int64_t now = LearnerNow();
     const double speed = seconds == 0 ? 0.0 : right * 60.0 / seconds;
     entries.runs.push_back({now, "drill", practiceFile, static_cast<int>(seconds), right,
-                            NotedMisses(), speed, PackName()});
+                            NotedMisses(), speed, LessonPackName()});
     for (LearnerMiss miss : misses) {
         miss.when = now;
         entries.misses.push_back(std::move(miss));

@@ -9,6 +9,7 @@
 #include "guide_config.h"
 #include "guide_screen.h"
 
+#include "character_numbering.h"
 #include "qxhost.h"
 #include "lesson_settings.h"
 #include "qxshare.h"
@@ -133,7 +134,14 @@ static void Paste(HWND hwnd) {
     for (; at < text.size() && std::isalpha(static_cast<BYTE>(text[at])) != 0; ++at)
         TypeByte(hwnd, static_cast<BYTE>(text[at]));
     if (query.kind == QueryKind::none) {
+        // The clipboard gives '?' for a character without a Big5 form (龙, say): the table
+        // cannot hold it, and the page says so rather than going back to its prompt.
+        if (at != std::string::npos && at < text.size() && text[at] == '?')
+            query.kind = QueryKind::outside;
         MessageBeep(0); // nothing to look up
+        const int lookup = FindGuidePage(config.pages, "lookup");
+        if (lookup >= 0 && page != lookup)
+            ShowPage(hwnd, lookup);
         InvalidateRect(hwnd, nullptr, FALSE);
     }
 }
@@ -147,7 +155,9 @@ static void Paint(HWND hwnd) {
     // The help box goes over the picture on the window itself; the next repaint covers it.
     const bool onLookup = page == FindGuidePage(config.pages, "lookup");
     PicRecord saved{};
-    if (onLookup && query.kind == QueryKind::character &&
+    // Punctuation has keys, not roots: the page lists its keys and the box would show roots.
+    const bool symbol = qxnumbering::IsSymbolNumber(Ch2No(query.ch));
+    if (onLookup && query.kind == QueryKind::character && !symbol &&
         HelpBox(hwnd, query.ch, kHelpBoxCorner.x, kHelpBoxCorner.y, kHelpBoxTarget.x,
                 kHelpBoxTarget.y, &saved))
         DeleteObject(saved.bitmap);

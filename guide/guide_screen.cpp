@@ -4,6 +4,7 @@
 
 #include "guide_screen.h"
 
+#include "character_numbering.h"
 #include "qxshare.h"
 
 #include <algorithm>
@@ -252,6 +253,16 @@ void PaintRootColumn(HDC dc, int x, int y, WORD rootChar, WORD keyName, BYTE key
     TextOutA(dc, x + 8, y + 36, &key, 1);
 }
 
+// Punctuation and symbols have keys, not roots: their code is typed key by key, as the
+// input method lists it.
+void PaintSymbolKeys(HDC dc, const CharacterCode &code) {
+    char line[128];
+    std::snprintf(line, sizeof line, "標點符號沒有字根，直接打鍵：%s", code.code);
+    Text(dc, 128, 92, line, kText);
+    Text(dc, 128, 116, "輸入法打開時依序打這幾個鍵，再從候選字中選它；", kText);
+    Text(dc, 128, 140, "也可以用輸入法自己的標點鍵（例如中文模式下按逗號鍵）。", kText);
+}
+
 void PaintCharacterQuery(HDC dc, const GuideView &view) {
     const WORD ch = view.query->ch;
     const char text[3] = {static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch)), 0};
@@ -264,6 +275,10 @@ void PaintCharacterQuery(HDC dc, const GuideView &view) {
     if (!LookUpCharacter(ch, &code)) {
         std::snprintf(line, sizeof line, "字根表中沒有「%s」。", text);
         Text(dc, 128, 92, line, kHeading);
+        return;
+    }
+    if (qxnumbering::IsSymbolNumber(Ch2No(ch))) {
+        PaintSymbolKeys(dc, code);
         return;
     }
     Text(dc, 128, 92, "字根：", kText);
@@ -323,8 +338,14 @@ void PaintLookup(HDC dc, const GuideView &view, const GuidePage &page) {
         PaintCharacterQuery(dc, view);
     else if (view.query->kind == QueryKind::keys)
         PaintKeysQuery(dc, view);
-    else
+    else if (view.query->kind == QueryKind::outside) {
+        Text(dc, 128, 92, "貼上的字不在字根表中：表中只有 Big5 的字。", kHeading);
+        Text(dc, 128, 116, "請換一個字（例如用正體字，不用簡體字）。", kText);
+    } else {
         Text(dc, 128, 92, "請用輸入法打一個字，或打字根鍵。", kText);
+        Text(dc, 128, 116, "打字根鍵時先關掉輸入法（或切換到英文），", kText);
+        Text(dc, 128, 140, "字母才會直接進來，不會變成中文字。", kText);
+    }
     PaintLines(dc, page, 346);
 }
 

@@ -7,7 +7,8 @@
 #include "code_lookup.h"
 #include "guide_config.h"
 
-enum class QueryKind { none, character, keys };
+// none: the prompt; outside: pasted text that starts with a character no Big5 table holds.
+enum class QueryKind { none, character, keys, outside };
 
 // What the lookup page was asked.
 struct GuideQuery {

@@ -1,6 +1,6 @@
 /*
  * keys_figures.cpp - the figures of a finished run: roots a minute, accuracy and the three
- * slowest roots.
+ * roots the learner struggled with most.
  */
 
 #include "keys_run.h"
@@ -11,16 +11,23 @@
 KeysFigures RunFigures(const KeysRun &run) {
     KeysFigures figures{};
     int right = 0;
+    // A root's misses, and the time of its right answers: a miss says more than a slow answer,
+    // and a missed answer's time says nothing of how fast the key is found.
     struct Sum {
+        DWORD misses = 0;
         DWORD ms = 0;
-        DWORD count = 0;
+        DWORD right = 0;
     };
     std::map<int, Sum> sums;
     for (const KeysAnswer &a : run.answers) {
         right += a.right ? 1 : 0;
         Sum &s = sums[a.root];
-        s.ms += a.ms;
-        ++s.count;
+        if (a.right) {
+            s.ms += a.ms;
+            ++s.right;
+        } else {
+            ++s.misses;
+        }
     }
     const DWORD elapsed = run.endTick - run.startTick;
     if (elapsed > 0)
@@ -28,16 +35,24 @@ KeysFigures RunFigures(const KeysRun &run) {
             static_cast<DWORD>(static_cast<unsigned long long>(right) * 600000ULL / elapsed);
     if (!run.answers.empty())
         figures.accuracy = static_cast<DWORD>(right * 1000 / static_cast<int>(run.answers.size()));
-    std::vector<std::pair<DWORD, int>> means;
+    struct Struggle {
+        int root;
+        DWORD misses;
+        DWORD meanMs; // of the right answers; 0 when there were none
+    };
+    std::vector<Struggle> struggles;
     for (const auto &[root, s] : sums)
-        means.emplace_back(s.ms / s.count, root);
-    // Slowest first; equal means in root order.
-    std::sort(means.begin(), means.end(), [](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
+        struggles.push_back({root, s.misses, s.right > 0 ? s.ms / s.right : 0});
+    // Most missed first, then slowest; equal ones in root order.
+    std::sort(struggles.begin(), struggles.end(), [](const Struggle &a, const Struggle &b) {
+        if (a.misses != b.misses)
+            return a.misses > b.misses;
+        return a.meanMs != b.meanMs ? a.meanMs > b.meanMs : a.root < b.root;
     });
-    for (size_t i = 0; i < 3 && i < means.size(); ++i) {
-        figures.slowRoots[i] = means[i].second;
-        figures.slowMs[i] = means[i].first;
+    for (size_t i = 0; i < 3 && i < struggles.size(); ++i) {
+        figures.slowRoots[i] = struggles[i].root;
+        figures.slowMisses[i] = struggles[i].misses;
+        figures.slowMs[i] = struggles[i].meanMs;
     }
     return figures;
 }

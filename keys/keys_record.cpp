@@ -6,6 +6,7 @@
 #include "keys_record.h"
 
 #include "learner.h"
+#include "pack_name.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,19 +14,6 @@
 namespace {
 
 constexpr char kProgram[] = "keys";
-
-// The data pack's folder name: the last part of the current directory.
-std::string PackName() {
-    char directory[MAX_PATH] = {};
-    const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    if (length == 0 || length >= sizeof directory)
-        return {};
-    std::string path(directory, length);
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 } // namespace
 
@@ -62,7 +50,7 @@ BOOL RecordKeysRun(const KeysRun &run, const KeysLesson &lesson,
     for (const KeysAnswer &a : run.answers)
         ++(a.right ? entry.right : entry.misses);
     entry.speed = figures.rootsPerMinute / 10.0;
-    entry.pack = PackName();
+    entry.pack = LessonPackName();
     entries.runs.push_back(entry);
     for (const KeysAnswer &a : run.answers) {
         LearnerAnswer answer;

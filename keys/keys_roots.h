@@ -12,5 +12,5 @@ struct RootKey {
 };
 
 // The roots of the root table at path, root r at index r - 1. FALSE when the file cannot be
-// read, names no root, or its key tables do not lie inside it.
+// read, names no root or more than the table can number, or its key tables do not lie inside it.
 BOOL LoadRootKeys(LPCSTR path, std::vector<RootKey> *roots);

@@ -38,8 +38,9 @@ struct KeysRun {
 struct KeysFigures {
     DWORD rootsPerMinute; // tenths
     DWORD accuracy;       // tenths of a percent
-    int slowRoots[3];     // the three slowest roots by mean time, 0 where fewer were asked
-    DWORD slowMs[3];      // their mean times
+    int slowRoots[3];     // the roots struggled with most: most missed, then slowest; 0 for none
+    DWORD slowMisses[3];  // their misses
+    DWORD slowMs[3];      // the mean time of their right answers, 0 when none was right
 };
 
 KeysFigures RunFigures(const KeysRun &run);

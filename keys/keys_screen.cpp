@@ -179,9 +179,13 @@ void PaintFigures(HDC dc, const KeysView &view) {
         std::snprintf(text, sizeof text, name[0] != '\0' ? "%c %s" : "%c%s", KeyOfRoot(view, root),
                       name);
         Text(dc, x + cell + 6, config.slowPos.y, text);
-        std::snprintf(text, sizeof text, "%u.%u 秒",
-                      static_cast<unsigned>(figures.slowMs[i] / 1000),
-                      static_cast<unsigned>(figures.slowMs[i] % 1000 / 100));
+        if (figures.slowMisses[i] > 0)
+            std::snprintf(text, sizeof text, "錯 %u 次",
+                          static_cast<unsigned>(figures.slowMisses[i]));
+        else
+            std::snprintf(text, sizeof text, "%u.%u 秒",
+                          static_cast<unsigned>(figures.slowMs[i] / 1000),
+                          static_cast<unsigned>(figures.slowMs[i] % 1000 / 100));
         Text(dc, x + cell + 6, config.slowPos.y + cell / 2 + 2, text);
         x += cell + 90;
     }

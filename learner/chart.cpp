@@ -12,7 +12,7 @@ namespace {
 constexpr int kIntervals = 4; // grid lines above the baseline, shared by both axes
 
 // The margins inside the box: room for the labels of both axes, the titles and the dates.
-constexpr int kLeft = 40, kRight = 40, kTop = 24, kBottom = 22;
+constexpr int kLeft = 40, kRight = 40, kTop = 26, kBottom = 22;
 
 // The smallest of 1, 2, 2.5, 5 times a power of ten that reaches at least raw.
 double NiceStep(double raw) {
@@ -114,10 +114,14 @@ void DrawAxes(HDC dc, const Plot &plot, double speedTop, double accuracyLow,
     DeleteObject(framePen);
     DeleteObject(gridPen);
 
+    // The titles stand a text line above the top labels, which are centred on the top line.
+    SIZE line{};
+    GetTextExtentPointA(dc, "0", 1, &line);
+    const int titleY = static_cast<int>(a.top) - static_cast<int>(line.cy);
     SetTextColor(dc, look.speed);
-    Text(dc, static_cast<int>(a.left) - 30, static_cast<int>(a.top) - 14, look.speedTitle, DT_LEFT);
+    Text(dc, static_cast<int>(a.left) - 30, titleY, look.speedTitle, DT_LEFT);
     SetTextColor(dc, look.accuracy);
-    Text(dc, static_cast<int>(a.right) + 30, static_cast<int>(a.top) - 14, "正確率（%）", DT_RIGHT);
+    Text(dc, static_cast<int>(a.right) + 30, titleY, "正確率（%）", DT_RIGHT);
 }
 
 // The dates of the first, middle and last points under the baseline.

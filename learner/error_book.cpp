@@ -61,7 +61,7 @@ std::vector<LearnerBookEntry> LearnerErrorBook(const LearnerHistory &history) {
             continue;
         }
         const auto found = book.find(*event.character);
-        if (found != book.end() && ++found->second.cleanRuns >= 3)
+        if (found != book.end() && ++found->second.cleanRuns >= kLearnerCleanRunsOut)
             book.erase(found);
     }
     std::vector<LearnerBookEntry> weakest;

@@ -129,6 +129,10 @@ struct LearnerHistory : LearnerEntries {
     int notUnderstood = 0;   // lines of a newer version's kinds, skipped
 };
 
+// Clean runs in a row (runs that typed a book character right and never missed it) that take
+// it out of the error book.
+constexpr int kLearnerCleanRunsOut = 3;
+
 struct LearnerBookEntry {
     std::string character; // Big5
     int misses = 0;        // misses since it entered the book

@@ -2,6 +2,7 @@
 // character's roots and their keys.
 
 #include "qxshare.h"
+#include "qxtab_layout.h"
 #include "resident_data.h"
 
 #include <cstddef>
@@ -10,18 +11,11 @@
 namespace {
 
 HGLOBAL rootTable = nullptr; // the whole file qx.tab
-unsigned rootWidth = 0;      // bytes per root number in an entry: the byte at offset 3, plus 1
+unsigned rootWidth = 0;      // bytes per root number in an entry, from R
 size_t rootTableSize = 0;    // bytes of the file held in the block
 
-// Header fields, little-endian u16 at the given offsets.
-constexpr size_t kSlotsOffset = 0;   // N: root slots per character entry
-constexpr size_t kRootsOffset = 2;   // R: number of roots
-constexpr size_t kEntriesOffset = 4; // C: number of character entries
-constexpr size_t kTableOffset = 6;   // E: offset of the entry table
-constexpr size_t kKeyCharBase = 8;   // key character of root r at 8 + r
-constexpr size_t kHeaderSize = 8;
-constexpr unsigned kMaxSlots = 5;
-constexpr WORD kBlankPair = 0x2020;
+using qxtab::kMaxSlots;
+constexpr WORD kBlankPair = qxtab::kBlankKeyName;
 constexpr BYTE kBlank = 0x20;
 
 // A read-only view of the locked table that refuses every read outside it.
@@ -50,18 +44,18 @@ struct Entry {
 };
 
 bool ReadEntry(const TableView &table, unsigned number, Entry &entry) {
-    if (!table.Contains(0, kHeaderSize))
+    if (!table.Contains(0, qxtab::kHeaderBytes))
         return false;
-    const unsigned slots = table.U16(kSlotsOffset);
-    const unsigned rootCount = table.U16(kRootsOffset);
-    const unsigned entryCount = table.U16(kEntriesOffset);
-    const size_t entryTable = table.U16(kTableOffset);
+    const unsigned slots = table.U16(qxtab::kSlotsAt);
+    const unsigned rootCount = table.U16(qxtab::kRootsAt);
+    const unsigned entryCount = table.U16(qxtab::kEntriesAt);
+    const size_t entryTable = table.U16(qxtab::kEntryTableAt);
     if (number > entryCount)
         return false;
     if (slots == 0 || slots > kMaxSlots || (rootWidth != 1 && rootWidth != 2))
         return false;
     const size_t entrySize = size_t{slots} * rootWidth;
-    const size_t start = entryTable + (number - 1) * entrySize;
+    const size_t start = entryTable + size_t{number - 1} * entrySize;
     if (!table.Contains(start, entrySize))
         return false;
 
@@ -73,12 +67,11 @@ bool ReadEntry(const TableView &table, unsigned number, Entry &entry) {
         if (entry.roots[i] == 0)
             --entry.count;
     }
-    const size_t keyNameBase = kKeyCharBase + 1 + rootCount;
     for (unsigned i = 0; i < entry.count; ++i) {
         const unsigned root = entry.roots[i];
         // Keys outside the file (a root number beyond the key tables) refuse the lookup.
-        const size_t keyChar = kKeyCharBase + root;
-        const size_t keyName = keyNameBase + 2 * size_t{root};
+        const size_t keyChar = qxtab::KeyCharAt(root);
+        const size_t keyName = qxtab::KeyNameAt(rootCount, root);
         if (!table.Contains(keyChar, 1) || !table.Contains(keyName, 2))
             return false;
         entry.keyChars[i] = static_cast<BYTE>(table.U8(keyChar));
@@ -116,7 +109,9 @@ int LoadRootTable(LPCSTR path) {
     const UINT read = bytes != nullptr ? _lread(file, bytes, static_cast<UINT>(length)) : 0;
     _lclose(file);
     const bool complete = read == static_cast<UINT>(length);
-    const unsigned width = complete && length > 3 ? bytes[3] + 1U : 0U;
+    const unsigned width = complete && length > 3
+                               ? qxtab::RootNumberWidth(unsigned{bytes[qxtab::kRootsAt + 1]} << 8)
+                               : 0U;
     if (bytes != nullptr)
         GlobalUnlock(block);
     if (!complete) {

@@ -67,31 +67,53 @@ void PaintLessonName(HDC dc, POINT at, const RecordLesson &lesson) {
 void PaintWeek(HDC dc, POINT at, const LearnerWeek &week) {
     char text[64];
     const int length =
-        std::snprintf(text, sizeof text, "本週練習 %d 次，%d 分鐘", week.runs, week.minutes);
+        std::snprintf(text, sizeof text, "本週：%d 次，%d 分鐘", week.runs, week.minutes);
     SetTextColor(dc, kText);
     TextOutA(dc, at.x, at.y, text, length);
 }
 
-// A row a character: the character, how often it was missed, its roots from the glyph font
-// and the keys that carry them.
-void PaintMostMissed(HDC dc, const RECT &box, const std::vector<LearnerMissCount> &most,
-                     int fontSize) {
+// Three small rings, the first `done` of them filled: a book character's clean runs of the
+// three that take it out of the book.
+void PaintCleanRuns(HDC dc, int x, int y, int done) {
+    const HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 1, kKeys));
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const HBRUSH filled = CreateSolidBrush(kKeys);
+    for (int k = 0; k < kLearnerCleanRunsOut; ++k) {
+        SelectObject(dc, k < done ? static_cast<HGDIOBJ>(filled) : GetStockObject(NULL_BRUSH));
+        Ellipse(dc, x + 6 * k, y, x + 6 * k + 5, y + 5);
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(filled);
+    DeleteObject(SelectObject(dc, oldPen));
+}
+
+// The error book, weakest first, a row a character: the character, its misses since it entered
+// the book, its clean runs towards the three that take it out, its roots from the glyph font
+// and the keys that carry them; under the rows, how many characters the book holds and the
+// rule that empties it, so that a learner sees each clean run count.
+void PaintErrorBook(HDC dc, const RECT &box, const std::vector<LearnerBookEntry> &book) {
     const DWORD glyph = GetFontSize();
     const int glyphWidth = LOWORD(glyph), glyphHeight = HIWORD(glyph);
-    const int rowHeight = std::max(fontSize, glyphHeight);
+    SIZE cell{};
+    GetTextExtentPointA(dc, "字", 2, &cell);
+    const int lineHeight = static_cast<int>(cell.cy);
+    const int rowHeight = std::max(lineHeight, glyphHeight) + 2;
+    const int x = static_cast<int>(box.left);
+    const int notesTop = static_cast<int>(box.bottom) - 2 * lineHeight;
     int y = static_cast<int>(box.top);
-    for (const LearnerMissCount &miss : most) {
-        if (y + rowHeight > box.bottom)
+    for (const LearnerBookEntry &entry : book) {
+        if (y + rowHeight > notesTop)
             break;
-        const int x = static_cast<int>(box.left);
+        const int textY = y + (rowHeight - lineHeight) / 2;
         SetTextColor(dc, kText);
-        TextOutA(dc, x, y, miss.character.data(), static_cast<int>(miss.character.size()));
+        TextOutA(dc, x, textY, entry.character.data(), static_cast<int>(entry.character.size()));
         char count[16];
-        const int length = std::snprintf(count, sizeof count, "%d次", miss.count);
+        const int length = std::snprintf(count, sizeof count, "%d", std::min(entry.misses, 99));
         SetTextColor(dc, kCount);
-        TextOutA(dc, x + 20, y, count, length);
+        TextOutA(dc, x + 20, textY, count, length);
+        PaintCleanRuns(dc, x + 38, y + (rowHeight - 5) / 2, entry.cleanRuns);
         RootInfo info{};
-        const DWORD ch = Big5Of(miss.character);
+        const DWORD ch = Big5Of(entry.character);
         if (ch != 0 && GetRootInfo(ch, &info)) {
             const int roots = std::min<int>(info.rootCount, 5);
             for (int k = 0; k < roots; ++k)
@@ -101,14 +123,17 @@ void PaintMostMissed(HDC dc, const RECT &box, const std::vector<LearnerMissCount
             for (int k = 0; k < roots; ++k)
                 keys[k] = static_cast<char>(info.keyChar[k]);
             SetTextColor(dc, kKeys);
-            TextOutA(dc, x + 62 + 5 * glyphWidth, y, keys, roots);
+            TextOutA(dc, x + 62 + 5 * glyphWidth, textY, keys, roots);
         }
         y += rowHeight;
     }
-    if (most.empty()) {
-        SetTextColor(dc, kNote);
-        TextOutA(dc, static_cast<int>(box.left), static_cast<int>(box.top), "還沒有打錯的字", 14);
-    }
+    char line[64];
+    const int length = book.empty() ? std::snprintf(line, sizeof line, "錯字本裡沒有字。")
+                                    : std::snprintf(line, sizeof line, "錯字本有 %u 字，",
+                                                    static_cast<unsigned>(book.size()));
+    SetTextColor(dc, kNote);
+    TextOutA(dc, x, notesTop, line, length);
+    TextOutA(dc, x, notesTop + lineHeight, "三次練習都對就移出。", 20);
 }
 
 } // namespace
@@ -125,7 +150,7 @@ RecordFigures ComputeRecordFigures(const LearnerHistory &history, std::int64_t n
     figures.empty = history.runs.empty();
     ChartRecordLesson(history, offset, lesson, &figures);
     figures.week = LearnerThisWeek(history, now, offset);
-    figures.mostMissed = LearnerMostMissed(history, 10);
+    figures.book = LearnerErrorBook(history);
     figures.heat = LearnerKeyHeat(history, KeysOf);
     return figures;
 }
@@ -190,7 +215,7 @@ void ComposeRecordScreen(HWND window, const RecordScreen &screen, const RecordCo
         LearnerDrawChart(back, config.chartBox, figures.series, look);
     }
     PaintWeek(back, config.weekPos, figures.week);
-    PaintMostMissed(back, config.missBox, figures.mostMissed, config.fontSize);
+    PaintErrorBook(back, config.missBox, figures.book);
     LearnerDrawHeat(back, static_cast<int>(config.keyboardPos.x),
                     static_cast<int>(config.keyboardPos.y), screen.keyboard, screen.keys,
                     figures.heat);

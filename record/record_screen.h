@@ -21,12 +21,12 @@ extern const RecordLesson kRecordLessons[kRecordLessonCount];
 
 // What the window shows, from the history.
 struct RecordFigures {
-    bool empty = true;                        // no run of any lesson yet
-    int lesson = 0;                           // the lesson charted, in kRecordLessons
-    std::vector<LearnerPoint> series;         // its speed and accuracy over time
-    LearnerWeek week;                         // this week's runs and minutes, every lesson
-    std::vector<LearnerMissCount> mostMissed; // the ten characters missed most
-    LearnerHeat heat{};                       // misses per key letter
+    bool empty = true;                  // no run of any lesson yet
+    int lesson = 0;                     // the lesson charted, in kRecordLessons
+    std::vector<LearnerPoint> series;   // its speed and accuracy over time
+    LearnerWeek week;                   // this week's runs and minutes, every lesson
+    std::vector<LearnerBookEntry> book; // the error book, weakest first
+    LearnerHeat heat{};                 // misses per key letter
 };
 
 struct RecordScreen {

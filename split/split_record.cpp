@@ -8,6 +8,7 @@
 #include "split_record.h"
 
 #include "learner.h"
+#include "pack_name.h"
 
 #include <set>
 #include <string>
@@ -16,19 +17,6 @@ namespace {
 
 constexpr char kProgram[] = "split";
 constexpr char kQueueName[] = "queue";
-
-// The data pack's folder name: the last part of the current directory.
-std::string PackName() {
-    char directory[MAX_PATH] = {};
-    const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    if (length == 0 || length >= sizeof directory)
-        return {};
-    std::string path(directory, length);
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 std::string Big5(WORD ch) {
     return {static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch))};
@@ -81,7 +69,7 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
     }
     const DWORD ms = run.endTick - run.startTick;
     entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
-    entry.pack = PackName();
+    entry.pack = LessonPackName();
     entries.runs.push_back(entry);
     for (const SplitAnswer &a : run.answers) {
         LearnerAnswer answer;

@@ -44,6 +44,18 @@ WINUSERAPI DWORD WINAPI QxTestFramesPresented(void);
  * box in that window's client coordinates. FALSE when there is no caret. */
 WINUSERAPI BOOL WINAPI QxTestTextArea(HWND *topLevel, RECT *area);
 
+/* The layout log, for tests of what a screen shows where: started (every surface's items
+ * forgotten) or stopped. While it runs, text, rectangles and block transfers note where text
+ * and frames lie, and a transfer carries its source's items along with its pixels. */
+WINUSERAPI void WINAPI QxTestLayoutLog(BOOL on);
+/* A top-level window's text and frames as its pixels show them now, one line each in the
+ * order drawn, joined by '\n': "text<TAB>L,T,R,B<TAB>L,T,R,B<TAB>COVERED<TAB>UTF-8" (where
+ * the text lies, the box it may show in: a DrawTextA box, else its surface, and the rectangles
+ * painted over part of it since, L,T,R,B joined by ';') and "frame<TAB>L,T,R,B" (a rectangle's
+ * outline), in client coordinates. Returns the length needed without the
+ * terminating zero. */
+WINUSERAPI int WINAPI QxTestReadLayout(HWND topLevel, char *buffer, int size);
+
 /* The event log: one line per event, "kind<TAB>text" in UTF-8 (kinds: beep, winexec,
  * createprocess, msgbox, filedialog, flash when a beep is also shown, and dde for each command
  * executed by the built-in program manager, followed by "<TAB>accepted" or "<TAB>refused"),

@@ -111,6 +111,14 @@ int WINAPI QxTestReadDialog(HWND dialog, char *buffer, int size) {
     return copy_out(driver_dialog_controls(dialog), buffer, size);
 }
 
+void WINAPI QxTestLayoutLog(BOOL on) {
+    driver_layout_log(on != FALSE);
+}
+
+int WINAPI QxTestReadLayout(HWND top, char *buffer, int size) {
+    return copy_out(driver_layout(top), buffer, size);
+}
+
 int WINAPI QxTestStaticTextsCut(HWND dialog, char *buffer, int size) {
     return copy_out(driver_static_texts_cut(dialog), buffer, size);
 }

@@ -5,6 +5,7 @@
 #include "drill_hints.h"
 #include "drill_screen.h"
 #include "drill_window_fixture.h"
+#include "support/layout_check.h"
 
 #include <cstdio>
 #include <cstring>
@@ -338,6 +339,27 @@ TEST_F(DrillScreenTest, WaitingTypingAndFinishedScreens) {
     EXPECT_EQ(waiting, 0xcf5f5388d9d41c33ULL);
     EXPECT_EQ(typing, 0x5f15bb99bc4b0ce5ULL);
     EXPECT_EQ(finished, 0x23685f3c540ba007ULL);
+}
+
+// Every text of the drill's screens reads whole: inside the window and its panel, over no other
+// text; waiting, typing and finished.
+TEST_F(DrillScreenTest, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
+    WriteText("T.TXT", MakeText(500));
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(OpenWith("T.TXT", false, "1", "1"), nullptr);
+    const auto check = [&](const char *screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    check("waiting");
+    for (int i = 0; i < 30; ++i)
+        TypeCursorCell();
+    check("typing");
+    Key(VK_F5);
+    check("finished");
+    QxTestLayoutLog(FALSE);
 }
 
 TEST_F(DrillScreenTest, MinimiseAndRestoreRebuildTheSamePicture) {

@@ -4,6 +4,8 @@
 
 #include "guide_fixture.h"
 
+#include "support/layout_check.h"
+
 #include "code_lookup.h"
 
 #include <cstdint>
@@ -181,6 +183,11 @@ TEST_F(Guide, PastingLooksUpTheClipboardsFirstCharacterOrItsKeys) {
     Char(0x16);
     EXPECT_EQ(GuideCurrentQuery().kind, QueryKind::keys);
     EXPECT_STREQ(GuideCurrentQuery().keys, "ZXAI");
+    // A character without a Big5 form reaches the clipboard's Big5 as '?': the page says it is
+    // not in the table instead of going back to its prompt.
+    copy("?");
+    Char(0x16);
+    EXPECT_EQ(GuideCurrentQuery().kind, QueryKind::outside);
     for (const std::string nothing : {"", "123"}) {
         copy(nothing);
         QxTestClearLog();
@@ -212,8 +219,9 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
 }
 
 // One golden per kind of page: a program's page, the roots, the lookup of a character (with the
-// help box), the lookup of a code, and the about page with the version. The pictures are
-// guide_<name>_golden.png beside this file; a change of the pack's pages needs new goldens.
+// help box), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
+// the version. The pictures are guide_<name>_golden.png beside this file; a change of the pack's
+// pages needs new goldens.
 TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
     struct Stage {
         const char *name;
@@ -224,8 +232,9 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
     } stages[] = {
         {"drill", "drill", nullptr, nullptr, 0x5b0a41001ce56d77ULL},
         {"roots", "roots", nullptr, nullptr, 0x8b74fa5a0c4aea70ULL},
-        {"lookup", "lookup", u8"明", nullptr, 0xefa1d37377bbb7b6ULL},
-        {"code", "lookup", nullptr, "a", 0xb302df50dc7b1afaULL},
+        {"lookup", "lookup", u8"明", nullptr, 0x761fff50fd50c366ULL},
+        {"code", "lookup", nullptr, "a", 0xd47e5ac3ecef6d2aULL},
+        {"punctuation", "lookup", u8"，", nullptr, 0x26232d4a2b56975aULL},
         {"about", "about", nullptr, nullptr, 0x68842a82ba4fe924ULL},
     };
     for (const Stage &s : stages) {
@@ -244,6 +253,32 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
         DestroyWindow(window_);
         Idle();
     }
+}
+
+// Every page reads whole: inside the window and its sheet, no text over another; the lookup
+// of a character (with the help box), of a code and of a punctuation mark too.
+TEST_F(Guide, EveryPageReadsWholeWithNoTextCutOrOverAnother) {
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(Open(""), nullptr);
+    const auto check = [&](const std::string &screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        Idle();
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    for (int page = -1; page != GuideCurrentPage();) {
+        page = GuideCurrentPage();
+        check(Title());
+        Key(VK_RIGHT);
+    }
+    Ime(U8(u8"明"));
+    check("the lookup of 明");
+    for (BYTE b : {'a', 'b'})
+        Char(b);
+    check("the lookup of AB");
+    Ime(U8(u8"，"));
+    check("the lookup of ，");
+    QxTestLayoutLog(FALSE);
 }
 
 TEST_F(Guide, HandBackShowsTheStarterAgain) {

@@ -150,7 +150,9 @@ TEST(KeysLesson, UnsurenessRunsFromSureToUnsureAndHeatColoursFollowIt) {
         EXPECT_EQ(HeatColour(c.unsureness), c.colour) << c.unsureness;
 }
 
-TEST(KeysLesson, RunFiguresGiveSpeedAccuracyAndTheThreeSlowestRoots) {
+// The end screen names the roots the learner struggled with: the missed ones first (a missed
+// answer's time does not count as slowness), then the slowest right ones.
+TEST(KeysLesson, RunFiguresGiveSpeedAccuracyAndTheRootsStruggledWith) {
     KeysRun run;
     run.startTick = 10'000;
     run.endTick = 70'000; // one minute
@@ -159,11 +161,26 @@ TEST(KeysLesson, RunFiguresGiveSpeedAccuracyAndTheThreeSlowestRoots) {
     const KeysFigures f = RunFigures(run);
     EXPECT_EQ(f.rootsPerMinute, 50u); // five right in a minute: 5.0
     EXPECT_EQ(f.accuracy, 833u);      // 83.3 %
-    EXPECT_EQ(f.slowRoots[0], 2);
-    EXPECT_EQ(f.slowMs[0], 2500u);
+    EXPECT_EQ(f.slowRoots[0], 2);     // missed once
+    EXPECT_EQ(f.slowMisses[0], 1u);
+    EXPECT_EQ(f.slowMs[0], 2000u); // its right answer only
     EXPECT_EQ(f.slowRoots[1], 4);
     EXPECT_EQ(f.slowRoots[2], 1);
     EXPECT_EQ(f.slowMs[2], 1000u);
+
+    // Every answer to three roots missed, another fast: the missed ones are named, not the fast.
+    KeysRun missed;
+    missed.answers = {{5, 'E', 300, FALSE},
+                      {6, 'F', 200, FALSE},
+                      {6, 'F', 250, FALSE},
+                      {7, 'G', 100, FALSE},
+                      {8, 'H', 600, TRUE}};
+    const KeysFigures m = RunFigures(missed);
+    EXPECT_EQ(m.slowRoots[0], 6);
+    EXPECT_EQ(m.slowMisses[0], 2u);
+    EXPECT_EQ(m.slowRoots[1], 5);
+    EXPECT_EQ(m.slowRoots[2], 7);
+    EXPECT_EQ(m.slowMs[2], 0u);
 
     const KeysFigures none = RunFigures(KeysRun{});
     EXPECT_EQ(none.rootsPerMinute, 0u);

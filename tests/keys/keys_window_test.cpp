@@ -4,6 +4,8 @@
 
 #include "keys_fixture.h"
 
+#include "support/layout_check.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -302,6 +304,26 @@ TEST_F(KeysRunTest, ANewSessionStartsFromTheLearnersRecord) {
     EXPECT_EQ(lesson.stats[1].answers, 10);
     EXPECT_TRUE(lesson.stats[1].confidentOnce);
     EXPECT_EQ(lesson.stats[2].answers, 0);
+}
+
+// Every text of the lesson's screens reads whole: inside the window and its panel, over no
+// other text; asking, after a wrong key (with its message), and at the run's end.
+TEST_F(KeysRunTest, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(Open(), nullptr);
+    const auto check = [&](const char *screen) {
+        InvalidateRect(window_, nullptr, FALSE);
+        Idle();
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    check("asking");
+    AnswerWrong();
+    check("after a wrong key");
+    Key(VK_F5);
+    ASSERT_EQ(KeysCurrentRun().state, KeysState::finished);
+    check("the run's end");
+    QxTestLayoutLog(FALSE);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "split_fixture.h"
 
+#include "support/layout_check.h"
+
 #include "learner.h"
 
 #include <time.h>
@@ -223,7 +225,8 @@ TEST_F(SplitRunTest, ASecondWrongKeyShowsTheHelpBoxAndWhatItCoveredComesBack) {
     Key('N');
     SendMessageA(window_, WM_CHAR, 'd', 0);
     EXPECT_FALSE(SplitCurrentScreen().helpShown);
-    EXPECT_EQ(WindowArea(window_, area.x, area.y, area.w, area.h), under);
+    EXPECT_EQ(WindowArea(window_, area.x, area.y, area.w, area.h),
+              BackBufferArea(window_, area.x, area.y, area.w, area.h));
     Idle();
     const SplitRun &run = SplitCurrentRun();
     ASSERT_EQ(run.answers.size(), 1u);
@@ -389,6 +392,26 @@ TEST_F(SplitRunTest, ARecordThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
     Key(VK_F4);
     EXPECT_EQ(Count(folder_.MessageBoxes(), Utf8(u8"學習記錄無法寫入")), 1u)
         << folder_.MessageBoxes();
+}
+
+// Every text of the lesson's screens reads whole: inside the window and its panel, over no
+// other text; asking, with the help box up after two wrong keys, and at the run's end.
+TEST_F(SplitRunTest, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(Open(), nullptr);
+    const auto check = [&](const char *screen) {
+        Idle();
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
+    };
+    check("asking");
+    Key('Q');
+    Key('P');
+    ASSERT_TRUE(SplitCurrentScreen().helpShown);
+    check("the help box");
+    Key(VK_F5);
+    check("the run's end");
+    QxTestLayoutLog(FALSE);
 }
 
 } // namespace

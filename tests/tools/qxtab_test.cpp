@@ -1,6 +1,7 @@
 // qxtab_test.cpp - root table and hint table: byte layout, round trips through text, and the
 // errors that name the line.
 
+#include "input_method_codes.h"
 #include "root_tables.h"
 
 #include "tool_test_support.h"
@@ -187,6 +188,49 @@ TEST(QxtabKeys, NamesByPositionOrByLetter) {
     const RootSet roots = parse_roots("roots", "\xe6\x97\xa5 \"\\xa2\\xcf\" A\n");
     EXPECT_NE(import_codes({{"codes", "\xe6\x97\xa5 a\n"}}, roots, "").hints.find(" 0x40 1-\n"),
               std::string::npos);
+}
+
+// The first code of a character in a table file wins, so a codes file read first chooses the
+// code that the input methods accept; the check names each code a method refuses.
+TEST(InputMethodCodes, CodesFileReadFirstChoosesTheTaughtCode) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    const std::string table_codes = "明 ab\n明 ba\n林 dd\n";
+    const InputMethodCodes method = parse_input_method_codes(
+        "ime", "明 BA 100\n明\tbd\n林 dd\n\xf0\x9f\x98\x80 ab\nincomplete\n\n");
+    EXPECT_EQ(method.keys.size(), 2u); // the emoji has no Big5 form, the lone field no keys
+    struct Case {
+        std::vector<CodeFile> files;
+        size_t refused;
+    };
+    const std::vector<Case> cases = {
+        {{{"table", table_codes}}, 1},
+        {{{"choices", "明 ba\n"}, {"table", table_codes}}, 0},
+    };
+    for (const Case &c : cases) {
+        const CodeImport imported = import_codes(c.files, roots, "");
+        const RootTable table = read_root_table(
+            "qx.tab", build_root_table(parse_characters("chars", imported.characters, roots)));
+        const CodeCheck check = check_codes(table, {method});
+        EXPECT_EQ(check.characters, 2u);
+        EXPECT_EQ(check.listed.at("ime"), 2u);
+        ASSERT_EQ(check.refused.size(), c.refused) << format_code_check(check);
+        if (c.refused == 1) {
+            EXPECT_EQ(check.refused[0].character, "明");
+            EXPECT_EQ(check.refused[0].taught, "ab");
+            EXPECT_EQ(check.refused[0].accepted, (std::vector<std::string>{"ba", "bd"}));
+            EXPECT_NE(format_code_check(check).find("明 ab: ime takes ba bd"), std::string::npos);
+        }
+    }
+}
+
+// A character a method does not list is not held against the table: methods leave out rare
+// characters and punctuation.
+TEST(InputMethodCodes, UnlistedCharactersAreNotRefused) {
+    const RootSet roots = parse_roots("roots", kRoots);
+    const RootTable table = parse_characters("chars", "明 日 月\n林 木 木\n", roots);
+    const CodeCheck check = check_codes(table, {parse_input_method_codes("ime", "林 dd\n")});
+    EXPECT_EQ(check.listed.at("ime"), 1u);
+    EXPECT_TRUE(check.refused.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // qxtab - the root table qx.tab and the hint table QXDRL.TAB from text, and back.
 
+#include "input_method_codes.h"
 #include "root_tables.h"
 
 #include <iostream>
@@ -22,6 +23,10 @@ const char *const kUsage = R"(usage:
                                               such as punctuation go into the characters only);
                                               a practice text of the N simplest frequent characters,
                                               or with WORDS ("word<TAB>count" lines) the N most used
+  qxtab accepted qx.tab NAME=CODES... [-o REPORT]
+                                              the table's codes against input methods' codes
+                                              ("character keys" lines); fails when a method
+                                              lists a character under other keys only
 
 Roots file: one root a line, numbered from 1: name, key name (two bytes), key character.
 Characters file: "slots N", "count C" (optional), then a character and its roots by name.
@@ -113,6 +118,28 @@ void run(std::vector<std::string> args) {
             write_text(practice_out, result.practice);
         std::cout << "qxtab: " << result.imported << " characters imported, " << result.skipped
                   << " lines skipped\n";
+    } else if (command == "accepted") {
+        const std::string out = take_option(args, "-o");
+        if (args.size() < 2)
+            fail("", 0, "accepted needs a root table and at least one NAME=CODES file");
+        const RootTable table = read_root_table(args[0], read_file(args[0]));
+        std::vector<InputMethodCodes> methods;
+        for (size_t i = 1; i < args.size(); ++i) {
+            const size_t equals = args[i].find('=');
+            if (equals == 0 || equals == std::string::npos)
+                fail("", 0, "'" + args[i] + "' is not NAME=CODES");
+            const std::string file = args[i].substr(equals + 1);
+            methods.push_back(parse_input_method_codes(args[i].substr(0, equals), read_text(file)));
+        }
+        const CodeCheck check = check_codes(table, methods);
+        const std::string report = format_code_check(check);
+        if (!out.empty())
+            write_text(out, report);
+        std::cout << report;
+        if (!check.refused.empty())
+            fail(args[0], 0,
+                 std::to_string(check.refused.size()) +
+                     " codes are taught that an input method refuses (listed above)");
     } else {
         fail("", 0, "unknown command '" + command + "' (see qxtab --help)");
     }

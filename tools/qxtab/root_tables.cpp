@@ -4,6 +4,7 @@
 
 #include "big5.h"
 #include "character_numbering.h"
+#include "qxtab_layout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,8 +14,8 @@
 namespace qxtool {
 namespace {
 
-constexpr unsigned kMaxSlots = 5;
-constexpr unsigned kMaxRoots = 511; // the high byte of R gives the entry width: 1 or 2 bytes
+using qxtab::kMaxRoots;
+using qxtab::kMaxSlots;
 constexpr unsigned kMaxHintRecords = 16384;
 constexpr unsigned kKeyRecordClass = 64;
 constexpr const char *kKeyLabels = "1^2^3^4^5^6^7^8^9^0^1-2-3-4-5-6-7-8-9-0-1v2v3v4v5v6v7v8v9v0v";
@@ -190,19 +191,19 @@ RootSet named_roots(const RootTable &table, const RootSet &names) {
 
 Bytes build_root_table(const RootTable &table) {
     const auto r = static_cast<unsigned>(table.roots.size());
-    const unsigned width = (r >> 8) + 1;
-    const unsigned entries_at = 9 + r + 2 * (r + 1);
+    const unsigned width = qxtab::RootNumberWidth(r);
+    const size_t entries_at = qxtab::KeyTablesEnd(r);
     if (r == 0 || r > kMaxRoots || entries_at > 65535)
         fail("", 0, "the table needs 1 to 511 roots");
     ByteWriter out;
     out.u16(table.slots);
     out.u16(r);
     out.u16(table.count);
-    out.u16(entries_at);
-    out.u8(0);
+    out.u16(static_cast<unsigned>(entries_at));
+    out.u8(0); // root 0 has no key
     for (const Root &root : table.roots)
         out.u8(static_cast<unsigned char>(root.key_char));
-    out.u16(0x2020); // root 0 has no key
+    out.u16(qxtab::kBlankKeyName);
     for (const Root &root : table.roots)
         out.append(root.key_name);
     for (unsigned n = 1; n <= table.count; ++n) {
@@ -223,23 +224,23 @@ Bytes build_root_table(const RootTable &table) {
 RootTable read_root_table(const std::string &file, const Bytes &bytes) {
     const ByteReader in(file, bytes);
     RootTable table;
-    table.slots = in.u16(0);
-    const unsigned r = in.u16(2);
-    table.count = in.u16(4);
-    const unsigned entries_at = in.u16(6);
+    table.slots = in.u16(qxtab::kSlotsAt);
+    const unsigned r = in.u16(qxtab::kRootsAt);
+    table.count = in.u16(qxtab::kEntriesAt);
+    const unsigned entries_at = in.u16(qxtab::kEntryTableAt);
     if (table.slots < 1 || table.slots > kMaxSlots)
         in.error("slots per entry is " + std::to_string(table.slots) + ", not 1 to 5");
     if (r < 1 || r > kMaxRoots)
         in.error("root count is " + std::to_string(r) + ", not 1 to 511");
-    const unsigned width = (r >> 8) + 1;
-    if (entries_at < 11 + 3 * r)
+    const unsigned width = qxtab::RootNumberWidth(r);
+    if (entries_at < qxtab::KeyTablesEnd(r))
         in.error("the entry table at offset " + std::to_string(entries_at) +
                  " overlaps the key tables");
     for (unsigned root = 1; root <= r; ++root) {
         Root entry;
         entry.name = "r" + std::to_string(root);
-        entry.key_char = static_cast<char>(in.u8(8 + root));
-        const auto name = in.span(9 + r + 2 * root, 2);
+        entry.key_char = static_cast<char>(in.u8(qxtab::KeyCharAt(root)));
+        const auto name = in.span(qxtab::KeyNameAt(r, root), 2);
         entry.key_name.assign(name.begin(), name.end());
         table.roots.push_back(entry);
     }
@@ -247,7 +248,7 @@ RootTable read_root_table(const std::string &file, const Bytes &bytes) {
     if (!in.contains(entries_at, table.count * entry_size))
         in.error(std::to_string(table.count) + " entries do not fit in the file");
     for (unsigned n = 1; n <= table.count; ++n) {
-        const size_t at = entries_at + (n - 1) * entry_size;
+        const size_t at = qxtab::EntryAt(entries_at, table.slots, r, n);
         std::vector<unsigned> roots;
         bool ended = false;
         for (unsigned slot = 0; slot < table.slots; ++slot) {

@@ -40,6 +40,12 @@ bool driver_screenshot(HWND top, const std::string &path_utf8);
 uint64_t driver_frames_presented();
 // The caret's top-level window and box, where the input method opens; false without a caret.
 bool driver_text_area(HWND &top, RECT &area);
+// The layout log: kept from the start on, until stopped. A top-level window's text and frames
+// as its pixels show them now, one line each, joined by '\n': "text<TAB>L,T,R,B<TAB>box
+// L,T,R,B<TAB>covered<TAB>UTF-8" (covered: the rectangles painted over part of it since, as
+// L,T,R,B joined by ';') and "frame<TAB>L,T,R,B", client coordinates, in the order drawn.
+void driver_layout_log(bool on);
+std::string driver_layout(HWND top);
 // The event log, "kind<TAB>text" lines joined by '\n'.
 std::string driver_log_text();
 void driver_log_clear();

@@ -5,6 +5,7 @@
 
 #include "backend/headless/headless.h"
 #include "backend/screenshot.h"
+#include "gdi/layout_log.h"
 #include "kernel/event_log.h"
 #include "user/user_private.h"
 
@@ -118,6 +119,35 @@ bool driver_screenshot(HWND top, const std::string &path_utf8) {
         return false;
     const gdi::WindowPixels &px = *w->pixels;
     return backend::screenshot_write(path_utf8, px.width, px.height, px.pixels);
+}
+
+void driver_layout_log(bool on) {
+    if (on)
+        gdi::gdi_layout_start();
+    else
+        gdi::gdi_layout_stop();
+}
+
+std::string driver_layout(HWND top) {
+    user::Window *w = user::window_top_level(user::window_get(top));
+    if (w == nullptr)
+        return {};
+    const auto box = [](const RECT &r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+               std::to_string(r.right) + "," + std::to_string(r.bottom);
+    };
+    std::string all;
+    for (const gdi::LayoutItem &item : gdi::gdi_layout_items(w->pixels->pixels.data())) {
+        if (!all.empty())
+            all += '\n';
+        std::string covered;
+        for (const RECT &r : item.covered)
+            covered += (covered.empty() ? "" : ";") + box(r);
+        all += item.text ? "text\t" + box(item.rect) + "\t" + box(item.box) + "\t" + covered +
+                               "\t" + item.utf8
+                         : "frame\t" + box(item.rect);
+    }
+    return all;
 }
 
 uint64_t driver_frames_presented() {

@@ -2,6 +2,7 @@
 // Polygon, SetPixel and GetPixel, with one-pixel pens (solid and styled) and wide pens.
 
 #include "gdi/gdi_private.h"
+#include "gdi/layout_log.h"
 #include "gdi/regions.h"
 
 #include <algorithm>
@@ -527,6 +528,24 @@ BOOL arc_call(HDC dc, std::array<int, 8> a, ArcKind kind) {
 
 using namespace qx::gdi;
 
+namespace {
+
+// A rectangle or rounded rectangle in the layout log: its brush covers what lay inside, its pen
+// draws a frame.
+void note_layout_frame(const Dc &dc, RECT rect) {
+    if (!gdi_layout_on())
+        return;
+    const Canvas canvas = gdi_target(dc).canvas;
+    const Brush *brush = gdi_get<Brush>(dc.brush);
+    if (brush != nullptr && !brush->null)
+        gdi_layout_cover(canvas.pixels, rect);
+    const Pen *pen = gdi_get<Pen>(dc.pen);
+    if (pen != nullptr && pen->style != PS_NULL)
+        gdi_layout_frame(canvas.pixels, rect);
+}
+
+} // namespace
+
 extern "C" {
 
 BOOL WINAPI LineTo(HDC dc, int x, int y) {
@@ -554,6 +573,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
         return FALSE;
     if (!coordinates_ok({left, top, right, bottom}))
         return TRUE;
+    note_layout_frame(*context, {left, top, right, bottom});
     return draw_rectangle(*context, left, top, right, bottom);
 }
 
@@ -563,6 +583,7 @@ BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int widt
         return FALSE;
     if (!coordinates_ok({left, top, right, bottom, width, height}))
         return TRUE;
+    note_layout_frame(*context, {left, top, right, bottom});
     return draw_round_rect(*context, left, top, right, bottom, width, height);
 }
 

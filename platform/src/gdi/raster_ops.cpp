@@ -2,6 +2,7 @@
 // evaluated from the operation's truth table, and the colour <-> monochrome rules of a transfer.
 
 #include "gdi/gdi_private.h"
+#include "gdi/layout_log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -396,6 +397,9 @@ BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     if (uses_pattern(code) && !gdi_pattern(*context, target.canvas, pattern))
         return TRUE;
     const Area area = normalized(x, y, width, height);
+    if (code == 0xF0 || code == 0x00 || code == 0xFF) // PATCOPY, BLACKNESS, WHITENESS
+        gdi_layout_cover(target.canvas.pixels,
+                         {area.x, area.y, area.x + area.width, area.y + area.height});
     const RopRow row_op = raster_ops[code];
     std::vector<uint32_t> unused;
     for (const RECT &r : target.visible) {
@@ -446,6 +450,9 @@ BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xS
     const int dx = offset(int64_t{xSrc} - x), dy = offset(int64_t{ySrc} - y);
 
     const bool same_pixels = source.pixels == target.canvas.pixels;
+    if (code == 0xCC) // SRCCOPY: the source's text and frames arrive with its pixels
+        gdi_layout_copy(source.pixels, target.canvas.pixels,
+                        {area.x, area.y, area.x + area.width, area.y + area.height}, dx, dy);
     std::vector<uint32_t> snapshot;
     std::vector<uint32_t> line;
     const RopRow row_op = raster_ops[code];

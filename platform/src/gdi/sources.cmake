@@ -5,6 +5,7 @@ target_sources(qxwin PRIVATE
   ${QXWIN_SRC}/gdi/dc.cpp
   ${QXWIN_SRC}/gdi/dib.cpp
   ${QXWIN_SRC}/gdi/fonts.cpp
+  ${QXWIN_SRC}/gdi/layout_log.cpp
   ${QXWIN_SRC}/gdi/objects.cpp
   ${QXWIN_SRC}/gdi/primitives.cpp
   ${QXWIN_SRC}/gdi/raster_ops.cpp

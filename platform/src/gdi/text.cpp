@@ -3,6 +3,7 @@
 
 #include "gdi/fonts.h"
 #include "gdi/gdi_private.h"
+#include "gdi/layout_log.h"
 #include "kernel/codepage.h"
 
 #include <algorithm>
@@ -123,6 +124,11 @@ int draw_run(Dc &dc, int x, int y, std::string_view text, const RECT *clip,
         glyphs.push_back(&font.glyph(c.code_point));
         width += glyphs.back()->advance;
     }
+    if (gdi_layout_on() && dc.bk_mode == OPAQUE) // the text's cell is painted first
+        gdi_layout_cover(target.canvas.pixels, {x, y, x + width, y + font.height()});
+    if (gdi_layout_on())
+        gdi_layout_text(target.canvas.pixels, target.canvas.width, target.canvas.height,
+                        {x, y, x + width, y + font.height()}, clip, text);
     if (target.empty() || text_hidden())
         return width;
     const int64_t x64 = x, y64 = y;

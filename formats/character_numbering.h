@@ -21,6 +21,12 @@ constexpr unsigned kLastCharacter = 13094;     // F9FE, the last character of th
 constexpr unsigned kFirstSymbolNumber = 64658; // A140, wrapped past 65535
 constexpr unsigned kLastSymbolNumber = 65127;  // A3FD; A3FE wraps to 0 and has no number
 
+// A Big5 lead byte: 0x81-0xFE, as code page 950 has them. Scans over Big5 text step over the
+// byte after one, which may be the byte of '\\' (0x5C).
+constexpr bool IsLeadByte(unsigned byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
 // A Big5 trail byte: 0x40-0x7E or 0xA1-0xFE.
 constexpr bool IsTrailByte(unsigned byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);

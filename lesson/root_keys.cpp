@@ -19,19 +19,20 @@ BOOL ReadRootKeys(LPCSTR path, RootKeys *keys) {
     const HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return FALSE;
-    // The header (N, R, C, E), the unread byte and at most kMaxRoots key characters and
-    // kMaxRoots + 1 key names.
-    BYTE head[9 + kMaxRoots + 2 * (kMaxRoots + 1)];
+    // The header and the key tables of the largest table: kMaxRoots key characters after the
+    // unused one, kMaxRoots + 1 key names.
+    BYTE head[qxtab::KeyTablesEnd(qxtab::kMaxRoots)];
     const UINT got = _lread(file, head, sizeof head);
     _lclose(file);
-    if (got == static_cast<UINT>(HFILE_ERROR) || got < 9)
+    if (got == static_cast<UINT>(HFILE_ERROR) || got < qxtab::kHeaderBytes + 1)
         return FALSE;
-    const int roots = head[2] | head[3] << 8;
-    if (roots < 1 || roots > kMaxRoots || 9u + 3u * static_cast<UINT>(roots) + 2u > got)
+    const int roots = head[qxtab::kRootsAt] | head[qxtab::kRootsAt + 1] << 8;
+    if (roots < 1 || roots > kMaxRoots || qxtab::KeyTablesEnd(static_cast<unsigned>(roots)) > got)
         return FALSE;
     for (int r = 1; r <= roots; ++r) {
-        keys->keyChar[r] = head[8 + r];
-        const int name = 9 + roots + 2 * r;
+        const auto root = static_cast<unsigned>(r);
+        keys->keyChar[r] = head[qxtab::KeyCharAt(root)];
+        const size_t name = qxtab::KeyNameAt(static_cast<unsigned>(roots), root);
         keys->keyName[r] = static_cast<WORD>(head[name] | head[name + 1] << 8);
     }
     keys->keyChar[0] = 0;

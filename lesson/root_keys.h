@@ -5,10 +5,12 @@
  */
 #pragma once
 
+#include "qxtab_layout.h"
+
 #include <windows.h>
 
-// The root numbers of a table: 1 to count; one-byte root numbers reach 255, two-byte ones 511.
-constexpr int kMaxRoots = 511;
+// The root numbers of a table: 1 to count.
+constexpr int kMaxRoots = static_cast<int>(qxtab::kMaxRoots);
 
 struct RootKeys {
     int count;                   // R, the number of roots

@@ -1,0 +1,20 @@
+# rime_entries.cmake - the entries of a Rime dictionary (the lines after its "..." line:
+# character, code, weight) as "character code" lines, for qxtab accepted.
+# cmake -DIN=dictionary.yaml -DOUT=codes.txt -P rime_entries.cmake
+file(STRINGS ${IN} lines ENCODING UTF-8)
+set(entries "")
+set(in_body FALSE)
+foreach(line IN LISTS lines)
+  if(in_body)
+    string(REPLACE "\t" ";" fields "${line}")
+    list(LENGTH fields count)
+    if(count GREATER_EQUAL 2)
+      list(GET fields 0 character)
+      list(GET fields 1 code)
+      string(APPEND entries "${character} ${code}\n")
+    endif()
+  elseif(line STREQUAL "...")
+    set(in_body TRUE)
+  endif()
+endforeach()
+file(WRITE ${OUT} "${entries}")
