@@ -27,17 +27,16 @@ xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move
 (cd "$folder" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
-ctl key "$TUTOR" 0x28
-ctl key "$TUTOR" 0x0D
+ctl key "$TUTOR" 0x28 0x0D || fail "Down and Enter could not be sent to the menu"
 ctl wait "$SETTINGS" shown 60 || fail "the drill did not come to its settings dialog"
-ctl key "$SETTINGS" 0x0D
+ctl key "$SETTINGS" 0x0D || fail "Enter could not be sent to the settings dialog"
 ctl wait "$SETTINGS" gone 10 || fail "Enter did not take the settings dialog"
-ctl key "$DRILL" 0x73
+ctl key "$DRILL" 0x73 || fail "F4 could not be sent to the drill"
 ctl wait "$DRILL" gone 10 || fail "F4 did not close the drill"
 ctl wait "$TUTOR" topmost 10 || fail "the menu did not come back"
-ctl key "$TUTOR" 0x73
+ctl key "$TUTOR" 0x73 || fail "F4 could not be sent to the menu"
 ctl -c '#32770' wait "$TUTOR" shown 10 || fail "F4 did not ask before ending tutor"
-ctl -c '#32770' key "$TUTOR" 0x0D
+ctl -c '#32770' key "$TUTOR" 0x0D || fail "Enter could not be sent to tutor's question"
 ctl wait "$TUTOR" gone 10 || fail "OK did not end tutor"
 echo "wine_folder_e2e: tutor and the drill found QXTUT.INI in a folder ending in 功"
 
@@ -55,7 +54,7 @@ for lesson in keys:字根鍵位 split:拆字練習 'record:學 習 記 錄'; do
     (cd "$folder" && exec "${wine_env[@]}" "$wine" "$program.exe") &
     pids+=($!)
     ctl wait "$title" shown 60 || fail "$program.exe did not find QXTUT.INI in a folder ending in 功"
-    ctl key "$title" 0x73
+    ctl key "$title" 0x73 || fail "F4 could not be sent to $program.exe"
     ctl wait "$title" gone 10 || fail "F4 did not end $program.exe"
 done
 echo "wine_folder_e2e: ok"

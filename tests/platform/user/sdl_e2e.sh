@@ -58,6 +58,10 @@ if [ "$colour" != "255,0,0" ] || [ "$size" != "200x100" ]; then
 fi
 xdotool type --delay 80 "a日牛"
 wait_for "$work/out" '^char fb' 20
+# An X error from an event sent to a window that is gone leaves the program running.
+xdotool key F2
+wait_for "$work/out" '^outlived' 20 ||
+  { echo "FAIL: the probe did not outlive a BadWindow"; cat "$work/err"; exit 1; }
 xdotool key Escape
 for _ in $(seq 400); do
   kill -0 $probe_pid 2>/dev/null || break
