@@ -55,8 +55,8 @@ void BM_CorrectKeystrokeToFrame(benchmark::State &state) {
     drilltest::Keys keys = drilltest::DefaultKeys();
     folder.WriteIni(keys);
     // W2000.TXT in order, no time limit.
-    folder.Write("QXDRL.REC", std::string("W2000.TXT") + std::string(71, '\0') +
-                                  std::string("\x01\x00\x00\x00", 4));
+    folder.Write(drilltest::kSettingsFile, std::string("W2000.TXT") + std::string(71, '\0') +
+                                               std::string("\x01\x00\x00\x00", 4));
     if (!DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr)) {
         state.SkipWithError("the default pack did not load");
         return;

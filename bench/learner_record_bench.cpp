@@ -1,16 +1,26 @@
 // The learner's record: reading a history of 100,000 drill runs (each with a miss) and
 // computing the progress window's figures from it; the same in the progress window on the
 // default pack, read, composed and painted (budget: under 50 ms); and appending one run with its
-// misses (budget: under 1 ms).
+// misses (budget: under 1 ms). With an empty history and one of a million runs: what keys and
+// split read at their start, the drill's error book at the Return of its settings, and the
+// progress window opening (budget: each within 100 ms and 64 MB of the empty history's figures;
+// counter extra_mb, the resident memory the first pass took beyond what the process held; the
+// process's peak, with /usr/bin/time -v and one benchmark a run, tells the whole).
 
+#include "drill_history.h"
+#include "keys_lesson.h"
+#include "keys_record.h"
 #include "learner_figures.h"
 #include "qxshare.h"
 #include "record.h"
+#include "split_queue.h"
+#include "split_record.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -60,6 +70,14 @@ void BM_ReadHistoryAndFigures100000Runs(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadHistoryAndFigures100000Runs)->Unit(benchmark::kMillisecond);
 
+// The library and the progress window's class, once for the whole program: the benchmarks run
+// again and again.
+BOOL RecordReady() {
+    static const BOOL ready =
+        DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) && RegisterRecordClass(nullptr);
+    return ready;
+}
+
 // The progress window's own reload: the history read, its figures, the back buffer composed
 // (chart, most missed with their roots, heat map), then the window painted.
 void BM_ProgressWindow100000Runs(benchmark::State &state) {
@@ -77,11 +95,8 @@ void BM_ProgressWindow100000Runs(benchmark::State &state) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("QX_BACKEND", "headless", 0);
     std::filesystem::current_path(QX_PACKAGE_DIR);
-    // The library and the class once for the whole program: the benchmark runs this again.
-    static const BOOL ready =
-        DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr) && RegisterRecordClass(nullptr);
     const HWND window =
-        ready && LearnerAppend(path, all) ? CreateRecordWindow(SW_SHOWNORMAL) : nullptr;
+        RecordReady() && LearnerAppend(path, all) ? CreateRecordWindow(SW_SHOWNORMAL) : nullptr;
     if (window == nullptr) {
         state.SkipWithError("the progress window did not open on the default pack");
     } else {
@@ -95,6 +110,151 @@ void BM_ProgressWindow100000Runs(benchmark::State &state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_ProgressWindow100000Runs)->Unit(benchmark::kMillisecond);
+
+// ---- a long history as the lessons meet it at their start ----
+
+// The history of a learner with state.range(0) runs, most of them the drill's (a miss each), one
+// in a hundred the root keys' (20 answers) and one in a hundred the decomposition lesson's (10
+// answers, a miss and its queue), written a block at a time. The same file serves every
+// benchmark of a size; an empty history is a data folder without one.
+std::string LongHistory(long long runs) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("qxbench-long-" + std::to_string(runs));
+    const std::string path = (home / "qxtut" / "history.txt").string();
+    std::filesystem::create_directories(home / "qxtut");
+    if (runs == 0 || std::filesystem::exists(path))
+        return home.string();
+    const std::string partial = path + ".part";
+    std::filesystem::remove(partial);
+    LearnerEntries block;
+    const auto flush = [&] {
+        LearnerAppend(partial, block);
+        block = LearnerEntries{};
+    };
+    for (long long i = 0; i < runs; ++i) {
+        const std::int64_t when = 1600000000 + i * 60;
+        if (i % 100 == 1) {
+            block.runs.push_back({when, "keys", "home row", 60, 18, 2, 18.0, "default"});
+            for (int a = 0; a < 20; ++a)
+                block.answers.push_back({when, "keys", std::to_string(1 + a % 24), "A",
+                                         a % 10 == 0 ? "S" : "A", a % 10 != 0, 700, 0});
+        } else if (i % 100 == 2) {
+            block.runs.push_back({when, "split", "W2000.TXT", 120, 9, 1, 4.5, "default"});
+            for (int a = 0; a < 10; ++a)
+                block.answers.push_back(
+                    {when, "split", "明", "AB", "AB", a != 0, 2100, a == 0 ? 2 : 0});
+            block.misses.push_back({when, "split", "明", "x", 2100});
+            block.states.push_back({when, "split", "queue", "明 2;森 5;永 1;許 3"});
+        } else {
+            block.runs.push_back({when, "drill", "W2000.TXT", 300, 120, 1, 24.0, "default"});
+            block.misses.push_back({when, "drill", i % 2 == 0 ? "永" : "許", "水", 1250});
+        }
+        if (block.runs.size() == 10000)
+            flush();
+    }
+    flush();
+    std::filesystem::rename(partial, path);
+    return home.string();
+}
+
+// The resident memory the work took beyond what the process held before it, in MB: the peak
+// (VmHWM, reset first through clear_refs) less the resident set at the start.
+class ExtraMemory {
+  public:
+    ExtraMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        before_ = Read("VmRSS:");
+    }
+    double Megabytes() const { return (Read("VmHWM:") - before_) / 1024.0; }
+
+  private:
+    static double Read(const char *field) {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == field) {
+                double kb = 0;
+                status >> kb;
+                return kb;
+            }
+        return 0;
+    }
+    double before_;
+};
+
+// Runs work with the data folder of a history of state.range(0) runs; reports its time and, once,
+// the memory it took.
+template <typename Work> void WithLongHistory(benchmark::State &state, Work work) {
+    const std::string home = LongHistory(state.range(0));
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    {
+        const ExtraMemory memory;
+        work();
+        state.counters["extra_mb"] = memory.Megabytes();
+    }
+    for (auto _ : state)
+        work();
+    unsetenv("XDG_DATA_HOME");
+}
+
+// keys at its start: the lesson over the default course, replayed from the history.
+void BM_KeysStartReplay(benchmark::State &state) {
+    WithLongHistory(state, [] {
+        std::vector<KeysGroup> groups(1);
+        groups[0].name = "home row";
+        for (int r = 1; r <= 24; ++r)
+            groups[0].roots.push_back(r);
+        KeysLesson lesson = MakeLesson(groups, 24, 1500);
+        ReplayKeysRecord(&lesson);
+        benchmark::DoNotOptimize(lesson.stats.data());
+    });
+}
+BENCHMARK(BM_KeysStartReplay)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// split at its start: its answers' turns and its last queue.
+void BM_SplitStartRead(benchmark::State &state) {
+    WithLongHistory(state, [] {
+        const std::vector<WORD> known{0xFAA9, 0xCBB4};
+        SplitQueue queue;
+        SplitTurns turns;
+        ReadSplitRecord(known, &queue, &turns);
+        benchmark::DoNotOptimize(&queue);
+    });
+}
+BENCHMARK(BM_SplitStartRead)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The drill's Return in its settings: the run begins with the error book read.
+void BM_DrillReturnBook(benchmark::State &state) {
+    WithLongHistory(state, [] { BeginRunNotes(); });
+}
+BENCHMARK(BM_DrillReturnBook)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The progress window opening on the default pack: created, the history read, its figures
+// composed and painted, then closed again.
+void BM_RecordOpen(benchmark::State &state) {
+    setenv("QX_BACKEND", "headless", 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(QX_PACKAGE_DIR);
+    if (!RecordReady()) {
+        state.SkipWithError("the progress window's class could not be registered");
+    } else {
+        WithLongHistory(state, [&state] {
+            const HWND window = CreateRecordWindow(SW_SHOWNORMAL);
+            if (window == nullptr) {
+                state.SkipWithError("the progress window did not open on the default pack");
+                return;
+            }
+            SendMessageA(window, WM_COMMAND, 11, 0); // the reload its showing posts
+            UpdateWindow(window);
+            DestroyWindow(window);
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) // the posted reload, the quit
+                ;
+        });
+    }
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_RecordOpen)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_AppendOneRun(benchmark::State &state) {
     const std::string path = BenchPath("qxbench-append.txt");

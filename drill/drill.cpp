@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <imm.h>
+
 #include "drill.h"
 #include "drill_config.h"
 #include "drill_files.h"
@@ -13,7 +15,11 @@
 #include "drill_screen.h"
 #include "drill_setup.h"
 
-#include "lesson_help.h"
+#include "character_numbering.h"
+#include "hand_back.h"
+#include "lesson_font.h"
+#include "lesson_settings.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 
 #include <algorithm>
@@ -26,36 +32,35 @@
 #define TIMER_CLOCK 1
 
 static const char szTitle[] = "快 手 訓 練";
-static const char szRecordFile[] = "QXDRL.REC";
 
-static HINSTANCE hInst;    // the program's module, for its dialog
-static DrillConfig config; // [QXDRL]: pictures, boxes, positions, sizes
-static DrillRecord record; // practice file, start position, time limit
-static HGLOBAL hintTable;  // QXDRL.TAB, or null
-static HFONT gridFont;     // the grid's characters
-static HFONT messageFont;  // the counters and the finish comment
-static DrillGrid grid;     // text rows and typed rows
-static DrillRun run;       // the practice run
-static DrillScreen screen; // back buffer and saved background
-static int caretHeight;    // height of the drill's caret, 0 while it has none
-static LPCSTR givenText;   // a practice text named after the hand-back tail, or null
+static HINSTANCE hInst;        // the program's module, for its dialog
+static DrillConfig config;     // [QXDRL]: pictures, boxes, positions, sizes
+static DrillSettings settings; // practice file, start position, time limit
+static HGLOBAL hintTable;      // QXDRL.TAB, or null
+static HFONT gridFont;         // the grid's characters
+static HFONT messageFont;      // the counters and the finish comment
+static DrillGrid grid;         // text rows and typed rows
+static DrillRun run;           // the practice run
+static DrillScreen screen;     // back buffer and saved background
+static int caretHeight;        // height of the drill's caret, 0 while it has none
+static LPCSTR givenText;       // a practice text named after the hand-back tail, or null
 
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
-    if (!ConfigPath(iniPath, sizeof iniPath) || !ReadDrillConfig(iniPath, &config) ||
+    if (!LessonConfigPath(iniPath, sizeof iniPath) || !ReadDrillConfig(iniPath, &config) ||
         !AllocateGrid(&grid, config.columns, config.rows)) {
         MessageBoxA(hwnd, "INI檔中描述有誤！", szTitle, MB_OK);
         return FALSE;
     }
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
     run = DrillRun{};
-    messageFont = CreateDrillFont("細明體", config.messageSize);
-    gridFont = CreateDrillFont("標楷體", config.fontSize);
-    ReadRecordFile(szRecordFile, &record);
+    messageFont = CreateLessonFont("細明體", config.messageSize);
+    gridFont = CreateLessonFont("標楷體", config.fontSize);
+    ReadDrillSettings(&settings);
     if (givenText != nullptr) {
-        if (std::strlen(givenText) < sizeof record.practiceFile) {
-            std::strcpy(record.practiceFile, givenText);
-            record.startPosition = 1;
+        if (std::strlen(givenText) < sizeof settings.practiceFile) {
+            std::strcpy(settings.practiceFile, givenText);
+            settings.startPosition = 1;
         } else {
             MessageBoxA(hwnd, "練習檔的路徑太長，改用上次的練習檔。", szTitle, MB_OK);
             givenText = nullptr;
@@ -72,9 +77,22 @@ static void RebuildHints() {
     BuildTableHint(hintTable, ch, config.keyLabels, &run.tableHint);
 }
 
+// The candidate list keeps off the grid from the cursor down and the root hints under it (a
+// hint line no taller than a grid cell): the input method opens it below them, or above the
+// cursor's row when the screen has no room below.
+static void KeepCandidatesOffTheHints(HWND hwnd, int left, int top) {
+    const int hintsBottom =
+        static_cast<int>(std::max(config.tableHintPos.y, config.rootHintPos.y)) + config.fontSize;
+    CANDIDATEFORM form{
+        0, CFS_EXCLUDE, {left, top}, {left, top, left + config.fontSize, hintsBottom}};
+    if (const HIMC ime = ImmGetContext(hwnd)) {
+        ImmSetCandidateWindow(ime, &form);
+        ImmReleaseContext(hwnd, ime);
+    }
+}
+
 // The caret (never shown) spans the cursor's column from the cursor cell down to the bottom of
-// the grid, so that the input method opens its candidate list just under the grid, below the
-// cursor, and covers none of the characters still to be typed.
+// the grid: where the input method shows what is being composed.
 static void PlaceCaret(HWND hwnd) {
     if (grid.columns == 0 || GetFocus() != hwnd)
         return;
@@ -86,19 +104,20 @@ static void PlaceCaret(HWND hwnd) {
         caretHeight = height;
     }
     SetCaretPos(left, top);
+    KeepCandidatesOffTheHints(hwnd, left, top);
 }
 
 static void EndList() {
     if (run.list == nullptr)
         return;
-    record.startPosition = static_cast<WORD>(record.startPosition + run.count);
+    settings.startPosition = static_cast<WORD>(settings.startPosition + run.count);
     GlobalFree(run.list);
     run.list = nullptr;
 }
 
 static void NewRun(HWND hwnd) {
     EndList();
-    run.list = RunSetupBox(hInst, hwnd, &record);
+    run.list = RunSetupBox(hInst, hwnd, &settings);
     if (run.list == nullptr) {
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
         return;
@@ -132,7 +151,7 @@ static void Finish(HWND hwnd) {
     run.elapsed = (GetTickCount() - run.startTick) / 1000;
     run.state = RunState::finished;
     run.misses = NotedMisses();
-    AppendRunToHistory(hwnd, record.practiceFile, run.elapsed, run.count);
+    AppendRunToHistory(hwnd, settings.practiceFile, run.elapsed, run.count);
     Comment(run.comment, static_cast<LONG>(RunSpeed(run.count, run.elapsed)));
     InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -146,7 +165,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
     case RunState::waiting:
         if (b < 0x20 || b == 0x7F)
             return; // Esc, Tab, Backspace and the like are not typing: the run waits on
-        if (b > 0xA0)
+        if (qxnumbering::IsLeadByte(b))
             run.leadByte = b;
         PostMessageA(hwnd, WM_COMMAND, CMD_START, 0);
         run.state = RunState::typing;
@@ -156,7 +175,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
     }
     if (run.leadByte == 0) {
         const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        if (b > 0xA0) {
+        if (qxnumbering::IsLeadByte(b)) {
             run.leadByte = b;
             return;
         }
@@ -193,7 +212,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
 
 static void Tick(HWND hwnd) {
     run.elapsed = (GetTickCount() - run.startTick) / 1000;
-    if (record.timeLimit != 0 && run.elapsed / 60 >= record.timeLimit)
+    if (settings.timeLimit != 0 && run.elapsed / 60 >= settings.timeLimit)
         PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
     InvalidateRect(hwnd, &config.scoreBox, FALSE);
 }
@@ -202,8 +221,8 @@ static void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(hwnd, &ps);
     const DrillView view{
-        &config, &grid, &run, record.timeLimit, gridFont, messageFont, hintTable != nullptr};
-    PaintScreen(dc, screen, view);
+        &config, &grid, &run, settings.timeLimit, gridFont, messageFont, hintTable != nullptr};
+    PaintDrillScreen(dc, screen, view);
     EndPaint(hwnd, &ps);
 }
 
@@ -217,12 +236,8 @@ static void Destroy(HWND hwnd) {
     if (hintTable != nullptr)
         GlobalFree(hintTable);
     hintTable = nullptr;
-    FreeScreen(&screen);
-    if (gridFont != nullptr)
-        DeleteObject(gridFont);
-    if (messageFont != nullptr)
-        DeleteObject(messageFont);
-    gridFont = messageFont = nullptr;
+    FreeDrillScreen(&screen);
+    DeleteLessonFonts({&gridFont, &messageFont});
     PostQuitMessage(0);
 }
 
@@ -233,7 +248,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_SIZE:
         if (config.mainPicture != nullptr && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
-            ResizeScreen(hwnd, &screen, config, LOWORD(lParam), HIWORD(lParam));
+            ResizeDrillScreen(hwnd, &screen, config, LOWORD(lParam), HIWORD(lParam));
         return 0;
 
     case WM_PAINT:
@@ -276,20 +291,16 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1)
-            RunHelpCommand(hwnd, config.helpCommand);
-        else if (wParam == VK_F4)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else if (wParam == VK_F5 && run.state == RunState::typing)
-            PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+        LessonFunctionKey(hwnd, wParam, config.helpCommand,
+                          run.state == RunState::typing ? CMD_FINISH : 0);
         return 0;
 
     case WM_CLOSE:
         if (run.state == RunState::typing) // closing after typing keeps the run
             Finish(hwnd);
         EndList();
-        // A text given on the command line is this session's only: the record stays the learner's.
-        if (givenText == nullptr && !WriteRecordFile(szRecordFile, &record))
+        // A text given on the command line is this session's only: the settings stay the learner's.
+        if (givenText == nullptr && !WriteDrillSettings(&settings))
             MessageBoxA(hwnd, "無法儲存練習設定，下次仍使用原來的設定。", szTitle,
                         MB_OK | MB_ICONEXCLAMATION);
         DestroyWindow(hwnd);
@@ -304,14 +315,7 @@ LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL RegisterDrillClass(HINSTANCE instance) {
     hInst = instance;
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DrillWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, DrillWndProc, szTitle);
 }
 
 HWND CreateDrillWindow(int showCommand) {
@@ -319,20 +323,12 @@ HWND CreateDrillWindow(int showCommand) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack =
-        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
+    const LPCSTR handBack = HandBackText(szCmdLine); // the window to show again at the end
     DrillGivenText(szCmdLine);
-    MSG msg{};
     RegisterDrillClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateDrillWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
 }
 
 LPCSTR DrillGivenText(LPCSTR commandLine) {
@@ -347,6 +343,6 @@ const DrillRun &DrillCurrentRun() {
 const DrillGrid &DrillCurrentGrid() {
     return grid;
 }
-const DrillRecord &DrillCurrentRecord() {
-    return record;
+const DrillSettings &DrillCurrentSettings() {
+    return settings;
 }

@@ -19,9 +19,9 @@ LPCSTR DrillGivenText(LPCSTR commandLine);
 
 struct DrillRun;
 struct DrillGrid;
-struct DrillRecord;
+struct DrillSettings;
 
 // The run, the grid and the record as the window procedure holds them, read-only.
 const DrillRun &DrillCurrentRun();
 const DrillGrid &DrillCurrentGrid();
-const DrillRecord &DrillCurrentRecord();
+const DrillSettings &DrillCurrentSettings();

@@ -1,46 +1,38 @@
 /*
- * drill_config.cpp - the drill's configuration: the keys of [QXDRL] in their order, the
- * pictures they name, and the fonts made from the system's fixed font.
+ * drill_config.cpp - the drill's configuration: the keys of [QXDRL] in their order and the
+ * pictures they name, read through the lessons' section reader.
  */
 
 #include "drill_config.h"
 #include "drill_files.h"
 #include "drill_grid.h"
 
-#include "qxhost.h"
+#include "lesson_settings.h"
 #include "qxshare.h"
-
-#include <cstring>
 
 namespace {
 
 constexpr char kSection[] = "QXDRL";
-constexpr DWORD kValueSize = 100; // 99 characters and the NUL
 constexpr int kDefaultSize = 16;
 
-struct Reader {
-    LPCSTR ini;
-    char value[kValueSize];
+// The drill's boxes and positions are read as its own parser reads them (numbers and blanks
+// around them), its sizes as GetPrivateProfileInt reads them.
+BOOL Box(LessonSection &reader, LPCSTR key, RECT *box) {
+    return ParseScreenBox(reader.String(key), box);
+}
 
-    LPCSTR String(LPCSTR key) {
-        GetPrivateProfileStringA(kSection, key, "", value, kValueSize, ini);
-        return value;
-    }
-    BOOL Picture(LPCSTR key, HGLOBAL *picture) {
-        *picture = LoadDat(String(key));
-        return *picture != nullptr;
-    }
-    BOOL Box(LPCSTR key, RECT *box) { return ParseScreenBox(String(key), box); }
-    BOOL Position(LPCSTR key, POINT *point) { return ParseScreenPosition(String(key), point); }
-    BOOL Size(LPCSTR key, int *size) {
-        *size = static_cast<int>(GetPrivateProfileIntA(kSection, key, kDefaultSize, ini));
-        return *size != 0;
-    }
-};
+BOOL Position(LessonSection &reader, LPCSTR key, POINT *point) {
+    return ParseScreenPosition(reader.String(key), point);
+}
 
-BOOL ReadArea(Reader &reader, LONG *area) {
+BOOL Size(const LessonSection &reader, LPCSTR key, int *size) {
+    *size = static_cast<int>(GetPrivateProfileIntA(kSection, key, kDefaultSize, reader.ini));
+    return *size != 0;
+}
+
+BOOL ReadArea(LessonSection &reader, LONG *area) {
     RECT box{};
-    if (!reader.Box("GinnenBox", &box))
+    if (!Box(reader, "GinnenBox", &box))
         return FALSE;
     area[0] = box.left;
     area[1] = box.top;
@@ -51,27 +43,19 @@ BOOL ReadArea(Reader &reader, LONG *area) {
 
 } // namespace
 
-BOOL ConfigPath(LPSTR path, UINT size) {
-    char directory[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    if (length == 0 || length >= sizeof directory)
-        return FALSE;
-    return QxHostJoinPath(path, size, directory, "QXTUT.INI");
-}
-
 BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config) {
     *config = DrillConfig{};
     GetPrivateProfileStringA("MAIN", "InputMethod", "穹鍵", config->inputMethod, kInputMethodSize,
                              iniPath);
-    GetPrivateProfileStringA(kSection, "HLPfile", "", config->helpCommand, kHelpValueSize, iniPath);
+    LessonSection reader{kSection, iniPath, {}};
+    reader.HelpCommand(config->helpCommand, kHelpValueSize);
     // Labels of another length would name the wrong keys: the configuration is at fault.
     if (GetPrivateProfileStringA(kSection, "KeyLabels", kDefaultKeyLabels, config->keyLabels,
                                  kKeyLabelsSize, iniPath) != kKeyLabelsSize - 1)
         return FALSE;
-    Reader reader{iniPath, {}};
-    if (!reader.Picture("MainFile", &config->mainPicture) ||
-        !reader.Picture("MsgFile", &config->finishPicture) ||
-        !reader.Picture("StartFile", &config->startPicture))
+    if (reader.Pictures({{"MainFile", &config->mainPicture},
+                         {"MsgFile", &config->finishPicture},
+                         {"StartFile", &config->startPicture}}) != nullptr)
         return FALSE;
     for (int i = 0; i < kPromptPictures; ++i) {
         char key[] = "Prompt0";
@@ -80,43 +64,26 @@ BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config) {
             return FALSE;
     }
     config->positionFile = LoadPositionFile(reader.String("PosFile"));
-    const BOOL read =
-        config->positionFile != nullptr && reader.Box("DlgBox", &config->gridBox) &&
-        ReadArea(reader, config->restoreArea) && reader.Box("ScoreBox", &config->scoreBox) &&
-        reader.Position("Root1Pos", &config->tableHintPos) &&
-        reader.Position("Root2Pos", &config->rootHintPos) &&
-        reader.Position("SetTimePos", &config->timeLimitPos) &&
-        reader.Position("TimerPos", &config->elapsedPos) &&
-        reader.Position("PlayWordPos", &config->countPos) &&
-        reader.Position("AvgWordPos", &config->speedPos) &&
-        reader.Box("MsgBox", &config->messageBox) && reader.Size("MsgSize", &config->messageSize) &&
-        reader.Size("FontSize", &config->fontSize);
+    const BOOL read = config->positionFile != nullptr && Box(reader, "DlgBox", &config->gridBox) &&
+                      ReadArea(reader, config->restoreArea) &&
+                      Box(reader, "ScoreBox", &config->scoreBox) &&
+                      Position(reader, "Root1Pos", &config->tableHintPos) &&
+                      Position(reader, "Root2Pos", &config->rootHintPos) &&
+                      Position(reader, "SetTimePos", &config->timeLimitPos) &&
+                      Position(reader, "TimerPos", &config->elapsedPos) &&
+                      Position(reader, "PlayWordPos", &config->countPos) &&
+                      Position(reader, "AvgWordPos", &config->speedPos) &&
+                      Box(reader, "MsgBox", &config->messageBox) &&
+                      Size(reader, "MsgSize", &config->messageSize) &&
+                      Size(reader, "FontSize", &config->fontSize);
     // Optional: a pack without it shows no accuracy at the finish.
-    config->showsAccuracy = read && reader.Position("AccuracyPos", &config->accuracyPos);
+    config->showsAccuracy = read && Position(reader, "AccuracyPos", &config->accuracyPos);
     return read && GridSize(config->gridBox, config->fontSize, &config->columns, &config->rows);
 }
 
 void FreeDrillConfig(DrillConfig *config) {
-    HGLOBAL *blocks[] = {&config->mainPicture, &config->finishPicture, &config->startPicture,
-                         &config->positionFile};
-    for (HGLOBAL *block : blocks) {
-        if (*block != nullptr)
-            GlobalFree(*block);
-        *block = nullptr;
-    }
-    for (HGLOBAL &prompt : config->promptPictures) {
-        if (prompt != nullptr)
-            GlobalFree(prompt);
-        prompt = nullptr;
-    }
-}
-
-HFONT CreateDrillFont(LPCSTR face, int height) {
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    font.lfHeight = height;
-    font.lfWidth = height / 2;
-    return CreateFontIndirectA(&font);
+    FreeLessonBlocks({&config->mainPicture, &config->finishPicture, &config->startPicture,
+                      &config->positionFile});
+    for (HGLOBAL &prompt : config->promptPictures)
+        FreeLessonBlocks({&prompt});
 }

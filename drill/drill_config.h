@@ -1,4 +1,5 @@
-// drill_config.h - the drill's section [QXDRL] of QXTUT.INI, its pictures and its fonts.
+// drill_config.h - the drill's section [QXDRL] of QXTUT.INI and its pictures. Where QXTUT.INI
+// is, and the fonts, are the lessons' own (lesson_settings.h, lesson_font.h).
 #pragma once
 
 #include <windows.h>
@@ -40,10 +41,6 @@ struct DrillConfig {
     int rows;                                // grid rows, even, from DlgBox and FontSize
 };
 
-// The configuration file's path: the current directory without a trailing separator, then
-// the separator and "QXTUT.INI". FALSE when it does not fit in size bytes.
-BOOL ConfigPath(LPSTR path, UINT size);
-
 // Reads the name of the pack's input method ([MAIN] InputMethod, 穹鍵 when absent) and the
 // names of its keys (KeyLabels: 60 bytes, the labels "1^" ... "0v" when absent), then the
 // keys of [QXDRL] in their order, loading each picture as its key is read and the
@@ -54,7 +51,3 @@ BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config);
 
 // Frees the pictures and the position file.
 void FreeDrillConfig(DrillConfig *config);
-
-// A font with the attributes of the fixed-pitch system font, but the given face and height,
-// and half the height as its width.
-HFONT CreateDrillFont(LPCSTR face, int height);

@@ -1,19 +1,23 @@
 /*
- * drill_files.cpp - screen positions and boxes of the configuration, the record file, the hint
+ * drill_files.cpp - screen positions and boxes of the configuration, the settings file, the hint
  * table and the position file.
  */
 
 #include "drill_files.h"
 
+#include "learner.h"
+#include "qxhost.h"
 #include "qxshare.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
-constexpr UINT kRecordSize = 84;
+constexpr UINT kSettingsSize = 84;
 constexpr UINT kMaxHintRecords = 16384;
 constexpr char kDefaultPracticeFile[] = "W2000.TXT";
+constexpr char kSettingsFile[] = "QXDRL.REC";
 
 // A number as atoi reads it: white space, a sign, digits up to the first other character.
 LONG ReadNumber(LPCSTR text) {
@@ -108,47 +112,77 @@ BOOL ParseScreenBox(LPCSTR text, RECT *box) {
     return TRUE;
 }
 
-void ReadRecordFile(LPCSTR path, DrillRecord *record) {
+void ReadSettingsFile(LPCSTR path, DrillSettings *settings) {
     const HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR) {
-        std::strcpy(record->practiceFile, kDefaultPracticeFile);
-        record->startPosition = 1;
-        record->timeLimit = 10;
+        std::strcpy(settings->practiceFile, kDefaultPracticeFile);
+        settings->startPosition = 1;
+        settings->timeLimit = 10;
         return;
     }
-    BYTE bytes[kRecordSize] = {};
-    const UINT read = _lread(file, bytes, kRecordSize);
+    BYTE bytes[kSettingsSize] = {};
+    const UINT read = _lread(file, bytes, kSettingsSize);
     _lclose(file);
     if (read == static_cast<UINT>(HFILE_ERROR))
         std::memset(bytes, 0, sizeof bytes);
-    std::memcpy(record->practiceFile, bytes, sizeof record->practiceFile);
-    record->practiceFile[sizeof record->practiceFile - 1] = '\0'; // 80 bytes without a NUL
-    record->startPosition = U16(bytes + 80);
-    record->timeLimit = U16(bytes + 82);
+    std::memcpy(settings->practiceFile, bytes, sizeof settings->practiceFile);
+    settings->practiceFile[sizeof settings->practiceFile - 1] = '\0'; // 80 bytes without a NUL
+    settings->startPosition = U16(bytes + 80);
+    settings->timeLimit = U16(bytes + 82);
 }
 
-BOOL WriteRecordFile(LPCSTR path, const DrillRecord *record) {
-    BYTE bytes[kRecordSize] = {};
-    std::memcpy(bytes, record->practiceFile, sizeof record->practiceFile);
-    PutU16(bytes + 80, record->startPosition);
-    PutU16(bytes + 82, record->timeLimit);
+BOOL WriteSettingsFile(LPCSTR path, const DrillSettings *settings) {
+    BYTE bytes[kSettingsSize] = {};
+    std::memcpy(bytes, settings->practiceFile, sizeof settings->practiceFile);
+    PutU16(bytes + 80, settings->startPosition);
+    PutU16(bytes + 82, settings->timeLimit);
 
     char temporary[MAX_PATH + 8];
     if (std::strlen(path) + 5 > MAX_PATH)
         return FALSE;
     std::strcpy(temporary, path);
     std::strcat(temporary, ".new");
-    const HFILE file = _lcreat(temporary, 0);
-    if (file == HFILE_ERROR)
+    // Made afresh, so that nothing planted at the temporary name is written through.
+    DeleteFileA(temporary);
+    const HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return FALSE;
-    const UINT written = _lwrite(file, reinterpret_cast<LPCSTR>(bytes), kRecordSize);
-    const bool closed = _lclose(file) != HFILE_ERROR;
-    if (written != kRecordSize || !closed ||
+    DWORD written = 0;
+    const BOOL put = WriteFile(file, bytes, kSettingsSize, &written, nullptr);
+    const bool closed = CloseHandle(file) != FALSE;
+    if (!put || written != kSettingsSize || !closed ||
         !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary);
         return FALSE;
     }
     return TRUE;
+}
+
+namespace {
+
+// The learner's own settings file; empty when the learner has no data folder.
+std::string DrillSettingsPath() {
+    const std::string folder = LearnerDataFolder();
+    return folder.empty() ? folder : folder + QX_PATH_SEPARATOR_TEXT + kSettingsFile;
+}
+
+} // namespace
+
+void ReadDrillSettings(DrillSettings *settings) {
+    const std::string own = DrillSettingsPath();
+    const HFILE file = own.empty() ? HFILE_ERROR : _lopen(own.c_str(), OF_READ);
+    if (file != HFILE_ERROR) {
+        _lclose(file);
+        ReadSettingsFile(own.c_str(), settings);
+    } else {
+        ReadSettingsFile(kSettingsFile, settings);
+    }
+}
+
+BOOL WriteDrillSettings(const DrillSettings *settings) {
+    const std::string own = DrillSettingsPath();
+    return !own.empty() && LearnerMakeDataFolder() && WriteSettingsFile(own.c_str(), settings);
 }
 
 HGLOBAL LoadHintTable(LPCSTR path) {

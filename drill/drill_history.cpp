@@ -5,7 +5,7 @@
 #include "drill_history.h"
 
 #include "learner.h"
-#include "pack_name.h"
+#include "run_figures.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ void BeginRunNotes() {
     misses.clear();
     typedRight.clear();
     missed.clear();
-    book = LearnerErrorBook(LearnerRead(LearnerHistoryPath()));
+    book = LearnerReadErrorBook(LearnerHistoryPath());
     lastRightTick = GetTickCount();
 }
 
@@ -56,9 +56,8 @@ void AppendRunToHistory(HWND owner, LPCSTR practiceFile, DWORD seconds, int righ
         return;
     LearnerEntries entries;
     const std::int64_t now = LearnerNow();
-    const double speed = seconds == 0 ? 0.0 : right * 60.0 / seconds;
-    entries.runs.push_back({now, "drill", practiceFile, static_cast<int>(seconds), right,
-                            NotedMisses(), speed, LessonPackName()});
+    entries.runs.push_back(
+        LessonRunEntry(now, "drill", practiceFile, seconds * 1000ULL, right, NotedMisses()));
     for (LearnerMiss miss : misses) {
         miss.when = now;
         entries.misses.push_back(std::move(miss));

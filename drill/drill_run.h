@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "drill_hints.h"
+#include "run_figures.h"
 
 enum class RunState { waiting, typing, finished };
 
@@ -21,9 +22,9 @@ struct DrillRun {
     TableHint tableHint = {};
 };
 
-// Tenths of characters per minute; 0 before the first whole second.
+// Tenths of characters per minute over the whole seconds elapsed; 0 before the first.
 inline DWORD RunSpeed(WORD count, DWORD elapsed) {
-    return elapsed == 0 ? 0 : static_cast<DWORD>(count) * 600u / elapsed;
+    return LessonSpeedTenths(count, elapsed * 1000ULL);
 }
 
 // Tenths of a percent of the characters typed right among all typed; 0 before any.

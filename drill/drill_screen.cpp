@@ -102,9 +102,9 @@ DWORD CALLBACK DrillGlyphPainter(HDC dc, int x, int y, DWORD ch, COLORREF colour
     return GetFontSize();
 }
 
-void ResizeScreen(HWND window, DrillScreen *screen, const DrillConfig &config, int width,
-                  int height) {
-    FreeScreen(screen);
+void ResizeDrillScreen(HWND window, DrillScreen *screen, const DrillConfig &config, int width,
+                       int height) {
+    FreeDrillScreen(screen);
     const RECT &grid = config.gridBox;
     const RECT &score = config.scoreBox;
     const LONG bandTop = config.restoreArea[1];
@@ -131,7 +131,7 @@ void ResizeScreen(HWND window, DrillScreen *screen, const DrillConfig &config, i
     DeleteDC(back);
 }
 
-void PaintScreen(HDC dc, const DrillScreen &screen, const DrillView &view) {
+void PaintDrillScreen(HDC dc, const DrillScreen &screen, const DrillView &view) {
     const DrillConfig &config = *view.config;
     const HDC back = CreateCompatibleDC(dc);
     const HDC saved = CreateCompatibleDC(dc);
@@ -160,7 +160,7 @@ void PaintScreen(HDC dc, const DrillScreen &screen, const DrillView &view) {
     PaintOverlay(dc, view);
 }
 
-void FreeScreen(DrillScreen *screen) {
+void FreeDrillScreen(DrillScreen *screen) {
     if (screen->backBuffer != nullptr)
         DeleteObject(screen->backBuffer);
     if (screen->background != nullptr)

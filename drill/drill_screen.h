@@ -31,11 +31,11 @@ DWORD CALLBACK DrillGlyphPainter(HDC dc, int x, int y, DWORD ch, COLORREF colour
 
 // Rebuilds the back buffer for a client area of width x height and the saved background, with
 // the main picture drawn once into it.
-void ResizeScreen(HWND window, DrillScreen *screen, const DrillConfig &config, int width,
-                  int height);
+void ResizeDrillScreen(HWND window, DrillScreen *screen, const DrillConfig &config, int width,
+                       int height);
 
 // The whole repaint, onto the window's paint surface.
-void PaintScreen(HDC dc, const DrillScreen &screen, const DrillView &view);
+void PaintDrillScreen(HDC dc, const DrillScreen &screen, const DrillView &view);
 
 // Deletes the bitmaps.
-void FreeScreen(DrillScreen *screen);
+void FreeDrillScreen(DrillScreen *screen);

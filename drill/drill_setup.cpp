@@ -10,10 +10,10 @@
 
 namespace {
 
-DrillRecord *record; // the record the dialog reads and writes
-BOOL settingText;    // the dialog itself is setting a field's text
-BOOL fileEdited;     // the user has edited the file name since the dialog set it
-BOOL startEdited;    // the user has edited the start field since the dialog set it
+DrillSettings *settings; // the settings the dialog reads and writes
+BOOL settingText;        // the dialog itself is setting a field's text
+BOOL fileEdited;         // the user has edited the file name since the dialog set it
+BOOL startEdited;        // the user has edited the start field since the dialog set it
 
 void SetField(HWND dialog, int id, LPCSTR text) {
     settingText = TRUE;
@@ -52,14 +52,14 @@ WORD FieldValue(HWND dialog, int id) {
 }
 
 void Start(HWND dialog) {
-    record->timeLimit = FieldValue(dialog, IDC_TIME_LIMIT);
-    GetDlgItemTextA(dialog, IDC_FILE_NAME, record->practiceFile, sizeof record->practiceFile);
-    const HGLOBAL list = LoadChinaWord(record->practiceFile);
+    settings->timeLimit = FieldValue(dialog, IDC_TIME_LIMIT);
+    GetDlgItemTextA(dialog, IDC_FILE_NAME, settings->practiceFile, sizeof settings->practiceFile);
+    const HGLOBAL list = LoadChinaWord(settings->practiceFile);
     if (list == nullptr)
         return; // LoadChinaWord has said why; another choice can be made
     if (IsDlgButtonChecked(dialog, IDC_RANDOM) == BST_CHECKED) {
         RandChinaWord(list);
-        record->startPosition = 0;
+        settings->startPosition = 0;
     } else {
         auto *words = static_cast<WORD *>(GlobalLock(list));
         const WORD count = words[0];
@@ -68,7 +68,7 @@ void Start(HWND dialog) {
             start = 1;
         while (start > count)
             start = static_cast<WORD>(start - count);
-        record->startPosition = start;
+        settings->startPosition = start;
         words[1] = static_cast<WORD>(start - 1);
         GlobalUnlock(list);
     }
@@ -78,11 +78,12 @@ void Start(HWND dialog) {
 INT_PTR CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        SetField(dialog, IDC_FILE_NAME, record->practiceFile);
-        SetNumberField(dialog, IDC_TIME_LIMIT, record->timeLimit);
+        SetField(dialog, IDC_FILE_NAME, settings->practiceFile);
+        SetNumberField(dialog, IDC_TIME_LIMIT, settings->timeLimit);
         CheckRadioButton(dialog, IDC_SEQUENTIAL, IDC_RANDOM,
-                         record->startPosition == 0 ? IDC_RANDOM : IDC_SEQUENTIAL);
-        SetNumberField(dialog, IDC_START, record->startPosition == 0 ? 1 : record->startPosition);
+                         settings->startPosition == 0 ? IDC_RANDOM : IDC_SEQUENTIAL);
+        SetNumberField(dialog, IDC_START,
+                       settings->startPosition == 0 ? 1 : settings->startPosition);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return FALSE;
 
@@ -123,8 +124,8 @@ INT_PTR CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 } // namespace
 
-HGLOBAL RunSetupBox(HINSTANCE instance, HWND owner, DrillRecord *drillRecord) {
-    record = drillRecord;
+HGLOBAL RunSetupBox(HINSTANCE instance, HWND owner, DrillSettings *drillSettings) {
+    settings = drillSettings;
     settingText = fileEdited = startEdited = FALSE;
     const INT_PTR result = DialogBoxParamA(instance, "SetupBox", owner, SetupProc, 0);
     return result == -1 ? nullptr : reinterpret_cast<HGLOBAL>(result);

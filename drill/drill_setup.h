@@ -13,6 +13,6 @@
 #define IDC_TIME_LIMIT 1005
 #define IDC_START 2000
 
-// Shows SetupBox over owner, starting from the record and writing the choice back into it.
+// Shows SetupBox over owner, starting from the settings and writing the choice back into it.
 // Result: the text list of the new run, its position set; null when the user cancelled.
-HGLOBAL RunSetupBox(HINSTANCE instance, HWND owner, DrillRecord *record);
+HGLOBAL RunSetupBox(HINSTANCE instance, HWND owner, DrillSettings *settings);

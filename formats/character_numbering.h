@@ -23,7 +23,7 @@ constexpr unsigned kLastSymbolNumber = 65127;  // A3FD; A3FE wraps to 0 and has 
 
 // A Big5 lead byte: 0x81-0xFE, as code page 950 has them. Scans over Big5 text step over the
 // byte after one, which may be the byte of '\\' (0x5C).
-constexpr bool IsLeadByte(unsigned byte) {
+constexpr bool IsLeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 

@@ -10,8 +10,11 @@
 #include "guide_screen.h"
 
 #include "character_numbering.h"
-#include "qxhost.h"
+#include "hand_back.h"
+#include "lesson_font.h"
 #include "lesson_settings.h"
+#include "lesson_window.h"
+#include "qxhost.h"
 #include "qxshare.h"
 
 #include <cctype>
@@ -47,9 +50,9 @@ static BOOL StartUp(HWND hwnd) {
         return FALSE;
     }
     BuildCodeIndex(&codeIndex, config.order);
-    textFont = CreateGuideFont("細明體", 16);
-    largeFont = CreateGuideFont("標楷體", 64);
-    listFont = CreateGuideFont("標楷體", 24);
+    textFont = CreateLessonFont("細明體", 16);
+    largeFont = CreateLessonFont("標楷體", 64);
+    listFont = CreateLessonFont("標楷體", 24);
     query = GuideQuery{};
     const int named = FindGuidePage(config.pages, firstPage);
     PostMessageA(hwnd, WM_COMMAND, CMD_SHOW_PAGE, named < 0 ? 0 : named);
@@ -81,7 +84,7 @@ static void TypeByte(HWND hwnd, BYTE b) {
         query.ch = static_cast<WORD>(query.leadByte | b << 8);
         query.leadByte = 0;
         query.keys[0] = '\0';
-    } else if (b > 0xA0) {
+    } else if (qxnumbering::IsLeadByte(b)) {
         query.leadByte = b;
         return;
     } else if (b == '\b') {
@@ -124,14 +127,18 @@ static void Paste(HWND hwnd) {
     }
     size_t at = text.find_first_not_of(" \t\r\n");
     query.leadByte = 0;
-    if (at != std::string::npos && static_cast<BYTE>(text[at]) > 0xA0 && at + 1 < text.size()) {
+    if (at != std::string::npos && qxnumbering::IsLeadByte(text[at]) && at + 1 < text.size()) {
         TypeByte(hwnd, static_cast<BYTE>(text[at]));
         TypeByte(hwnd, static_cast<BYTE>(text[at + 1]));
         return;
     }
     query.kind = QueryKind::none;
     query.keys[0] = '\0';
-    for (; at < text.size() && std::isalpha(static_cast<BYTE>(text[at])) != 0; ++at)
+    // A code is at most kMaxCodeKeys keys: the letters after them are never looked at, so a
+    // long paste neither beeps for each nor holds the window up.
+    for (size_t taken = 0;
+         at < text.size() && taken < kMaxCodeKeys && std::isalpha(static_cast<BYTE>(text[at])) != 0;
+         ++at, ++taken)
         TypeByte(hwnd, static_cast<BYTE>(text[at]));
     if (query.kind == QueryKind::none) {
         // The clipboard gives '?' for a character without a Big5 form (龙, say): the table
@@ -184,13 +191,10 @@ static void KeyDown(HWND hwnd, WPARAM key) {
 
 static void Destroy() {
     FreeGuideConfig(&config);
-    for (HGDIOBJ *object :
-         {reinterpret_cast<HGDIOBJ *>(&backBuffer), reinterpret_cast<HGDIOBJ *>(&textFont),
-          reinterpret_cast<HGDIOBJ *>(&largeFont), reinterpret_cast<HGDIOBJ *>(&listFont)}) {
-        if (*object != nullptr)
-            DeleteObject(*object);
-        *object = nullptr;
-    }
+    if (backBuffer != nullptr)
+        DeleteObject(backBuffer);
+    backBuffer = nullptr;
+    DeleteLessonFonts({&textFont, &largeFont, &listFont});
     PostQuitMessage(0);
 }
 
@@ -231,7 +235,7 @@ LRESULT CALLBACK GuideWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_LBUTTONUP: {
         const int tab = TabAt(static_cast<short>(LOWORD(lParam)),
-                              static_cast<short>(HIWORD(lParam)), PageCount());
+                              static_cast<short>(HIWORD(lParam)), config.pages);
         if (tab >= 0 && tab != page)
             PostMessageA(hwnd, WM_COMMAND, CMD_SHOW_PAGE, tab);
         return 0;
@@ -265,7 +269,7 @@ HWND CreateGuideWindow(LPCSTR pageName, int showCommand) {
     return CreateMainWindow(szTitle, szTitle, showCommand);
 }
 
-LPCSTR SplitGuideCommandLine(LPCSTR commandLine, LPSTR pageName, int size) {
+LPCSTR ParseGuideCommandLine(LPCSTR commandLine, LPSTR pageName, int size) {
     while (*commandLine == ' ')
         ++commandLine;
     int n = 0;
@@ -280,23 +284,16 @@ LPCSTR SplitGuideCommandLine(LPCSTR commandLine, LPSTR pageName, int size) {
     }
     if (size > 0)
         pageName[n] = '\0';
-    // "/M:<handle>": the window to show again at the end.
-    return commandLine[0] == '/' && std::strlen(commandLine) >= 3 ? commandLine + 3 : nullptr;
+    return HandBackText(commandLine); // the window to show again at the end
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
     char pageName[16];
-    const char *handBack = SplitGuideCommandLine(szCmdLine, pageName, sizeof pageName);
-    MSG msg{};
+    const char *handBack = ParseGuideCommandLine(szCmdLine, pageName, sizeof pageName);
     RegisterGuideClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateGuideWindow(pageName, iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
 }
 
 int GuideCurrentPage() {

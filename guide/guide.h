@@ -15,7 +15,7 @@ HWND CreateGuideWindow(LPCSTR firstPage, int showCommand);
 
 // The command line's parts: the page it names first ("drill" of "drill /M:123") and the
 // hand-back text after "/M:" (null when there is none). page receives at most size - 1 bytes.
-LPCSTR SplitGuideCommandLine(LPCSTR commandLine, LPSTR page, int size);
+LPCSTR ParseGuideCommandLine(LPCSTR commandLine, LPSTR page, int size);
 
 LRESULT CALLBACK GuideWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

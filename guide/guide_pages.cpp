@@ -3,6 +3,7 @@
  */
 
 #include "guide_pages.h"
+#include "character_numbering.h"
 
 #include <cstring>
 
@@ -27,7 +28,7 @@ LPCSTR TakeString(const std::vector<char> &bytes, size_t *at) {
             *at = i + 1;
             return bytes.data() + start;
         }
-        if (b >= 0x81) {
+        if (qxnumbering::IsLeadByte(b)) {
             if (i + 1 >= bytes.size() || static_cast<BYTE>(bytes[i + 1]) < 0x40)
                 return nullptr;
             ++i;

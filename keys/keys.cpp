@@ -13,12 +13,14 @@
 #include "keys_run.h"
 #include "keys_screen.h"
 
-#include "lesson_help.h"
+#include "hand_back.h"
+#include "key_filter.h"
+#include "lesson_font.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #define CMD_NEXT 11    // shows the next root and starts timing the answer
@@ -40,16 +42,6 @@ static HFONT messageFont;          // counters, message line and figures
 static HFONT nameFont;             // the root's character
 static BOOL recordWarned;          // the record could not be written, and the learner knows
 
-static HFONT CreateKeysFont(LPCSTR face, int height) {
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    font.lfHeight = height;
-    font.lfWidth = height / 2;
-    return CreateFontIndirectA(&font);
-}
-
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
     if (!LoadRootKeys("qx.tab", &roots)) {
@@ -68,8 +60,8 @@ static BOOL StartUp(HWND hwnd) {
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
     // The lesson reads plain key presses: no input method for this window.
     ImmAssociateContext(hwnd, nullptr);
-    messageFont = CreateKeysFont("細明體", config.messageSize);
-    nameFont = CreateKeysFont("標楷體", HIWORD(GetFontSize()) * config.rootScale);
+    messageFont = CreateLessonFont("細明體", config.messageSize);
+    nameFont = CreateLessonFont("標楷體", HIWORD(GetFontSize()) * config.rootScale);
     recordWarned = FALSE;
     lesson = MakeLesson(config.groups, static_cast<int>(roots.size()), config.targetMs);
     lesson.random = GetTickCount();
@@ -83,11 +75,8 @@ static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordKeysRun(run, lesson, roots) && !recordWarned) {
-        recordWarned = TRUE;
-        MessageBoxA(hwnd, "學習記錄無法寫入，本次的成績沒有保存。", szTitle,
-                    MB_ICONEXCLAMATION | MB_OK);
-    }
+    if (!RecordKeysRun(run, lesson, roots))
+        WarnRecordUnwritten(hwnd, szTitle, &recordWarned);
 }
 
 static void NextRoot(HWND hwnd) {
@@ -140,23 +129,22 @@ static void StepKey(HWND hwnd) {
 }
 
 static void TypeByte(HWND hwnd, BYTE b) {
-    if (run.pendingLead != 0) { // the trail byte of input-method text
-        run.pendingLead = 0;
-        return;
-    }
-    if (b >= 0x81) { // a lead byte: an input method is still on
-        run.pendingLead = b;
+    switch (FilterLessonByte(&run.pendingLead, b)) {
+    case LessonByte::inputMethod: // an input method is still on
         run.message = KeysMessage::inputMethod;
         InvalidateRect(hwnd, nullptr, FALSE);
-        return;
-    }
-    if (run.state == KeysState::finished) {
-        if (b == '\r')
+        break;
+    case LessonByte::enter:
+        if (run.state == KeysState::finished)
             PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
-        return;
+        break;
+    case LessonByte::key:
+        if (run.state == KeysState::asking && run.root != 0)
+            Answer(hwnd, b);
+        break;
+    case LessonByte::none:
+        break;
     }
-    if (run.state == KeysState::asking && b > ' ' && b < 0x7F && run.root != 0)
-        Answer(hwnd, b);
 }
 
 static void Finish(HWND hwnd) {
@@ -185,11 +173,7 @@ static void Destroy(HWND hwnd) {
     KillTimer(hwnd, TIMER_KEY);
     FreeKeysConfig(&config);
     FreeKeysScreen(&screen);
-    for (HFONT *font : {&messageFont, &nameFont}) {
-        if (*font != nullptr)
-            DeleteObject(*font);
-        *font = nullptr;
-    }
+    DeleteLessonFonts({&messageFont, &nameFont});
     PostQuitMessage(0);
 }
 
@@ -234,12 +218,8 @@ LRESULT CALLBACK KeysWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1)
-            RunHelpCommand(hwnd, config.helpCommand);
-        else if (wParam == VK_F4)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else if (wParam == VK_F5 && run.state != KeysState::finished)
-            PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+        LessonFunctionKey(hwnd, wParam, config.helpCommand,
+                          run.state != KeysState::finished ? CMD_FINISH : 0);
         return 0;
 
     case WM_CLOSE:
@@ -255,14 +235,7 @@ LRESULT CALLBACK KeysWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 BOOL RegisterKeysClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = KeysWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, KeysWndProc, szTitle);
 }
 
 HWND CreateKeysWindow(int showCommand) {
@@ -270,19 +243,11 @@ HWND CreateKeysWindow(int showCommand) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack =
-        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
-    MSG msg{};
+    const LPCSTR handBack = HandBackText(szCmdLine); // the window to show again at the end
     RegisterKeysClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateKeysWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
 }
 
 const KeysRun &KeysCurrentRun() {

@@ -31,13 +31,11 @@ LPCSTR ReadGroups(LPCSTR iniPath, int rootCount, KeysConfig *config) {
 
 LPCSTR ReadKeysConfig(LPCSTR iniPath, int rootCount, KeysConfig *config) {
     *config = KeysConfig{};
-    GetPrivateProfileStringA(kSection, "HLPfile", "", config->helpCommand, kKeysHelpValueSize,
-                             iniPath);
     LessonSection reader{kSection, iniPath, {}};
-    if (!reader.Picture("MainFile", &config->mainPicture))
-        return "MainFile";
-    if (!reader.Picture("EndFile", &config->endPicture))
-        return "EndFile";
+    reader.HelpCommand(config->helpCommand, kKeysHelpValueSize);
+    if (LPCSTR failed =
+            reader.Pictures({{"MainFile", &config->mainPicture}, {"EndFile", &config->endPicture}}))
+        return failed;
     if (LPCSTR failed = reader.Positions({
             {"KeyboardPos", &config->keyboardPos},
             {"RootPos", &config->rootPos},
@@ -62,9 +60,5 @@ LPCSTR ReadKeysConfig(LPCSTR iniPath, int rootCount, KeysConfig *config) {
 }
 
 void FreeKeysConfig(KeysConfig *config) {
-    for (HGLOBAL *block : {&config->mainPicture, &config->endPicture}) {
-        if (*block != nullptr)
-            GlobalFree(*block);
-        *block = nullptr;
-    }
+    FreeLessonBlocks({&config->mainPicture, &config->endPicture});
 }

@@ -5,6 +5,8 @@
 
 #include "keys_run.h"
 
+#include "run_figures.h"
+
 #include <algorithm>
 #include <map>
 
@@ -29,10 +31,8 @@ KeysFigures RunFigures(const KeysRun &run) {
             ++s.misses;
         }
     }
-    const DWORD elapsed = run.endTick - run.startTick;
-    if (elapsed > 0)
-        figures.rootsPerMinute =
-            static_cast<DWORD>(static_cast<unsigned long long>(right) * 600000ULL / elapsed);
+    figures.rootsPerMinute =
+        LessonSpeedTenths(static_cast<DWORD>(right), run.endTick - run.startTick);
     if (!run.answers.empty())
         figures.accuracy = static_cast<DWORD>(right * 1000 / static_cast<int>(run.answers.size()));
     struct Struggle {

@@ -5,8 +5,9 @@
 
 #include "keys_lesson.h"
 
+#include "confidence.h"
+
 #include <algorithm>
-#include <bit>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -15,9 +16,10 @@ namespace {
 
 constexpr double kAlpha = 0.1; // weight of the newest answer in the smoothed time
 
-int RecentMissCount(const RootStats &stats) {
-    const auto window = static_cast<WORD>((1u << stats.recentCount) - 1u);
-    return std::popcount(static_cast<unsigned>(stats.recentMisses & window));
+// How sure the learner is of a root: the one measure unlocking, the choice and the heat map use.
+LessonConfidence Measure(const RootStats &stats, int targetMs) {
+    return MeasureConfidence(stats.answers, stats.smoothedMs, targetMs, stats.recentMisses,
+                             stats.recentCount);
 }
 
 // The lesson's own linear congruential generator, the same sequence on every host.
@@ -84,10 +86,8 @@ KeysLesson MakeLesson(std::vector<KeysGroup> groups, int rootCount, int targetMs
 }
 
 BOOL IsConfident(const RootStats &stats, int targetMs) {
-    if (stats.recentCount < kRecentAnswers || stats.smoothedMs > targetMs)
-        return FALSE;
-    const int right = stats.recentCount - RecentMissCount(stats);
-    return right * 100 >= kAccuracyPercent * stats.recentCount;
+    return IsConfidentMeasure(Measure(stats, targetMs), kRecentAnswers, kAccuracyPercent) ? TRUE
+                                                                                          : FALSE;
 }
 
 BOOL AnswerRoot(KeysLesson *lesson, int root, DWORD ms, BOOL right) {
@@ -116,23 +116,25 @@ BOOL AnswerRoot(KeysLesson *lesson, int root, DWORD ms, BOOL right) {
 }
 
 int Weakness(const RootStats &stats, int targetMs) {
-    if (stats.answers == 0)
+    const LessonConfidence c = Measure(stats, targetMs);
+    if (!c.answered)
         return 4000;
     // The smoothed time against the target, in thousandths, up to four targets.
-    const int time = static_cast<int>(std::min(stats.smoothedMs * 1000.0 / targetMs, 4000.0));
-    const int misses = RecentMissCount(stats) * 1000 / std::max(stats.recentCount, 1);
-    const int unpractised = (kRecentAnswers - stats.recentCount) * 100;
+    const int time = static_cast<int>(std::min(c.timePerMille, 4000.0));
+    const int misses = c.recentMisses * 1000 / std::max(c.recent, 1);
+    const int unpractised = (kRecentAnswers - c.recent) * 100;
     return std::max(time + 3 * misses + unpractised, 1);
 }
 
 int Unsureness(const RootStats &stats, int targetMs) {
-    if (stats.answers == 0)
+    const LessonConfidence c = Measure(stats, targetMs);
+    if (!c.answered)
         return -1;
     // Half the target or less is sure, twice the target or more unsure; each recent miss in ten
     // weighs a quarter.
-    const double ratio = stats.smoothedMs / targetMs;
-    const int time = static_cast<int>(std::clamp((ratio - 0.5) / 1.5, 0.0, 1.0) * 1000.0);
-    const int misses = RecentMissCount(stats) * 2500 / std::max(stats.recentCount, 1);
+    const int time =
+        static_cast<int>(std::clamp((c.timePerMille - 500.0) / 1500.0, 0.0, 1.0) * 1000.0);
+    const int misses = c.recentMisses * 2500 / std::max(c.recent, 1);
     return std::max(time, std::min(misses, 1000));
 }
 

@@ -6,7 +6,7 @@
 #include "keys_record.h"
 
 #include "learner.h"
-#include "pack_name.h"
+#include "run_figures.h"
 
 #include <cstdlib>
 #include <string>
@@ -21,18 +21,20 @@ void ReplayKeysRecord(KeysLesson *lesson) {
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerHistory history = LearnerRead(path);
     const int roots = static_cast<int>(lesson->stats.size()) - 1;
-    for (const LearnerAnswer &answer : history.answers) {
+    // Only the answers are read, each replayed as it comes.
+    LearnerSink sink;
+    sink.answer = [lesson, roots](LearnerAnswer &&answer) {
         if (answer.program != kProgram)
-            continue;
+            return;
         char *end = nullptr;
         const long root = std::strtol(answer.item.c_str(), &end, 10);
         if (end == answer.item.c_str() || *end != '\0' || root < 1 || root > roots || answer.ms < 0)
-            continue;
+            return;
         AnswerRoot(lesson, static_cast<int>(root), static_cast<DWORD>(answer.ms),
                    answer.right ? TRUE : FALSE);
-    }
+    };
+    LearnerScan(path, sink);
 }
 
 BOOL RecordKeysRun(const KeysRun &run, const KeysLesson &lesson,
@@ -41,17 +43,12 @@ BOOL RecordKeysRun(const KeysRun &run, const KeysLesson &lesson,
         return FALSE;
     LearnerEntries entries;
     const std::int64_t when = LearnerNow();
-    const KeysFigures figures = RunFigures(run);
-    LearnerRun entry;
-    entry.when = when;
-    entry.program = kProgram;
-    entry.text = lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)].name;
-    entry.seconds = static_cast<int>((run.endTick - run.startTick) / 1000);
+    int right = 0;
     for (const KeysAnswer &a : run.answers)
-        ++(a.right ? entry.right : entry.misses);
-    entry.speed = figures.rootsPerMinute / 10.0;
-    entry.pack = LessonPackName();
-    entries.runs.push_back(entry);
+        right += a.right ? 1 : 0;
+    entries.runs.push_back(LessonRunEntry(
+        when, kProgram, lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)].name,
+        run.endTick - run.startTick, right, static_cast<int>(run.answers.size()) - right));
     for (const KeysAnswer &a : run.answers) {
         LearnerAnswer answer;
         answer.when = when;

@@ -195,13 +195,8 @@ void PaintFigures(HDC dc, const KeysView &view) {
 
 void ResizeKeysScreen(HWND window, KeysScreen *screen, const KeysConfig &config, int width,
                       int height) {
-    if (screen->backBuffer != nullptr)
-        DeleteObject(screen->backBuffer);
-    if (screen->background != nullptr)
-        DeleteObject(screen->background);
+    ResizeLessonScreen(window, screen, config.mainPicture, width, height);
     const HDC windowDc = GetDC(window);
-    screen->backBuffer = CreateCompatibleBitmap(windowDc, width, height);
-    screen->background = CreateCompatibleBitmap(windowDc, width, height);
     const HDC back = CreateCompatibleDC(windowDc);
     const HDC keyboard = CreateCompatibleDC(windowDc);
     const DWORD size = GetKeyboardSize();
@@ -209,7 +204,6 @@ void ResizeKeysScreen(HWND window, KeysScreen *screen, const KeysConfig &config,
     ReleaseDC(window, windowDc);
     const HGDIOBJ oldBack = SelectObject(back, screen->background);
     const HGDIOBJ oldKeyboard = SelectObject(keyboard, keyboardBitmap);
-    DrawDat(back, config.mainPicture, nullptr);
     ShowKeyboard(keyboard, 1);
     BitBlt(back, config.keyboardPos.x, config.keyboardPos.y, LOWORD(size), HIWORD(size), keyboard,
            0, 0, SRCCOPY);
@@ -240,18 +234,8 @@ BOOL KeyRectangle(HDC dc, KeysScreen *screen, BYTE label, RECT *key) {
 void PaintKeysScreen(HDC dc, KeysScreen *screen, const KeysView &view) {
     const KeysConfig &config = *view.config;
     const KeysRun &run = *view.run;
-    const HDC back = CreateCompatibleDC(dc);
-    const HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ oldBack = SelectObject(back, screen->backBuffer);
-    const HGDIOBJ oldSource = SelectObject(source, screen->background);
-    BITMAP size{};
-    GetObjectA(screen->backBuffer, sizeof size, &size);
-    BitBlt(back, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, oldSource);
-    DeleteDC(source);
-
-    const int mode = SetBkMode(back, TRANSPARENT);
-    const HGDIOBJ oldFont = SelectObject(back, view.messageFont);
+    const LessonFrame frame = BeginLessonFrame(dc, *screen, view.messageFont);
+    const HDC back = frame.dc;
     if (run.state == KeysState::finished) {
         DrawDat(back, config.endPicture, nullptr);
         PaintHeatMap(back, screen, view);
@@ -265,17 +249,13 @@ void PaintKeysScreen(HDC dc, KeysScreen *screen, const KeysView &view) {
         PaintCounters(back, view);
         PaintMessage(back, view);
     }
-    SelectObject(back, oldFont);
-    SetBkMode(back, mode);
-    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, back, 0, 0, SRCCOPY);
-    SelectObject(back, oldBack);
-    DeleteDC(back);
+    EndLessonFrame(dc, frame);
 }
 
 void FreeKeysScreen(KeysScreen *screen) {
-    for (HBITMAP *bitmap :
-         {&screen->backBuffer, &screen->background, &screen->pair[0].bitmap,
-          &screen->pair[1].bitmap, &screen->probe[0].bitmap, &screen->probe[1].bitmap}) {
+    FreeLessonScreen(screen);
+    for (HBITMAP *bitmap : {&screen->pair[0].bitmap, &screen->pair[1].bitmap,
+                            &screen->probe[0].bitmap, &screen->probe[1].bitmap}) {
         if (*bitmap != nullptr)
             DeleteObject(*bitmap);
         *bitmap = nullptr;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "lesson_screen.h"
 #include "root_glyph.h"
 
 #include "keys_config.h"
@@ -17,11 +18,10 @@
 
 #include <vector>
 
-struct KeysScreen {
-    HBITMAP backBuffer = nullptr; // the client area as last composed
-    HBITMAP background = nullptr; // the main picture with the keyboard and resting hands
-    PicRecord pair[2] = {};       // the animated key: as it is, pressed with the hand reaching
-    PicRecord probe[2] = {};      // a key pair without hands, to find a key's rectangle
+// The back buffer, and the background: the main picture with the keyboard and resting hands.
+struct KeysScreen : LessonScreen {
+    PicRecord pair[2] = {};  // the animated key: as it is, pressed with the hand reaching
+    PicRecord probe[2] = {}; // a key pair without hands, to find a key's rectangle
 };
 
 // What a repaint draws.

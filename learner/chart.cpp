@@ -14,8 +14,11 @@ constexpr int kIntervals = 4; // grid lines above the baseline, shared by both a
 // The margins inside the box: room for the labels of both axes, the titles and the dates.
 constexpr int kLeft = 40, kRight = 40, kTop = 26, kBottom = 22;
 
-// The smallest of 1, 2, 2.5, 5 times a power of ten that reaches at least raw.
+// The smallest of 1, 2, 2.5, 5 times a power of ten that reaches at least raw; 1 for what is no
+// positive finite number (the search would never end at infinity).
 double NiceStep(double raw) {
+    if (!std::isfinite(raw) || raw <= 0)
+        return 1;
     double power = 1;
     while (power * 10 <= raw)
         power *= 10;
@@ -81,7 +84,8 @@ struct Plot {
     }
     int Y(double value, double low, double high) const {
         const double height = static_cast<double>(area.bottom - area.top);
-        const double share = std::clamp((value - low) / (high - low), 0.0, 1.0);
+        const double ratio = (value - low) / (high - low);
+        const double share = std::isnan(ratio) ? 0.0 : std::clamp(ratio, 0.0, 1.0);
         return static_cast<int>(std::lround(static_cast<double>(area.bottom) - share * height));
     }
 };
@@ -182,7 +186,8 @@ void LearnerDrawChart(HDC dc, const RECT &box, const std::vector<LearnerPoint> &
 
     double fastest = 0;
     for (const LearnerPoint &p : points)
-        fastest = std::max(fastest, p.speed);
+        if (std::isfinite(p.speed))
+            fastest = std::max(fastest, p.speed);
     const double speedTop = kIntervals * NiceStep(std::max(fastest, 1.0) / kIntervals);
     const double accuracyLow = AccuracyFloor(points);
     const Plot plot{{box.left + kLeft, box.top + kTop, box.right - kRight, box.bottom - kBottom},

@@ -2,6 +2,7 @@
 // package folder, so each person on a machine has their own and a re-install keeps it.
 
 #include "learner.h"
+#include "character_numbering.h"
 #include "learner_text.h"
 #include "qxhost.h"
 
@@ -48,7 +49,7 @@ BOOL MakeFolders(const std::string &folder) {
     // The last separator, stepping over Big5 pairs, whose trail byte may be '\'.
     size_t last = std::string::npos;
     for (size_t i = 0; i < folder.size(); ++i) {
-        if (LearnerIsBig5Lead(folder[i]) && i + 1 < folder.size())
+        if (qxnumbering::IsLeadByte(folder[i]) && i + 1 < folder.size())
             ++i;
         else if (folder[i] == QX_PATH_SEPARATOR)
             last = i;

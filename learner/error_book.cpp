@@ -1,25 +1,16 @@
 // error_book.cpp - the characters a learner misses, from the history's misses and clean runs.
 
+#include "book_builder.h"
 #include "learner.h"
+#include "character_numbering.h"
 #include "learner_text.h"
 
 #include <algorithm>
-#include <map>
-
-namespace {
-
-struct Event {
-    std::int64_t when;
-    bool miss; // a miss of character; else a clean run of it
-    const std::string *character;
-};
-
-} // namespace
 
 std::vector<std::string> LearnerCharacters(std::string_view text) {
     std::vector<std::string> characters;
     for (size_t i = 0; i < text.size();) {
-        const size_t length = LearnerIsBig5Lead(text[i]) && i + 1 < text.size() ? 2 : 1;
+        const size_t length = qxnumbering::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
         characters.emplace_back(text.substr(i, length));
         i += length;
     }
@@ -27,54 +18,66 @@ std::vector<std::string> LearnerCharacters(std::string_view text) {
 }
 
 std::vector<LearnerBookEntry> LearnerErrorBook(const LearnerHistory &history) {
-    std::vector<std::string> cleanCharacters;
-    std::vector<std::pair<std::int64_t, size_t>> cleanSpans; // when, count of characters
-    for (const LearnerClean &clean : history.cleans) {
-        std::vector<std::string> characters = LearnerCharacters(clean.characters);
-        // A run counts once for each character, however often the entry names it.
-        std::sort(characters.begin(), characters.end());
-        characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-        cleanSpans.emplace_back(clean.when, characters.size());
-        cleanCharacters.insert(cleanCharacters.end(), characters.begin(), characters.end());
-    }
+    // Each kind is in time order as the file holds it; merged by time (misses first at the same
+    // moment), sorted only when a kind is not in order.
+    const auto byTime = [](const auto &a, const auto &b) { return a.when < b.when; };
+    struct Event {
+        std::int64_t when;
+        const LearnerMiss *miss;
+        const LearnerClean *clean;
+    };
     std::vector<Event> events;
-    events.reserve(history.misses.size() + cleanCharacters.size());
-    for (const LearnerMiss &miss : history.misses)
-        events.push_back({miss.when, true, &miss.due});
-    size_t next = 0;
-    for (const auto &[when, count] : cleanSpans)
-        for (size_t k = 0; k < count; ++k)
-            events.push_back({when, false, &cleanCharacters[next++]});
-    // In time order; a miss and a clean run at the same moment: the miss first.
-    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
-        return a.when != b.when ? a.when < b.when : a.miss && !b.miss;
-    });
-
-    std::map<std::string, LearnerBookEntry> book;
-    for (const Event &event : events) {
-        if (event.miss) {
-            LearnerBookEntry &entry = book[*event.character];
-            entry.character = *event.character;
-            ++entry.misses;
-            entry.cleanRuns = 0;
-            entry.lastMissed = event.when;
-            continue;
+    events.reserve(history.misses.size() + history.cleans.size());
+    if (std::is_sorted(history.misses.begin(), history.misses.end(), byTime) &&
+        std::is_sorted(history.cleans.begin(), history.cleans.end(), byTime)) {
+        size_t m = 0, c = 0;
+        while (m < history.misses.size() || c < history.cleans.size()) {
+            const bool takeMiss =
+                c == history.cleans.size() ||
+                (m < history.misses.size() && history.misses[m].when <= history.cleans[c].when);
+            if (takeMiss) {
+                events.push_back({history.misses[m].when, &history.misses[m], nullptr});
+                ++m;
+            } else {
+                events.push_back({history.cleans[c].when, nullptr, &history.cleans[c]});
+                ++c;
+            }
         }
-        const auto found = book.find(*event.character);
-        if (found != book.end() && ++found->second.cleanRuns >= kLearnerCleanRunsOut)
-            book.erase(found);
+    } else {
+        for (const LearnerMiss &miss : history.misses)
+            events.push_back({miss.when, &miss, nullptr});
+        for (const LearnerClean &clean : history.cleans)
+            events.push_back({clean.when, nullptr, &clean});
+        std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+            return a.when != b.when ? a.when < b.when : a.miss != nullptr && b.miss == nullptr;
+        });
     }
-    std::vector<LearnerBookEntry> weakest;
-    weakest.reserve(book.size());
-    for (auto &[character, entry] : book)
-        weakest.push_back(std::move(entry));
-    std::stable_sort(weakest.begin(), weakest.end(),
-                     [](const LearnerBookEntry &a, const LearnerBookEntry &b) {
-                         if (a.misses != b.misses)
-                             return a.misses > b.misses;
-                         return a.lastMissed > b.lastMissed;
-                     });
-    return weakest;
+    BookBuilder builder;
+    for (const Event &event : events) {
+        if (event.miss != nullptr)
+            builder.Miss(event.when, event.miss->due);
+        else
+            builder.Clean(event.when, event.clean->characters);
+    }
+    return builder.Weakest();
+}
+
+std::vector<LearnerBookEntry> LearnerReadErrorBook(const std::string &path) {
+    BookBuilder builder;
+    LearnerSink sink;
+    sink.miss = [&builder](LearnerMiss &&miss) { builder.Miss(miss.when, miss.due); };
+    sink.clean = [&builder](LearnerClean &&clean) { builder.Clean(clean.when, clean.characters); };
+    LearnerScan(path, sink);
+    if (builder.ordered())
+        return builder.Weakest();
+    // A history that goes back in time somewhere (a clock set back): its misses and clean runs
+    // read whole, then put in time order.
+    LearnerHistory history;
+    LearnerSink keep;
+    keep.miss = [&history](LearnerMiss &&miss) { history.misses.push_back(std::move(miss)); };
+    keep.clean = [&history](LearnerClean &&clean) { history.cleans.push_back(std::move(clean)); };
+    LearnerScan(path, keep);
+    return LearnerErrorBook(history);
 }
 
 std::string LearnerCleanOf(const std::vector<LearnerBookEntry> &book, std::string_view typedRight,

@@ -2,6 +2,7 @@
 
 #include "learner_export.h"
 #include "learner_text.h"
+#include "replace_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,15 +66,5 @@ std::string LearnerCsv(const LearnerHistory &history, int offset) {
 
 BOOL LearnerWriteCsv(const std::string &path, const LearnerHistory &history, int offset) {
     const std::string csv = LearnerCsv(history, offset);
-    const std::string temporary = path + ".new";
-    const HFILE file = _lcreat(temporary.c_str(), 0);
-    if (file == HFILE_ERROR)
-        return FALSE;
-    const bool written = _lwrite(file, csv.data(), static_cast<UINT>(csv.size())) == csv.size();
-    if (_lclose(file) != 0 || !written ||
-        !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    return LearnerReplaceFile(path, csv);
 }

@@ -1,6 +1,8 @@
 // figures.cpp - what the progress window shows, computed from the history.
 
+#include "book_builder.h"
 #include "learner_figures.h"
+#include "replace_file.h"
 
 #include <algorithm>
 #include <ctime>
@@ -22,74 +24,139 @@ double Accuracy(long long right, long long misses) {
     return typed == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(typed);
 }
 
-} // namespace
-
-std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
-                                             std::string_view program, int offset,
-                                             size_t dayAbove) {
-    std::vector<const LearnerRun *> runs;
-    for (const LearnerRun &run : history.runs)
-        if (run.program == program)
-            runs.push_back(&run);
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const LearnerRun *a, const LearnerRun *b) { return a->when < b->when; });
-    std::vector<LearnerPoint> points;
-    if (runs.size() <= dayAbove) {
-        for (const LearnerRun *run : runs)
-            points.push_back({run->when, run->speed, Accuracy(run->right, run->misses), 1});
-        return points;
-    }
-    // By day: the day's characters over its seconds, so a long run weighs more than a short one.
-    long long right = 0, misses = 0, seconds = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const std::int64_t day = LocalDayStart(runs[i]->when, offset);
-        if (points.empty() || points.back().when != day) {
-            points.push_back({day, 0, 0, 0});
-            right = misses = seconds = 0;
-        }
-        LearnerPoint &point = points.back();
-        right += runs[i]->right;
-        misses += runs[i]->misses;
-        seconds += runs[i]->seconds;
-        ++point.runs;
-        point.speed =
-            seconds == 0 ? 0.0 : static_cast<double>(right) * 60.0 / static_cast<double>(seconds);
-        point.accuracy = Accuracy(right, misses);
-    }
-    return points;
+LearnerRunFigures FiguresOf(const LearnerRun &run) {
+    return {run.when, run.seconds, run.right, run.misses, run.speed};
 }
 
-LearnerWeek LearnerThisWeek(const LearnerHistory &history, std::int64_t now, int offset) {
+// The week's Monday 00:00, local time, as UTC seconds.
+std::int64_t WeekStart(std::int64_t now, int offset) {
     const std::int64_t today = LocalDayStart(now, offset);
     // 1970-01-01 was a Thursday: days since then plus 3, modulo 7, count from Monday.
     std::int64_t weekday = ((today + offset) / 86400 + 3) % 7;
     if (weekday < 0)
         weekday += 7;
-    const std::int64_t monday = today - weekday * 86400;
+    return today - weekday * 86400;
+}
+
+void AddToWeek(const LearnerRunFigures &run, std::int64_t monday, std::int64_t now,
+               LearnerWeek *week, long long *seconds) {
+    if (run.when < monday || run.when > now)
+        return;
+    ++week->runs;
+    *seconds += run.seconds;
+}
+
+void Tally(LearnerMissTallies &missed, const std::string &due, std::int64_t when) {
+    LearnerMissTally &t = missed[due];
+    ++t.count;
+    t.last = std::max(t.last, when);
+}
+
+// A program's speed series built as its runs come in time order: a point a run while there
+// are at most dayAbove of them, then a point a local day. A run earlier than the one before it
+// marks the feed unordered; the caller then sorts.
+class SeriesBuilder {
+  public:
+    SeriesBuilder(int offset, size_t dayAbove) : offset_(offset), dayAbove_(dayAbove) {}
+
+    void Add(const LearnerRunFigures &run) {
+        if (count_ > 0 && run.when < lastWhen_)
+            ordered_ = false;
+        lastWhen_ = run.when;
+        ++count_;
+        if (count_ <= dayAbove_) {
+            first_.push_back(run);
+            return;
+        }
+        if (!first_.empty()) { // one run too many: the runs so far go into their days
+            for (const LearnerRunFigures &earlier : first_)
+                Pool(earlier);
+            first_.clear();
+            first_.shrink_to_fit();
+        }
+        Pool(run);
+    }
+    bool ordered() const { return ordered_; }
+
+    std::vector<LearnerPoint> Points() const {
+        if (count_ > dayAbove_)
+            return days_;
+        std::vector<LearnerPoint> points;
+        for (const LearnerRunFigures &run : first_)
+            points.push_back({run.when, run.speed, Accuracy(run.right, run.misses), 1});
+        return points;
+    }
+
+  private:
+    // By day: the day's characters over its seconds, so a long run weighs more than a short one.
+    void Pool(const LearnerRunFigures &run) {
+        const std::int64_t day = LocalDayStart(run.when, offset_);
+        if (days_.empty() || days_.back().when != day) {
+            days_.push_back({day, 0, 0, 0});
+            right_ = misses_ = seconds_ = 0;
+        }
+        LearnerPoint &point = days_.back();
+        right_ += run.right;
+        misses_ += run.misses;
+        seconds_ += run.seconds;
+        ++point.runs;
+        point.speed = seconds_ == 0
+                          ? 0.0
+                          : static_cast<double>(right_) * 60.0 / static_cast<double>(seconds_);
+        point.accuracy = Accuracy(right_, misses_);
+    }
+
+    int offset_;
+    size_t dayAbove_;
+    size_t count_ = 0;
+    std::int64_t lastWhen_ = 0;
+    bool ordered_ = true;
+    std::vector<LearnerRunFigures> first_; // while there are at most dayAbove runs
+    std::vector<LearnerPoint> days_;
+    long long right_ = 0, misses_ = 0, seconds_ = 0; // of the last day
+};
+
+std::vector<LearnerPoint> SeriesOf(std::vector<LearnerRunFigures> runs, int offset,
+                                   size_t dayAbove) {
+    std::stable_sort(
+        runs.begin(), runs.end(),
+        [](const LearnerRunFigures &a, const LearnerRunFigures &b) { return a.when < b.when; });
+    SeriesBuilder series(offset, dayAbove);
+    for (const LearnerRunFigures &run : runs)
+        series.Add(run);
+    return series.Points();
+}
+
+} // namespace
+
+std::vector<LearnerPoint> LearnerSpeedSeries(const LearnerHistory &history,
+                                             std::string_view program, int offset,
+                                             size_t dayAbove) {
+    SeriesBuilder series(offset, dayAbove);
+    for (const LearnerRun &run : history.runs)
+        if (run.program == program)
+            series.Add(FiguresOf(run));
+    if (series.ordered())
+        return series.Points();
+    std::vector<LearnerRunFigures> runs;
+    for (const LearnerRun &run : history.runs)
+        if (run.program == program)
+            runs.push_back(FiguresOf(run));
+    return SeriesOf(std::move(runs), offset, dayAbove);
+}
+
+LearnerWeek LearnerThisWeek(const LearnerHistory &history, std::int64_t now, int offset) {
+    const std::int64_t monday = WeekStart(now, offset);
     LearnerWeek week;
     long long seconds = 0;
-    for (const LearnerRun &run : history.runs) {
-        if (run.when < monday || run.when > now)
-            continue;
-        ++week.runs;
-        seconds += run.seconds;
-    }
+    for (const LearnerRun &run : history.runs)
+        AddToWeek(FiguresOf(run), monday, now, &week, &seconds);
     week.minutes = static_cast<int>(seconds / 60);
     return week;
 }
 
-std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, size_t n) {
-    struct Tally {
-        int count = 0;
-        std::int64_t last = 0;
-    };
-    std::unordered_map<std::string, Tally> tally;
-    for (const LearnerMiss &miss : history.misses) {
-        Tally &t = tally[miss.due];
-        ++t.count;
-        t.last = std::max(t.last, miss.when);
-    }
-    std::vector<std::pair<std::string, Tally>> all(tally.begin(), tally.end());
+std::vector<LearnerMissCount> LearnerMostMissed(const LearnerMissTallies &missed, size_t n) {
+    std::vector<std::pair<std::string, LearnerMissTally>> all(missed.begin(), missed.end());
     std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
         if (a.second.count != b.second.count)
             return a.second.count > b.second.count;
@@ -103,21 +170,88 @@ std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, s
     return most;
 }
 
-LearnerHeat LearnerKeyHeat(const LearnerHistory &history,
+std::vector<LearnerMissCount> LearnerMostMissed(const LearnerHistory &history, size_t n) {
+    LearnerMissTallies missed;
+    for (const LearnerMiss &miss : history.misses)
+        Tally(missed, miss.due, miss.when);
+    return LearnerMostMissed(missed, n);
+}
+
+LearnerHeat LearnerKeyHeat(const LearnerMissTallies &missed,
                            const std::function<std::string(const std::string &)> &keysOf) {
     LearnerHeat heat{};
-    std::unordered_map<std::string, std::string> keys; // each character looked up once
-    for (const LearnerMiss &miss : history.misses) {
-        auto found = keys.find(miss.due);
-        if (found == keys.end())
-            found = keys.emplace(miss.due, keysOf(miss.due)).first;
-        for (const char key : found->second) {
+    for (const auto &[character, tally] : missed) {
+        for (const char key : keysOf(character)) {
             const char lower = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
             if (lower >= 'a' && lower <= 'z')
-                ++heat[static_cast<size_t>(lower - 'a')];
+                heat[static_cast<size_t>(lower - 'a')] += tally.count;
         }
     }
     return heat;
+}
+
+LearnerHeat LearnerKeyHeat(const LearnerHistory &history,
+                           const std::function<std::string(const std::string &)> &keysOf) {
+    LearnerMissTallies missed;
+    for (const LearnerMiss &miss : history.misses)
+        Tally(missed, miss.due, miss.when);
+    return LearnerKeyHeat(missed, keysOf);
+}
+
+LearnerDigest LearnerReadDigest(const std::string &path, std::int64_t now, int offset,
+                                size_t dayAbove) {
+    LearnerDigest digest;
+    BookBuilder book;
+    std::map<std::string, SeriesBuilder> series;
+    const std::int64_t monday = WeekStart(now, offset);
+    long long weekSeconds = 0;
+    LearnerSink sink;
+    // The last program's series is kept at hand: a history's runs come mostly from one lesson.
+    const std::string *lastProgram = nullptr;
+    SeriesBuilder *lastSeries = nullptr;
+    sink.run = [&](LearnerRun &&run) {
+        if (lastProgram == nullptr || *lastProgram != run.program) {
+            const auto at = series.try_emplace(run.program, offset, dayAbove).first;
+            lastProgram = &at->first;
+            lastSeries = &at->second;
+        }
+        const LearnerRunFigures figures = FiguresOf(run);
+        lastSeries->Add(figures);
+        AddToWeek(figures, monday, now, &digest.week, &weekSeconds);
+        digest.anyRun = true;
+    };
+    sink.miss = [&](LearnerMiss &&miss) {
+        Tally(digest.missed, miss.due, miss.when);
+        book.Miss(miss.when, miss.due);
+    };
+    sink.clean = [&](LearnerClean &&clean) { book.Clean(clean.when, clean.characters); };
+    digest.counts = LearnerScan(path, sink);
+    if (digest.counts.readFailed) {
+        const LearnerHistory counts = digest.counts;
+        digest = LearnerDigest{};
+        digest.counts = counts;
+        return digest;
+    }
+    digest.week.minutes = static_cast<int>(weekSeconds / 60);
+    digest.book = book.ordered() ? book.Weakest() : LearnerReadErrorBook(path);
+    for (auto &[program, builder] : series) {
+        if (builder.ordered()) {
+            digest.series[program] = builder.Points();
+            continue;
+        }
+        // A lesson whose runs go back in time somewhere (a clock set back): its runs read again
+        // and put in order.
+        std::vector<LearnerRunFigures> runs;
+        LearnerSink again;
+        const std::string &lesson = program; // a structured binding cannot be captured
+        again.run = [&runs, &lesson](LearnerRun &&run) {
+            if (run.program == lesson)
+                runs.push_back(FiguresOf(run));
+        };
+        LearnerScan(path, again);
+        digest.series[program] = SeriesOf(std::move(runs), offset, dayAbove);
+    }
+    return digest;
 }
 
 BOOL LearnerWriteBookText(const std::string &path, const std::vector<LearnerBookEntry> &book,
@@ -146,17 +280,7 @@ BOOL LearnerWriteBookText(const std::string &path, const std::vector<LearnerBook
     }
     if (text.empty())
         return FALSE;
-    const std::string temporary = path + ".new";
-    const HFILE file = _lcreat(temporary.c_str(), 0);
-    if (file == HFILE_ERROR)
-        return FALSE;
-    const bool written = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
-    if (_lclose(file) != 0 || !written ||
-        !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    return LearnerReplaceFile(path, text);
 }
 
 int LearnerUtcOffset(std::int64_t when) {

@@ -6,11 +6,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 
 namespace {
 
 constexpr std::string_view kVersionTag = "qxtut-record";
+
+// What ends a line a write left cut short: a field holding an escape the writer never makes, so
+// the line is damaged however it was cut.
+constexpr std::string_view kCutMark = "\t\\cut";
 
 // ---- writing ----
 
@@ -60,46 +67,55 @@ void PutSpeed(std::string &line, double speed) {
 // ---- reading ----
 
 // The tab-separated fields of a line, unescaped; false for an escape the writer never makes. A
-// field without escapes is a view into the line; an unescaped one lives in scratch.
+// field without escapes is a view into the line; an unescaped one lives in scratch, whose
+// strings never move once made (a deque grows without relocating), so the views stay valid.
 using Fields = std::vector<std::string_view>;
 
-bool SplitFields(std::string_view line, Fields &fields, std::vector<std::string> &scratch) {
+bool Unescape(std::string_view raw, std::string &field) {
+    field.clear();
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            field += raw[i];
+            continue;
+        }
+        if (++i == raw.size())
+            return false;
+        switch (raw[i]) {
+        case 't':
+            field += '\t';
+            break;
+        case 'n':
+            field += '\n';
+            break;
+        case 'r':
+            field += '\r';
+            break;
+        case '\\':
+            field += '\\';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> &scratch) {
     fields.clear();
+    // Escapes are rare: one search of the whole line tells whether any field needs unescaping.
+    const bool anyEscape = line.find('\\') != std::string_view::npos;
     size_t escaped = 0;
     while (true) {
         const size_t tab = line.find('\t');
         const std::string_view raw = line.substr(0, tab);
-        if (raw.find('\\') == std::string_view::npos) {
+        if (!anyEscape || raw.find('\\') == std::string_view::npos) {
             fields.push_back(raw);
         } else {
             if (escaped == scratch.size())
                 scratch.emplace_back();
             std::string &field = scratch[escaped++];
-            field.clear();
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] != '\\') {
-                    field += raw[i];
-                    continue;
-                }
-                if (++i == raw.size())
-                    return false;
-                switch (raw[i]) {
-                case 't':
-                    field += '\t';
-                    break;
-                case 'n':
-                    field += '\n';
-                    break;
-                case 'r':
-                    field += '\r';
-                    break;
-                case '\\':
-                    field += '\\';
-                    break;
-                default:
-                    return false;
-                }
-            }
+            if (!Unescape(raw, field))
+                return false;
             fields.push_back(field);
         }
         if (tab == std::string_view::npos)
@@ -114,10 +130,48 @@ bool ToInt(std::string_view text, int *value) {
     return error == std::errc{} && at == end && !text.empty();
 }
 
-bool ToDouble(std::string_view text, double *value) {
+// A count or a duration: never below zero.
+bool ToCount(std::string_view text, int *value) {
+    return ToInt(text, value) && *value >= 0;
+}
+
+// A speed as a run can have one: a finite number from 0 to kLearnerFastest; "inf", "nan" and
+// absurd values would break every figure drawn from it.
+bool ToSpeed(std::string_view text, double *value) {
     const char *end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, *value);
-    return error == std::errc{} && at == end && !text.empty();
+    return error == std::errc{} && at == end && !text.empty() && std::isfinite(*value) &&
+           *value >= 0 && *value <= kLearnerFastest;
+}
+
+// Two short texts alike, compared in place: a history's kinds and times are a few bytes, where
+// a library call would cost more than the comparison.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = a.size(); i-- > 0;) // times differ in their last digits first
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The time "....-..-..THH:MM:SSZ" of the UTC day that holds sameDay; false when its time of day
+// is not one (the full reading then judges the whole).
+bool ReadTimeOfDay(std::string_view text, std::int64_t sameDay, std::int64_t *when) {
+    const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (text.size() != 20 || text[13] != ':' || text[16] != ':' || text[19] != 'Z' || !digit(11) ||
+        !digit(12) || !digit(14) || !digit(15) || !digit(17) || !digit(18))
+        return false;
+    const int hour = (text[11] - '0') * 10 + (text[12] - '0');
+    const int minute = (text[14] - '0') * 10 + (text[15] - '0');
+    const int second = (text[17] - '0') * 10 + (text[18] - '0');
+    if (hour > 23 || minute > 59 || second > 60)
+        return false;
+    std::int64_t day = sameDay / 86400;
+    if (sameDay % 86400 < 0)
+        --day;
+    *when = day * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
 }
 
 // The fields every entry starts with: kind, when, program.
@@ -125,8 +179,14 @@ bool ReadHead(const Fields &f, std::int64_t *when, std::string *program) {
     // The entries of a run share its time: the last one read is kept.
     thread_local std::string lastText;
     thread_local std::int64_t lastWhen = 0;
-    if (f[1] == lastText && !lastText.empty()) {
+    if (!lastText.empty() && SameText(f[1], lastText)) {
         *when = lastWhen;
+    } else if (!lastText.empty() && f[1].size() == lastText.size() &&
+               SameText(f[1].substr(0, 11), std::string_view(lastText).substr(0, 11)) &&
+               ReadTimeOfDay(f[1], lastWhen, when)) {
+        // The same day as the last time read (most entries are): only the time of day is new.
+        lastText.assign(f[1]);
+        lastWhen = *when;
     } else {
         if (!LearnerParseTime(f[1], when))
             return false;
@@ -137,29 +197,29 @@ bool ReadHead(const Fields &f, std::int64_t *when, std::string *program) {
     return true;
 }
 
-bool ReadRun(const Fields &f, LearnerHistory &h) {
+bool ReadRun(const Fields &f, const LearnerSink &sink) {
     LearnerRun run;
-    if (f.size() < 9 || !ReadHead(f, &run.when, &run.program) || !ToInt(f[4], &run.seconds) ||
-        !ToInt(f[5], &run.right) || !ToInt(f[6], &run.misses) || !ToDouble(f[7], &run.speed))
+    if (f.size() < 9 || !ReadHead(f, &run.when, &run.program) || !ToCount(f[4], &run.seconds) ||
+        !ToCount(f[5], &run.right) || !ToCount(f[6], &run.misses) || !ToSpeed(f[7], &run.speed))
         return false;
     run.text = LearnerUtf8ToBig5(f[3]);
     run.pack = LearnerUtf8ToBig5(f[8]);
-    h.runs.push_back(std::move(run));
+    sink.run(std::move(run));
     return true;
 }
 
-bool ReadMiss(const Fields &f, LearnerHistory &h) {
+bool ReadMiss(const Fields &f, const LearnerSink &sink) {
     LearnerMiss miss;
     if (f.size() < 6 || !ReadHead(f, &miss.when, &miss.program) || !ToInt(f[5], &miss.ms) ||
         f[3].empty())
         return false;
     miss.due = LearnerUtf8ToBig5(f[3]);
     miss.typed = LearnerUtf8ToBig5(f[4]);
-    h.misses.push_back(std::move(miss));
+    sink.miss(std::move(miss));
     return true;
 }
 
-bool ReadAnswer(const Fields &f, LearnerHistory &h) {
+bool ReadAnswer(const Fields &f, const LearnerSink &sink) {
     LearnerAnswer answer;
     if (f.size() < 9 || !ReadHead(f, &answer.when, &answer.program) ||
         (f[6] != "right" && f[6] != "wrong") || !ToInt(f[7], &answer.ms) ||
@@ -169,26 +229,26 @@ bool ReadAnswer(const Fields &f, LearnerHistory &h) {
     answer.expected = LearnerUtf8ToBig5(f[4]);
     answer.given = LearnerUtf8ToBig5(f[5]);
     answer.right = f[6] == "right";
-    h.answers.push_back(std::move(answer));
+    sink.answer(std::move(answer));
     return true;
 }
 
-bool ReadClean(const Fields &f, LearnerHistory &h) {
+bool ReadClean(const Fields &f, const LearnerSink &sink) {
     LearnerClean clean;
     if (f.size() < 4 || !ReadHead(f, &clean.when, &clean.program))
         return false;
     clean.characters = LearnerUtf8ToBig5(f[3]);
-    h.cleans.push_back(std::move(clean));
+    sink.clean(std::move(clean));
     return true;
 }
 
-bool ReadState(const Fields &f, LearnerHistory &h) {
+bool ReadState(const Fields &f, const LearnerSink &sink) {
     LearnerState state;
     if (f.size() < 5 || !ReadHead(f, &state.when, &state.program))
         return false;
     state.name = LearnerUtf8ToBig5(f[3]);
     state.value = LearnerUtf8ToBig5(f[4]);
-    h.states.push_back(std::move(state));
+    sink.state(std::move(state));
     return true;
 }
 
@@ -202,13 +262,70 @@ bool ReadVersion(const Fields &f, LearnerHistory &h) {
 
 struct Kind {
     std::string_view name;
-    bool (*read)(const Fields &, LearnerHistory &);
+    bool (*read)(const Fields &, const LearnerSink &);
+    bool (*wanted)(const LearnerSink &);
 };
 
 constexpr Kind kKinds[] = {
-    {"run", ReadRun},     {"miss", ReadMiss},   {"answer", ReadAnswer},
-    {"clean", ReadClean}, {"state", ReadState},
+    {"run", ReadRun, [](const LearnerSink &s) { return static_cast<bool>(s.run); }},
+    {"miss", ReadMiss, [](const LearnerSink &s) { return static_cast<bool>(s.miss); }},
+    {"answer", ReadAnswer, [](const LearnerSink &s) { return static_cast<bool>(s.answer); }},
+    {"clean", ReadClean, [](const LearnerSink &s) { return static_cast<bool>(s.clean); }},
+    {"state", ReadState, [](const LearnerSink &s) { return static_cast<bool>(s.state); }},
 };
+
+// One line (without its line end) handed to the sink, or counted.
+void ReadLine(std::string_view line, const LearnerSink &sink, LearnerHistory &h) {
+    if (!line.empty() && line.back() == '\r') // a file saved by a Windows editor
+        line.remove_suffix(1);
+    // The mark alone on its line: the writer saw another's block while it was being written
+    // and ended a line that was whole.
+    if (line.empty() || line == kCutMark)
+        return;
+    size_t kindEnd = 0;
+    while (kindEnd < line.size() && line[kindEnd] != '\t')
+        ++kindEnd;
+    const std::string_view kind = line.substr(0, kindEnd);
+    const Kind *known = nullptr;
+    for (const Kind &k : kKinds)
+        if (SameText(kind, k.name))
+            known = &k;
+    // A kind the reader does not ask for is passed over unread.
+    if (known != nullptr && !known->wanted(sink))
+        return;
+    thread_local Fields fields;
+    thread_local std::deque<std::string> scratch;
+    if (!SplitFields(line, fields, scratch)) {
+        ++h.damaged;
+        return;
+    }
+    if (known != nullptr) {
+        if (fields.size() < 3 || !known->read(fields, sink))
+            ++h.damaged;
+        return;
+    }
+    if (fields[0] == kVersionTag) {
+        if (!ReadVersion(fields, h))
+            ++h.damaged;
+        return;
+    }
+    // A kind this version does not know: a newer program's, or damage.
+    if (h.version > kLearnerVersion)
+        ++h.notUnderstood;
+    else
+        ++h.damaged;
+}
+
+// The sink that keeps every entry.
+LearnerSink KeepAll(LearnerEntries &h) {
+    LearnerSink sink;
+    sink.run = [&h](LearnerRun &&run) { h.runs.push_back(std::move(run)); };
+    sink.miss = [&h](LearnerMiss &&miss) { h.misses.push_back(std::move(miss)); };
+    sink.answer = [&h](LearnerAnswer &&answer) { h.answers.push_back(std::move(answer)); };
+    sink.clean = [&h](LearnerClean &&clean) { h.cleans.push_back(std::move(clean)); };
+    sink.state = [&h](LearnerState &&state) { h.states.push_back(std::move(state)); };
+    return sink;
+}
 
 // An open file handle, closed when it goes out of scope.
 class FileHandle {
@@ -238,6 +355,29 @@ bool EndsWithLineEnd(const std::string &path) {
         last = '\n';
     _lclose(file);
     return last == '\n';
+}
+
+// Takes the part of a block a failed write left at the end of the file away again, so that a
+// full disk leaves the file as it was. The append handle cannot cut the file: a second handle
+// opened for writing does.
+void CutWrittenPart(const std::string &path, HANDLE appended, DWORD written) {
+    DWORD high = 0;
+    const DWORD low = GetFileSize(appended, &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        return;
+    const long long end = static_cast<long long>(static_cast<unsigned long long>(high) << 32 | low);
+    const long long start = end - written;
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid() || start < 0)
+        return;
+    LONG startHigh = static_cast<LONG>(start >> 32);
+    if (SetFilePointer(file.get(), static_cast<LONG>(start & 0xFFFFFFFF), &startHigh, FILE_BEGIN) ==
+            INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)
+        return;
+    SetEndOfFile(file.get());
 }
 
 } // namespace
@@ -286,33 +426,7 @@ std::string LearnerFormatEntries(const LearnerEntries &e) {
 }
 
 void LearnerReadLine(std::string_view line, LearnerHistory &h) {
-    if (!line.empty() && line.back() == '\r') // a file saved by a Windows editor
-        line.remove_suffix(1);
-    if (line.empty())
-        return;
-    thread_local Fields fields;
-    thread_local std::vector<std::string> scratch;
-    if (!SplitFields(line, fields, scratch)) {
-        ++h.damaged;
-        return;
-    }
-    if (fields[0] == kVersionTag) {
-        if (!ReadVersion(fields, h))
-            ++h.damaged;
-        return;
-    }
-    for (const Kind &kind : kKinds) {
-        if (fields[0] != kind.name)
-            continue;
-        if (fields.size() < 3 || !kind.read(fields, h))
-            ++h.damaged;
-        return;
-    }
-    // A kind this version does not know: a newer program's, or damage.
-    if (h.version > kLearnerVersion)
-        ++h.notUnderstood;
-    else
-        ++h.damaged;
+    ReadLine(line, KeepAll(h), h);
 }
 
 BOOL LearnerAppend(const std::string &path, const LearnerEntries &entries) {
@@ -323,7 +437,7 @@ BOOL LearnerAppend(const std::string &path, const LearnerEntries &entries) {
     const FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
+    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK)
         return FALSE;
     const DWORD size = GetFileSize(file.get(), nullptr);
     std::string block;
@@ -331,16 +445,21 @@ BOOL LearnerAppend(const std::string &path, const LearnerEntries &entries) {
         // Two programs starting the file at once both write this line; it is read again harmlessly.
         block.append(kVersionTag).append("\t").append(std::to_string(kLearnerVersion)).append("\n");
     } else if (size != INVALID_FILE_SIZE && !EndsWithLineEnd(path)) {
-        block.push_back('\n');
+        // A line cut short is ended with a mark no writer makes, so it reads as damaged
+        // however much of it was left.
+        block.append(kCutMark).push_back('\n');
     }
     block += lines;
     DWORD written = 0;
-    return WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written,
-                     nullptr) &&
-           written == block.size();
+    if (WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+        written == block.size())
+        return TRUE;
+    if (written > 0)
+        CutWrittenPart(path, file.get(), written);
+    return FALSE;
 }
 
-LearnerHistory LearnerRead(const std::string &path) {
+LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink) {
     LearnerHistory history;
     const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -350,39 +469,70 @@ LearnerHistory LearnerRead(const std::string &path) {
         history.readFailed = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
         return history;
     }
-    std::string contents;
-    const DWORD size = GetFileSize(file.get(), nullptr);
-    contents.resize(size != INVALID_FILE_SIZE ? size + 1 : 1 << 16);
-    size_t filled = 0;
+    // A device or a pipe at the history's name (a link to /dev/zero, a FIFO) is no history.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        history.readFailed = TRUE;
+        return history;
+    }
+    // Read in blocks: a line stays in the buffer until its line end has come, and a line longer
+    // than kLearnerLongestLine is passed over to its end and counted, never kept. The buffer
+    // starts small and grows, while a line needs it, to one longest line and a block.
+    constexpr size_t kBlock = 1 << 16;
+    std::string buffer(kBlock, '\0');
+    size_t start = 0, end = 0;
+    bool passingOver = false; // inside a line too long for the buffer
     while (true) {
-        if (filled == contents.size())
-            contents.resize(contents.size() * 2);
+        if (start > 0) {
+            std::memmove(buffer.data(), buffer.data() + start, end - start);
+            end -= start;
+            start = 0;
+        }
+        if (end == buffer.size() && buffer.size() < kLearnerLongestLine + kBlock) {
+            buffer.resize(std::min(buffer.size() * 2, kLearnerLongestLine + kBlock));
+        } else if (end == buffer.size()) { // one line fills the whole buffer
+            if (!passingOver)
+                ++history.damaged;
+            passingOver = true;
+            end = 0;
+        }
         DWORD got = 0;
-        if (!ReadFile(file.get(), contents.data() + filled,
-                      static_cast<DWORD>(contents.size() - filled), &got, nullptr)) {
+        if (!ReadFile(file.get(), buffer.data() + end, static_cast<DWORD>(buffer.size() - end),
+                      &got, nullptr)) {
+            history = LearnerHistory{};
             history.readFailed = TRUE;
             return history;
         }
         if (got == 0)
             break;
-        filled += got;
-    }
-    contents.resize(filled);
-    history.found = true;
-    // Most lines are runs or misses: room for all of them at once.
-    const auto lines = static_cast<size_t>(std::count(contents.begin(), contents.end(), '\n'));
-    history.runs.reserve(lines);
-    history.misses.reserve(lines);
-    std::string_view rest(contents);
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        if (end == std::string_view::npos) {
-            // A last line without its line end is one a kill cut short: never trusted.
-            ++history.damaged;
-            break;
+        const size_t scanned = end;
+        end += got;
+        for (size_t from = scanned;;) {
+            const void *found = std::memchr(buffer.data() + from, '\n', end - from);
+            if (found == nullptr)
+                break;
+            const size_t lineEnd =
+                static_cast<size_t>(static_cast<const char *>(found) - buffer.data());
+            const std::string_view line(buffer.data() + start, lineEnd - start);
+            if (passingOver)
+                passingOver = false;
+            else if (line.size() > kLearnerLongestLine)
+                ++history.damaged;
+            else
+                ReadLine(line, sink, history);
+            start = from = lineEnd + 1;
         }
-        LearnerReadLine(rest.substr(0, end), history);
-        rest.remove_prefix(end + 1);
     }
+    // A last line without its line end is one a kill cut short: never trusted.
+    if (!passingOver && end > start)
+        ++history.damaged;
+    history.found = true;
+    return history;
+}
+
+LearnerHistory LearnerRead(const std::string &path) {
+    LearnerEntries entries;
+    LearnerHistory history = LearnerScan(path, KeepAll(entries));
+    if (!history.readFailed)
+        static_cast<LearnerEntries &>(history) = std::move(entries);
     return history;
 }

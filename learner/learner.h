@@ -18,6 +18,10 @@
  *                            Never the package folder. Empty when none of these is set.
  *   LearnerMakeDataFolder()  creates that folder and its parents; FALSE when it cannot.
  *   LearnerHistoryPath()     the history file in it, "history.txt"; empty without a folder.
+ *   LearnerDocumentsFolder() where exports are offered: XDG_DOCUMENTS_DIR of user-dirs.dirs
+ *                            when that folder exists, else $HOME/Documents when it exists, else
+ *                            $HOME; %USERPROFILE%\Documents (else %USERPROFILE%) on Windows.
+ *                            Empty when no home is set.
  *
  * The history store
  *   LearnerAppend(path, e)   appends the entries of e in one write to the end of the file,
@@ -30,12 +34,19 @@
  *                            is damaged or hand-edited beyond reading is skipped and counted; a
  *                            history of a newer version is read as far as its lines are
  *                            understood, the rest counted as not understood. Never fails on the
- *                            contents.
+ *                            contents. Something other than a file at the path (a device, a
+ *                            FIFO) is refused: readFailed.
+ *   LearnerScan(path, sink)  the same read, streamed: each entry handed to the sink's function for
+ *                            its kind as its line is read, kinds without a function passed over
+ *                            unread (their damage is not counted). Result: the counts and flags
+ *                            of the read, no entries. Memory: a buffer of one longest line.
  *
  * The error book
  *   LearnerErrorBook(h)      the characters the learner misses, weakest first: a character
  *                            enters with a miss in any lesson and leaves after three runs that
  *                            typed it right without a miss (their LearnerClean entries).
+ *   LearnerReadErrorBook(path)  the same book read from the history file, streamed: memory
+ *                            for the book's characters, not for the file's misses.
  *   LearnerCleanOf(...)      the book's characters a finished run typed right and never missed,
  *                            for the run's LearnerClean entry.
  *
@@ -53,7 +64,8 @@
  *   state    a lesson's own saved value (a review queue), the last one per name counting.
  *
  * Limits
- *   A history is read whole into memory: about 100 bytes a run. Paths with characters outside
+ *   LearnerRead keeps the whole history in memory, about 100 bytes a run; LearnerScan keeps none.
+ *   A line longer than kLearnerLongestLine is damaged. Paths with characters outside
  *   Big5 (a home folder named so) cannot be named through the programs' Big5 file calls.
  */
 #ifndef LEARNER_H
@@ -61,13 +73,23 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 /* The version this library writes; a file of a higher one is read as far as understood. */
 constexpr int kLearnerVersion = 1;
+
+/* The longest line read, in bytes; a longer one is damaged. Far above any entry a lesson writes
+ * (a review queue of thousands of characters is some 40 KB). */
+constexpr size_t kLearnerLongestLine = 1 << 20;
+
+/* The highest speed a run can have, characters a minute: a higher one (or one not a finite
+ * number) makes its line damaged. */
+constexpr double kLearnerFastest = 100000;
 
 struct LearnerRun {
     std::int64_t when = 0; // the time the run ended
@@ -129,6 +151,15 @@ struct LearnerHistory : LearnerEntries {
     int notUnderstood = 0;   // lines of a newer version's kinds, skipped
 };
 
+/* Where LearnerScan hands the entries it reads; an empty function: that kind is not read. */
+struct LearnerSink {
+    std::function<void(LearnerRun &&)> run;
+    std::function<void(LearnerMiss &&)> miss;
+    std::function<void(LearnerAnswer &&)> answer;
+    std::function<void(LearnerClean &&)> clean;
+    std::function<void(LearnerState &&)> state;
+};
+
 // Clean runs in a row (runs that typed a book character right and never missed it) that take
 // it out of the error book.
 constexpr int kLearnerCleanRunsOut = 3;
@@ -143,9 +174,11 @@ struct LearnerBookEntry {
 std::string LearnerDataFolder();
 BOOL LearnerMakeDataFolder();
 std::string LearnerHistoryPath();
+std::string LearnerDocumentsFolder();
 
 BOOL LearnerAppend(const std::string &path, const LearnerEntries &entries);
 LearnerHistory LearnerRead(const std::string &path);
+LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink);
 
 /* The lines LearnerAppend writes for entries (UTF-8, each ending in '\n'), version line
  * excluded; and the reading of one such line into history. */
@@ -156,6 +189,7 @@ void LearnerReadLine(std::string_view line, LearnerHistory &history);
  * without a miss after its last miss take it out. Weakest first: most misses, then the most
  * recently missed, then by character. */
 std::vector<LearnerBookEntry> LearnerErrorBook(const LearnerHistory &history);
+std::vector<LearnerBookEntry> LearnerReadErrorBook(const std::string &path);
 
 /* The characters of book found in typedRight and not in missed (Big5 strings of characters), in
  * the book's order, each once. */

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -42,16 +42,27 @@ std::string LearnerBig5ToUtf8(std::string_view big5) {
 std::string LearnerUtf8ToBig5(std::string_view utf8) {
     if (IsAscii(utf8))
         return std::string(utf8);
-    // A history repeats the same few characters over and over: short fields are converted once.
+    // A history repeats the same few characters over and over: short fields are converted once
+    // and kept in a table indexed by a hash of their bytes, a later field of the same hash
+    // taking the slot.
     constexpr size_t kShort = 12;
-    constexpr size_t kKept = 8192;
+    constexpr size_t kSlots = 4096;
     if (utf8.size() > kShort)
         return Convert(utf8, CP_UTF8, 950);
-    thread_local std::unordered_map<std::string, std::string> converted;
-    const std::string key(utf8);
-    if (const auto found = converted.find(key); found != converted.end())
-        return found->second;
-    if (converted.size() >= kKept)
-        converted.clear();
-    return converted.emplace(key, Convert(utf8, CP_UTF8, 950)).first->second;
+    struct Slot {
+        char key[kShort] = {};
+        size_t length = 0; // 0: empty (an ASCII field never comes here)
+        std::string big5;
+    };
+    thread_local std::vector<Slot> slots(kSlots);
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : utf8)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    Slot &slot = slots[hash % kSlots];
+    if (slot.length != utf8.size() || !std::equal(utf8.begin(), utf8.end(), slot.key)) {
+        std::copy(utf8.begin(), utf8.end(), slot.key);
+        slot.length = utf8.size();
+        slot.big5 = Convert(utf8, CP_UTF8, 950);
+    }
+    return slot.big5;
 }

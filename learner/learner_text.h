@@ -9,9 +9,3 @@ std::string LearnerBig5ToUtf8(std::string_view big5);
 
 // UTF-8 as Big5; a character without a Big5 form becomes '?'.
 std::string LearnerUtf8ToBig5(std::string_view utf8);
-
-// A Big5 lead byte: the byte after it belongs to the same character (whatever the system's own
-// code page is).
-constexpr bool LearnerIsBig5Lead(char value) {
-    return static_cast<unsigned char>(value) >= 0x81 && static_cast<unsigned char>(value) <= 0xFE;
-}

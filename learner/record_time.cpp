@@ -31,13 +31,19 @@ void CivilFromDays(std::int64_t z, std::int64_t *y, int *m, int *d) {
     *y = yoe + era * 400 + (*m <= 2 ? 1 : 0);
 }
 
+// The decimal digits at text[at] .. text[at + digits - 1] (at most 4, so no overflow); false
+// when one is not a digit.
 bool Number(std::string_view text, size_t at, size_t digits, int *value) {
     if (at + digits > text.size())
         return false;
-    for (size_t i = at; i < at + digits; ++i)
+    int n = 0;
+    for (size_t i = at; i < at + digits; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
-    return std::from_chars(text.data() + at, text.data() + at + digits, *value).ec == std::errc{};
+        n = n * 10 + (text[i] - '0');
+    }
+    *value = n;
+    return true;
 }
 
 } // namespace

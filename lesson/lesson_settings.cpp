@@ -5,6 +5,7 @@
 #include "qxhost.h"
 #include "qxshare.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +23,35 @@ LPCSTR LessonSection::String(LPCSTR key) {
     return value;
 }
 
+void LessonSection::HelpCommand(LPSTR command, DWORD size) {
+    GetPrivateProfileStringA(section, "HLPfile", "", command, size, ini);
+}
+
 BOOL LessonSection::Picture(LPCSTR key, HGLOBAL *picture) {
     *picture = LoadDat(String(key));
     return *picture != nullptr;
+}
+
+namespace {
+
+// A coordinate read as atoi reads it (leading blanks, a sign, digits; what follows is left for
+// the caller), refused when it lies outside 0 to kLessonFarthest: the screens are drawn with int
+// arithmetic, where a value near INT_MAX would overflow.
+bool Coordinate(const char *text, char **end, LONG *value) {
+    const long n = std::strtol(text, end, 10);
+    if (n < 0 || n > kLessonFarthest)
+        return false;
+    *value = static_cast<LONG>(n);
+    return true;
+}
+
+} // namespace
+
+LPCSTR LessonSection::Pictures(std::initializer_list<LessonPicture> pictures) {
+    for (const LessonPicture &p : pictures)
+        if (!Picture(p.key, p.picture))
+            return p.key;
+    return nullptr;
 }
 
 BOOL LessonSection::Position(LPCSTR key, POINT *point) {
@@ -32,9 +59,8 @@ BOOL LessonSection::Position(LPCSTR key, POINT *point) {
     const char *comma = std::strchr(text, ',');
     if (text[0] == '\0' || comma == nullptr || comma[1] == '\0')
         return FALSE;
-    point->x = std::atoi(text);
-    point->y = std::atoi(comma + 1);
-    return TRUE;
+    char *end = nullptr;
+    return Coordinate(text, &end, &point->x) && Coordinate(comma + 1, &end, &point->y);
 }
 
 LPCSTR LessonSection::Positions(std::initializer_list<LessonPosition> positions) {
@@ -45,11 +71,19 @@ LPCSTR LessonSection::Positions(std::initializer_list<LessonPosition> positions)
 }
 
 BOOL LessonSection::Box(LPCSTR key, RECT *box) {
-    int l = 0, t = 0, r = 0, b = 0, end = 0;
-    if (std::sscanf(String(key), "%d,%d,%d,%d%n", &l, &t, &r, &b, &end) != 4 ||
-        value[end] != '\0' || r <= l || b <= t)
+    const char *at = String(key);
+    LONG edges[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        char *end = nullptr;
+        if (!std::isdigit(static_cast<unsigned char>(*at)) && *at != '-' && *at != '+')
+            return FALSE;
+        if (!Coordinate(at, &end, &edges[i]) || end == at || *end != (i < 3 ? ',' : '\0'))
+            return FALSE;
+        at = end + (i < 3 ? 1 : 0);
+    }
+    if (edges[2] <= edges[0] || edges[3] <= edges[1])
         return FALSE;
-    *box = RECT{l, t, r, b};
+    *box = RECT{edges[0], edges[1], edges[2], edges[3]};
     return TRUE;
 }
 
@@ -67,4 +101,12 @@ BOOL LessonSection::Number(LPCSTR key, int fallback, int low, int high, int *num
         return FALSE;
     *number = static_cast<int>(n);
     return TRUE;
+}
+
+void FreeLessonBlocks(std::initializer_list<HGLOBAL *> blocks) {
+    for (HGLOBAL *block : blocks) {
+        if (*block != nullptr)
+            GlobalFree(*block);
+        *block = nullptr;
+    }
 }

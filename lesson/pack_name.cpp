@@ -20,8 +20,7 @@ std::string LessonPackNameOf(std::string_view folder, char separator) {
         if (afterSeparator)
             start = i;
         afterSeparator = false;
-        const bool pair =
-            qxnumbering::IsLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size();
+        const bool pair = qxnumbering::IsLeadByte(folder[i]) && i + 1 < folder.size();
         i += pair ? 2 : 1;
         end = i;
     }

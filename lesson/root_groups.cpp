@@ -3,6 +3,7 @@
  */
 
 #include "root_groups.h"
+#include "character_numbering.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,7 @@ BOOL ReadRootNames(LPCSTR iniPath, int rootCount, RootGroups *groups) {
     for (size_t i = 0; i < length; i += 2) {
         const auto lead = static_cast<BYTE>(value[i]);
         const auto trail = static_cast<BYTE>(value[i + 1]);
-        const bool pair = lead >= 0x81 && lead <= 0xFE &&
-                          ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE));
+        const bool pair = qxnumbering::IsLeadByte(lead) && qxnumbering::IsTrailByte(trail);
         if (!pair || r == kMaxNamedRoots)
             return FALSE;
         groups->names[++r] = static_cast<WORD>(lead | trail << 8);

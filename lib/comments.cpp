@@ -2,6 +2,7 @@
 // a remark for a typing speed.
 
 #include "qxshare.h"
+#include "character_numbering.h"
 #include "pseudo_random.h"
 #include "resident_data.h"
 
@@ -33,8 +34,7 @@ void IndexLines(char *bytes, unsigned length) {
 void CopyRemark(LPSTR text, const char *line) {
     unsigned out = 0;
     while (line[out] != '\0') {
-        const auto byte = static_cast<unsigned char>(line[out]);
-        const unsigned width = byte >= 0x81 && line[out + 1] != '\0' ? 2 : 1;
+        const unsigned width = qxnumbering::IsLeadByte(line[out]) && line[out + 1] != '\0' ? 2 : 1;
         if (out + width > kCommentBuffer - 1)
             break;
         for (unsigned k = 0; k < width; ++k, ++out)

@@ -2,6 +2,7 @@
 // attach, with the starting path split into its folder and its file name.
 
 #include "qxshare.h"
+#include "character_numbering.h"
 #include "resident_data.h"
 
 #include "qxhost.h"
@@ -18,11 +19,6 @@ constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUST
 constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT;
 
 OPENFILENAMEA dialogRecord; // shared by both dialogs; the per-call fields are set by each call
-
-bool IsLead(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 // Fills the per-call fields; the folder of path, when it has one, becomes the initial folder and
 // path is left holding the bare file name.
@@ -52,7 +48,7 @@ int LastBackslash(LPCSTR path) {
     // Walk forward so a trail byte (which may be 0x5C) is never taken for a separator.
     int last = 0;
     for (size_t i = 0; i < length; ++i) {
-        if (IsLead(path[i]) && i + 1 < length) {
+        if (qxnumbering::IsLeadByte(path[i]) && i + 1 < length) {
             ++i;
             continue;
         }

@@ -2,6 +2,7 @@
 // interpreting its drawing instructions in place, with nested sub-pictures and picture files.
 
 #include "qxshare.h"
+#include "character_numbering.h"
 #include "bmp_files.h"
 #include "picture_format.h"
 
@@ -214,7 +215,7 @@ void Run::FontFace(size_t at, size_t length) {
     const BYTE *name = picture_ + at + kFaceHeadLength;
     size_t kept = 0;
     while (kept < nameLength) {
-        const size_t width = name[kept] >= 0x81 && kept + 1 < nameLength ? 2 : 1;
+        const size_t width = qxnumbering::IsLeadByte(name[kept]) && kept + 1 < nameLength ? 2 : 1;
         if (kept + width > kMaxFaceBytes)
             break;
         kept += width;

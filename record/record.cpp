@@ -11,12 +11,16 @@
 #include "record_practice.h"
 #include "record_screen.h"
 
+#include "hand_back.h"
 #include "learner_figures.h"
+#include "lesson_font.h"
 #include "lesson_help.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #define CMD_RELOAD 11   // reads the history again and composes the back buffer
 #define CMD_EXPORT 12   // the save dialog, then the history as CSV
@@ -26,13 +30,13 @@
 static const char szTitle[] = "學 習 記 錄";
 static const char szBookSwitch[] = "-book"; // before any tail: the error book's practice only
 
-static RecordConfig config;    // [RECORD]: picture, boxes, positions
-static LearnerHistory history; // the learner's record as last read
-static RecordFigures figures;  // what the window shows of it
-static RecordScreen screen;    // back buffer, keyboard picture and its keys
-static HFONT textFont;         // every text of the window
-static char ownTail[32];       // " /M:<handle>" of this window, for the drill it starts
-static int chartLesson;        // the lesson charted, in kRecordLessons
+static RecordConfig config;   // [RECORD]: picture, boxes, positions
+static LearnerDigest digest;  // the learner's record as last read
+static RecordFigures figures; // what the window shows of it
+static RecordScreen screen;   // back buffer, keyboard picture and its keys
+static HFONT textFont;        // every text of the window
+static std::string ownTail;   // " /M:<handle>" of this window, for the drill it starts
+static int chartLesson;       // the lesson charted, in kRecordLessons
 
 static int LocalOffset() {
     return LearnerUtcOffset(LearnerNow());
@@ -50,15 +54,9 @@ static BOOL StartUp(HWND hwnd) {
         MessageBoxA(hwnd, text, szTitle, MB_OK);
         return FALSE;
     }
-    std::snprintf(ownTail, sizeof ownTail, " /M:%ld",
-                  static_cast<long>(reinterpret_cast<LONG_PTR>(hwnd)));
+    ownTail = HandBackTail(hwnd);
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strcpy(font.lfFaceName, "細明體");
-    font.lfHeight = config.fontSize;
-    font.lfWidth = config.fontSize / 2;
-    textFont = CreateFontIndirectA(&font);
+    textFont = CreateLessonFont("細明體", config.fontSize);
     return TRUE; // the history is read when the window is shown
 }
 
@@ -69,13 +67,14 @@ static void Compose(HWND hwnd) {
 }
 
 static void Reload(HWND hwnd) {
-    history = LearnerRead(LearnerHistoryPath());
-    figures = ComputeRecordFigures(history, LearnerNow(), LocalOffset(), chartLesson);
+    digest = LearnerDigest{}; // the last reading goes before the next is made
+    digest = ReadRecordDigest(LearnerHistoryPath(), LearnerNow(), LocalOffset());
+    figures = ComputeRecordFigures(digest, chartLesson);
     Compose(hwnd);
 }
 
 static void Chart(HWND hwnd) {
-    ChartRecordLesson(history, LocalOffset(), chartLesson, &figures);
+    ChartRecordLesson(digest, chartLesson, &figures);
     Compose(hwnd);
 }
 
@@ -86,7 +85,7 @@ static void ChartLesson(HWND hwnd, int step) {
 }
 
 static void Practice(HWND hwnd) {
-    if (StartBookPractice(hwnd, history, config.knownFile, ownTail))
+    if (StartBookPractice(hwnd, digest.book, config.knownFile, ownTail.c_str()))
         ShowWindow(hwnd, SW_HIDE); // the drill shows it again when it ends
 }
 
@@ -106,11 +105,10 @@ static void Paint(HWND hwnd) {
 }
 
 static void Destroy() {
+    digest = LearnerDigest{};
     FreeRecordScreen(&screen);
     FreeRecordConfig(&config);
-    if (textFont != nullptr)
-        DeleteObject(textFont);
-    textFont = nullptr;
+    DeleteLessonFonts({&textFont});
     PostQuitMessage(0);
 }
 
@@ -146,7 +144,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             Chart(hwnd);
             return 0;
         case CMD_EXPORT:
-            ExportHistory(hwnd, history, LocalOffset());
+            ExportHistory(hwnd, LocalOffset());
             return 0;
         case CMD_PRACTICE:
             Practice(hwnd);
@@ -181,14 +179,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 BOOL RegisterRecordClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = RecordWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, RecordWndProc, szTitle);
 }
 
 HWND CreateRecordWindow(int showCommand) {
@@ -198,14 +189,21 @@ HWND CreateRecordWindow(int showCommand) {
 // "-book /M:<handle>": the menu's 錯字練習; "-book" alone from a command line. The drill is started
 // on the error book's text with the starter's tail, so that it hands back to the menu; no window of
 // this program opens. Without a starter the tail names no window (0): the drill reads its practice
-// text only after a tail.
+// text only after a tail. This program ends with the drill: the menu watches it, and shows itself
+// again when it ends.
 static BOOL BookOnly(LPCSTR handBack) {
     char iniPath[MAX_PATH + 16];
     char knownFile[100] = "";
     if (LessonConfigPath(iniPath, sizeof iniPath))
         ReadKnownFile(iniPath, knownFile, sizeof knownFile);
     const std::string tail = std::string(" /M:") + (handBack != nullptr ? handBack : "0");
-    return StartBookPractice(nullptr, LearnerRead(LearnerHistoryPath()), knownFile, tail.c_str());
+    HANDLE drill = nullptr;
+    if (!StartBookPractice(nullptr, LearnerReadErrorBook(LearnerHistoryPath()), knownFile,
+                           tail.c_str(), &drill))
+        return FALSE;
+    WaitForSingleObject(drill, INFINITE);
+    CloseHandle(drill);
+    return TRUE;
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
@@ -215,21 +213,18 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow
                           (szCmdLine[switchLength] == '\0' || szCmdLine[switchLength] == ' ');
     const char *line =
         bookOnly ? szCmdLine + switchLength + (szCmdLine[switchLength] == ' ') : szCmdLine;
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack = line[0] == '/' && std::strlen(line) >= 3 ? line + 3 : nullptr;
+    const LPCSTR handBack = HandBackText(line); // the window to show again at the end
     if (bookOnly) {
         if (!BookOnly(handBack))
             ReturnMainWindow(handBack); // nothing started: back to the menu at once
         return 0;
     }
-    MSG msg{};
     RegisterRecordClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateRecordWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
+}
+
+const RecordFigures &RecordCurrentFigures() {
+    return figures;
 }

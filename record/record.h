@@ -11,3 +11,8 @@ BOOL RegisterRecordClass(HINSTANCE instance);
 HWND CreateRecordWindow(int showCommand);
 
 LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct RecordFigures;
+
+// What the window shows now, as the window procedure holds it, read-only.
+const RecordFigures &RecordCurrentFigures();

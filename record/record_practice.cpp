@@ -55,9 +55,8 @@ std::string BookTextPath() {
     return folder.empty() ? folder : folder + QX_PATH_SEPARATOR_TEXT "錯字練習.TXT";
 }
 
-BOOL StartBookPractice(HWND owner, const LearnerHistory &history, LPCSTR knownFile,
-                       LPCSTR handBack) {
-    const std::vector<LearnerBookEntry> book = LearnerErrorBook(history);
+BOOL StartBookPractice(HWND owner, const std::vector<LearnerBookEntry> &book, LPCSTR knownFile,
+                       LPCSTR handBack, HANDLE *started) {
     if (book.empty()) {
         MessageBoxA(owner, "錯字本裡還沒有字：在快手訓練中打錯的字會記在這裡，練對三次後就會移出。",
                     kCaption, MB_ICONINFORMATION | MB_OK);
@@ -69,19 +68,40 @@ BOOL StartBookPractice(HWND owner, const LearnerHistory &history, LPCSTR knownFi
         MessageBoxA(owner, "無法寫入錯字練習的練習檔。", kCaption, MB_ICONEXCLAMATION | MB_OK);
         return FALSE;
     }
-    const std::string command = "drill" + std::string(handBack) + " " + path;
-    if (WinExec(command.c_str(), SW_SHOWNORMAL) > 31)
+    std::string command = "drill" + std::string(handBack) + " " + path;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION drill{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &drill)) {
+        CloseHandle(drill.hThread);
+        if (started != nullptr)
+            *started = drill.hProcess;
+        else
+            CloseHandle(drill.hProcess);
         return TRUE;
+    }
     MessageBoxA(owner, "無法啟動快手訓練。", kCaption, MB_ICONEXCLAMATION | MB_OK);
     return FALSE;
 }
 
-void ExportHistory(HWND owner, const LearnerHistory &history, int offset) {
-    char path[MAX_PATH] = "學習記錄.csv";
+void ExportHistory(HWND owner, int offset) {
+    // Offered in the learner's documents folder: the folder the program runs in may be a
+    // read-only pack.
+    static const char name[] = "學習記錄.csv";
+    char path[MAX_PATH];
+    std::strcpy(path, name);
+    const std::string documents = LearnerDocumentsFolder();
+    if (!documents.empty() && documents.size() + sizeof name + 1 <= sizeof path)
+        std::snprintf(path, sizeof path, "%s%c%s", documents.c_str(), QX_PATH_SEPARATOR, name);
     static const char filter[] = "CSV 試算表 (*.csv)\0*.csv\0所有檔案 (*.*)\0*.*\0";
     if (!PopFileSaveDlg(owner, path, "匯出學習記錄", filter))
         return;
-    if (LearnerWriteCsv(path, history, offset))
+    // The whole history is held only while it is written out.
+    const LearnerHistory history = LearnerRead(LearnerHistoryPath());
+    if (!history.readFailed && LearnerWriteCsv(path, history, offset))
         MessageBoxA(owner, "學習記錄已匯出，可用試算表軟體開啟（UTF-8 編碼）。", kCaption,
                     MB_ICONINFORMATION | MB_OK);
     else

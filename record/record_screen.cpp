@@ -144,22 +144,24 @@ const RecordLesson kRecordLessons[kRecordLessonCount] = {
     {"split", "拆字練習", "速度（字/分）"},
 };
 
-RecordFigures ComputeRecordFigures(const LearnerHistory &history, std::int64_t now, int offset,
-                                   int lesson) {
+LearnerDigest ReadRecordDigest(const std::string &path, std::int64_t now, int offset) {
+    return LearnerReadDigest(path, now, offset, kChartRunsByDay);
+}
+
+RecordFigures ComputeRecordFigures(const LearnerDigest &digest, int lesson) {
     RecordFigures figures;
-    figures.empty = history.runs.empty();
-    ChartRecordLesson(history, offset, lesson, &figures);
-    figures.week = LearnerThisWeek(history, now, offset);
-    figures.book = LearnerErrorBook(history);
-    figures.heat = LearnerKeyHeat(history, KeysOf);
+    figures.empty = !digest.anyRun;
+    ChartRecordLesson(digest, lesson, &figures);
+    figures.week = digest.week;
+    figures.book = digest.book;
+    figures.heat = LearnerKeyHeat(digest.missed, KeysOf);
     return figures;
 }
 
-void ChartRecordLesson(const LearnerHistory &history, int offset, int lesson,
-                       RecordFigures *figures) {
+void ChartRecordLesson(const LearnerDigest &digest, int lesson, RecordFigures *figures) {
     figures->lesson = lesson >= 0 && lesson < kRecordLessonCount ? lesson : 0;
-    figures->series = LearnerSpeedSeries(history, kRecordLessons[figures->lesson].program, offset,
-                                         kChartRunsByDay);
+    const auto series = digest.series.find(kRecordLessons[figures->lesson].program);
+    figures->series = series == digest.series.end() ? std::vector<LearnerPoint>{} : series->second;
 }
 
 void ResizeRecordScreen(HWND window, RecordScreen *screen, int width, int height) {

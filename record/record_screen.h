@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "learner_drawing.h"
+#include "learner_figures.h"
 #include "record_config.h"
 
 // Drill runs above this count are charted a point a day.
@@ -35,12 +36,13 @@ struct RecordScreen {
     LearnerKeyBoxes keys{};       // each letter's key in that picture
 };
 
-RecordFigures ComputeRecordFigures(const LearnerHistory &history, std::int64_t now, int offset,
-                                   int lesson = 0);
+// The history's digest as the window reads it, now, at the local time's offset from UTC.
+LearnerDigest ReadRecordDigest(const std::string &path, std::int64_t now, int offset);
+
+RecordFigures ComputeRecordFigures(const LearnerDigest &digest, int lesson = 0);
 
 // Charts another lesson of the same history: only the lesson and its series change.
-void ChartRecordLesson(const LearnerHistory &history, int offset, int lesson,
-                       RecordFigures *figures);
+void ChartRecordLesson(const LearnerDigest &digest, int lesson, RecordFigures *figures);
 
 // Rebuilds the back buffer for a client area of width x height, and the keyboard picture with
 // its key boxes.

@@ -4,6 +4,7 @@
  */
 
 #include "setup_script.h"
+#include "character_numbering.h"
 
 #include "qxhost.h"
 
@@ -31,15 +32,11 @@ constexpr KeywordName kKeywords[] = {{"TOTALSIZE", Keyword::TotalSize},
                                      {"INSTALLPATH", Keyword::InstallPath},
                                      {"TITLE", Keyword::Title}};
 
-bool IsLead(char c) {
-    return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE;
-}
-
 // Copies text into a buffer of size bytes, cut before a double-byte character that would not fit.
 void CopyLimited(char *out, UINT size, const std::string &text) {
     UINT n = 0;
     while (n < text.size()) {
-        const UINT width = IsLead(text[n]) && n + 1 < text.size() ? 2 : 1;
+        const UINT width = qxnumbering::IsLeadByte(text[n]) && n + 1 < text.size() ? 2 : 1;
         if (n + width > size - 1)
             break;
         n += width;
@@ -50,7 +47,7 @@ void CopyLimited(char *out, UINT size, const std::string &text) {
 
 std::string UpperAscii(std::string text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLead(text[i])) {
+        if (qxnumbering::IsLeadByte(text[i])) {
             ++i; // a trail byte may look like a letter
         } else if (text[i] >= 'a' && text[i] <= 'z') {
             text[i] = static_cast<char>(text[i] - 'a' + 'A');
@@ -184,7 +181,7 @@ BOOL ScriptPathFor(LPCSTR modulePath, LPSTR path, UINT size) {
     const size_t length = std::strlen(modulePath);
     const char *name = modulePath;
     for (const char *p = modulePath; *p != '\0'; ++p) {
-        if (IsLead(*p) && p[1] != '\0')
+        if (qxnumbering::IsLeadByte(*p) && p[1] != '\0')
             ++p;
         else if (*p == QX_PATH_SEPARATOR || *p == '/')
             name = p + 1;

@@ -13,12 +13,14 @@
 #include "split_run.h"
 #include "split_screen.h"
 
-#include "lesson_help.h"
+#include "hand_back.h"
+#include "key_filter.h"
+#include "lesson_font.h"
+#include "lesson_window.h"
 #include "qxshare.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #define CMD_NEXT 11    // shows the next character and starts timing it
 #define CMD_FINISH 12  // ends the run: recorded, then the figures and the characters missed
@@ -38,16 +40,6 @@ static HFONT charFont;     // the character asked
 static HFONT listFont;     // the characters missed, at the end
 static BOOL recordWarned;  // the record could not be written, and the learner knows
 
-static HFONT CreateSplitFont(LPCSTR face, int height) {
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    font.lfHeight = height;
-    font.lfWidth = height / 2;
-    return CreateFontIndirectA(&font);
-}
-
 static SplitView View() {
     return SplitView{&config, &run, &turns, messageFont, charFont, listFont};
 }
@@ -65,9 +57,9 @@ static BOOL StartUp(HWND hwnd) {
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
     // The lesson reads plain key presses: no input method for this window.
     ImmAssociateContext(hwnd, nullptr);
-    messageFont = CreateSplitFont("細明體", config.messageSize);
-    charFont = CreateSplitFont(config.charFace, config.charSize);
-    listFont = CreateSplitFont(config.charFace, 32);
+    messageFont = CreateLessonFont("細明體", config.messageSize);
+    charFont = CreateLessonFont(config.charFace, config.charSize);
+    listFont = CreateLessonFont(config.charFace, 32);
     recordWarned = FALSE;
     queue = SplitQueue{};
     turns = SplitTurns{};
@@ -81,11 +73,8 @@ static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordSplitRun(run, queue, config.textFile) && !recordWarned) {
-        recordWarned = TRUE;
-        MessageBoxA(hwnd, "學習記錄無法寫入，本次的成績沒有保存。", szTitle,
-                    MB_ICONEXCLAMATION | MB_OK);
-    }
+    if (!RecordSplitRun(run, queue, config.textFile))
+        WarnRecordUnwritten(hwnd, szTitle, &recordWarned);
 }
 
 static void NextCharacter(HWND hwnd) {
@@ -166,23 +155,15 @@ static void Answer(HWND hwnd, BYTE b) {
 }
 
 static void TypeByte(HWND hwnd, BYTE b) {
-    if (run.pendingLead != 0) { // the trail byte of input-method text
-        run.pendingLead = 0;
-        return;
-    }
-    if (b >= 0x81) { // a lead byte: an input method is still on
-        run.pendingLead = b;
+    const LessonByte kind = FilterLessonByte(&run.pendingLead, b);
+    if (kind == LessonByte::inputMethod) { // an input method is still on
         run.message = SplitMessage::inputMethod;
         InvalidateRect(hwnd, nullptr, FALSE);
-        return;
-    }
-    if (run.state == SplitState::finished) {
-        if (b == '\r')
-            PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
-        return;
-    }
-    if (run.state == SplitState::asking && b > ' ' && b < 0x7F && run.ch != 0)
+    } else if (kind == LessonByte::enter && run.state == SplitState::finished) {
+        PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
+    } else if (kind == LessonByte::key && run.state == SplitState::asking && run.ch != 0) {
         Answer(hwnd, b);
+    }
 }
 
 static void EndPause(HWND hwnd) {
@@ -217,11 +198,7 @@ static void Destroy(HWND hwnd) {
     KillTimer(hwnd, TIMER_PAUSE);
     FreeSplitConfig(&config);
     FreeSplitScreen(&screen);
-    for (HFONT *font : {&messageFont, &charFont, &listFont}) {
-        if (*font != nullptr)
-            DeleteObject(*font);
-        *font = nullptr;
-    }
+    DeleteLessonFonts({&messageFont, &charFont, &listFont});
     PostQuitMessage(0);
 }
 
@@ -266,12 +243,8 @@ LRESULT CALLBACK SplitWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1)
-            RunHelpCommand(hwnd, config.helpCommand);
-        else if (wParam == VK_F4)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else if (wParam == VK_F5 && run.state != SplitState::finished)
-            PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
+        LessonFunctionKey(hwnd, wParam, config.helpCommand,
+                          run.state != SplitState::finished ? CMD_FINISH : 0);
         return 0;
 
     case WM_CLOSE:
@@ -287,14 +260,7 @@ LRESULT CALLBACK SplitWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 BOOL RegisterSplitClass(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = SplitWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "icon");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = szTitle;
-    return RegisterClassA(&wc) != 0;
+    return RegisterLessonClass(instance, SplitWndProc, szTitle);
 }
 
 HWND CreateSplitWindow(int showCommand) {
@@ -302,19 +268,11 @@ HWND CreateSplitWindow(int showCommand) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
-    // "/M:<handle>": the window to show again at the end.
-    const char *handBack =
-        szCmdLine[0] == '/' && std::strlen(szCmdLine) >= 3 ? szCmdLine + 3 : nullptr;
-    MSG msg{};
+    const LPCSTR handBack = HandBackText(szCmdLine); // the window to show again at the end
     RegisterSplitClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
     CreateSplitWindow(iCmdShow);
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    ReturnMainWindow(handBack);
-    return static_cast<int>(msg.wParam);
+    return RunLessonLoop(handBack);
 }
 
 const SplitRun &SplitCurrentRun() {

@@ -5,6 +5,8 @@
 
 #include "split_config.h"
 
+#include "rules_file.h"
+
 #include "character_numbering.h"
 #include "qxhost.h"
 #include "qxshare.h"
@@ -60,13 +62,11 @@ BOOL ReadSplitSource(LPCSTR path, std::vector<WORD> *characters) {
 
 LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
     *config = SplitConfig{};
-    GetPrivateProfileStringA(kSection, "HLPfile", "", config->helpCommand, kSplitHelpValueSize,
-                             iniPath);
     LessonSection reader{kSection, iniPath, {}};
-    if (!reader.Picture("MainFile", &config->mainPicture))
-        return "MainFile";
-    if (!reader.Picture("EndFile", &config->endPicture))
-        return "EndFile";
+    reader.HelpCommand(config->helpCommand, kSplitHelpValueSize);
+    if (LPCSTR failed =
+            reader.Pictures({{"MainFile", &config->mainPicture}, {"EndFile", &config->endPicture}}))
+        return failed;
     static_assert(sizeof config->textFile == kLessonValueSize, "a value and its NUL fit");
     std::memcpy(config->textFile, reader.String("TextFile"), kLessonValueSize);
     if (!ReadSplitSource(config->textFile, &config->source) || config->source.empty())
@@ -99,13 +99,13 @@ LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
         return "Characters";
     if (!reader.Number("NewChars", 3, 1, 20, &config->newAtOnce))
         return "NewChars";
+    // The parts are an addition to the hints: without a sound rules file they name none.
+    const char *rules = reader.String("RulesFile");
+    if (rules[0] == '\0' || !ReadRulesFile(rules, &config->rules))
+        config->rules = qxrules::RulesFile{};
     return nullptr;
 }
 
 void FreeSplitConfig(SplitConfig *config) {
-    for (HGLOBAL *block : {&config->mainPicture, &config->endPicture}) {
-        if (*block != nullptr)
-            GlobalFree(*block);
-        *block = nullptr;
-    }
+    FreeLessonBlocks({&config->mainPicture, &config->endPicture});
 }

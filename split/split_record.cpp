@@ -8,7 +8,7 @@
 #include "split_record.h"
 
 #include "learner.h"
-#include "pack_name.h"
+#include "run_figures.h"
 
 #include <set>
 #include <string>
@@ -34,16 +34,25 @@ void ReadSplitRecord(const std::vector<WORD> &known, SplitQueue *queue, SplitTur
     const std::string path = LearnerHistoryPath();
     if (path.empty())
         return;
-    const LearnerHistory history = LearnerRead(path);
     const std::set<WORD> knownSet(known.begin(), known.end());
-    for (const LearnerAnswer &answer : history.answers) {
+    // Only the answers and the states are read, each taken as it comes.
+    std::string lastQueue;
+    bool queued = false;
+    LearnerSink sink;
+    sink.answer = [&](LearnerAnswer &&answer) {
         const WORD ch = CharOf(answer.item);
         if (answer.program == kProgram && knownSet.count(ch) != 0)
             NoteSplitTurn(turns, ch, OutcomeOf(answer.hints));
-    }
-    for (const LearnerState &state : history.states)
-        if (state.program == kProgram && state.name == kQueueName)
-            *queue = ParseSplitQueue(state.value, known); // the last one counts
+    };
+    sink.state = [&](LearnerState &&state) {
+        if (state.program == kProgram && state.name == kQueueName) {
+            lastQueue = std::move(state.value); // the last one counts
+            queued = true;
+        }
+    };
+    LearnerScan(path, sink);
+    if (queued)
+        *queue = ParseSplitQueue(lastQueue, known);
 }
 
 BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textName) {
@@ -52,25 +61,12 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
     const std::string path = LearnerHistoryPath();
     LearnerEntries entries;
     const std::int64_t when = LearnerNow();
-    LearnerRun entry;
-    entry.when = when;
-    entry.program = kProgram;
-    entry.text = textName;
-    entry.seconds = static_cast<int>((run.endTick - run.startTick) / 1000);
-    std::string right, missed;
-    for (const SplitAnswer &a : run.answers) {
-        if (a.hints >= 2) {
-            ++entry.misses;
-            missed += Big5(a.ch);
-        } else {
-            ++entry.right;
-            right += Big5(a.ch);
-        }
-    }
-    const DWORD ms = run.endTick - run.startTick;
-    entry.speed = ms == 0 ? 0.0 : entry.right * 60000.0 / ms;
-    entry.pack = LessonPackName();
-    entries.runs.push_back(entry);
+    std::string right, missed; // the characters, each time
+    for (const SplitAnswer &a : run.answers)
+        (a.hints >= 2 ? missed : right) += Big5(a.ch);
+    const int misses = MissedCount(run);
+    entries.runs.push_back(LessonRunEntry(when, kProgram, textName, run.endTick - run.startTick,
+                                          static_cast<int>(run.answers.size()) - misses, misses));
     for (const SplitAnswer &a : run.answers) {
         LearnerAnswer answer;
         answer.when = when;
@@ -92,7 +88,7 @@ BOOL RecordSplitRun(const SplitRun &run, const SplitQueue &queue, LPCSTR textNam
             entries.misses.push_back(miss);
         }
     }
-    const std::string clean = LearnerCleanOf(LearnerErrorBook(LearnerRead(path)), right, missed);
+    const std::string clean = LearnerCleanOf(LearnerReadErrorBook(path), right, missed);
     if (!clean.empty())
         entries.cleans.push_back(LearnerClean{when, kProgram, clean});
     entries.states.push_back(LearnerState{when, kProgram, kQueueName, FormatSplitQueue(queue)});

@@ -5,6 +5,8 @@
 
 #include "split_screen.h"
 
+#include "rules_file.h"
+
 #include "root_glyph.h"
 #include "root_keys.h"
 
@@ -95,10 +97,17 @@ void PaintMessage(HDC dc, const SplitView &view) {
     case SplitMessage::type:
         text = "依序按下這個字每個字根所在的鍵";
         break;
-    case SplitMessage::wrongKey:
+    case SplitMessage::wrongKey: {
         SetTextColor(dc, kWrongText);
+        const std::string part = PartOfSlot(view.config->rules, run.ch, run.outline);
+        if (!part.empty()) {
+            const std::string hint = "按錯了！框中的字根是下一個，取自「" + part + "」";
+            Text(dc, view.config->messagePos.x, view.config->messagePos.y, hint.c_str());
+            return;
+        }
         text = "按錯了！框中的字根是下一個";
         break;
+    }
     case SplitMessage::helpBox:
         SetTextColor(dc, kWrongText);
         text = "看看提示框：這個字的字根和鍵";
@@ -175,6 +184,17 @@ void PaintEnd(HDC dc, const SplitView &view) {
 
 } // namespace
 
+std::string PartOfSlot(const qxrules::RulesFile &rules, WORD ch, int slot) {
+    const std::string big5{static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch))};
+    const qxrules::Example *example = FindRulesExample(rules, big5, nullptr);
+    if (example == nullptr || slot < 0)
+        return {};
+    const qxrules::Taking taking = qxrules::TakeCodes(example->parts);
+    if (static_cast<size_t>(slot) >= taking.from.size())
+        return {};
+    return example->parts[static_cast<size_t>(taking.from[static_cast<size_t>(slot)])].label;
+}
+
 int SlotSize(const SplitConfig &config) {
     return LOWORD(GetFontSize()) * config.slotScale;
 }
@@ -241,18 +261,7 @@ void DrawOutlineGlyph(HDC dc, int x, int y, WORD rootChar, int scale, COLORREF c
 
 void ResizeSplitScreen(HWND window, SplitScreen *screen, const SplitConfig &config, int width,
                        int height) {
-    for (HBITMAP *bitmap : {&screen->backBuffer, &screen->background})
-        if (*bitmap != nullptr)
-            DeleteObject(*bitmap);
-    const HDC windowDc = GetDC(window);
-    screen->backBuffer = CreateCompatibleBitmap(windowDc, width, height);
-    screen->background = CreateCompatibleBitmap(windowDc, width, height);
-    const HDC back = CreateCompatibleDC(windowDc);
-    ReleaseDC(window, windowDc);
-    const HGDIOBJ old = SelectObject(back, screen->background);
-    DrawDat(back, config.mainPicture, nullptr);
-    SelectObject(back, old);
-    DeleteDC(back);
+    ResizeLessonScreen(window, screen, config.mainPicture, width, height);
 }
 
 BOOL ShowSplitHelp(HWND window, SplitScreen *screen, const SplitView &view) {
@@ -278,41 +287,24 @@ void HideSplitHelp(HWND window, SplitScreen *screen) {
 }
 
 void PaintSplitScreen(HWND window, HDC dc, SplitScreen *screen, const SplitView &view) {
-    const SplitRun &run = *view.run;
-    const HDC back = CreateCompatibleDC(dc);
-    const HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ oldBack = SelectObject(back, screen->backBuffer);
-    const HGDIOBJ oldSource = SelectObject(source, screen->background);
-    BITMAP size{};
-    GetObjectA(screen->backBuffer, sizeof size, &size);
-    BitBlt(back, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, oldSource);
-    DeleteDC(source);
-
-    const int mode = SetBkMode(back, TRANSPARENT);
-    const HGDIOBJ oldFont = SelectObject(back, view.messageFont);
-    if (run.state == SplitState::finished) {
-        PaintEnd(back, view);
+    const LessonFrame frame = BeginLessonFrame(dc, *screen, view.messageFont);
+    if (view.run->state == SplitState::finished) {
+        PaintEnd(frame.dc, view);
     } else {
-        PaintCharacter(back, view);
-        PaintSlots(back, view);
-        PaintCounters(back, view);
-        PaintMessage(back, view);
+        PaintCharacter(frame.dc, view);
+        PaintSlots(frame.dc, view);
+        PaintCounters(frame.dc, view);
+        PaintMessage(frame.dc, view);
     }
-    SelectObject(back, oldFont);
-    SetBkMode(back, mode);
-    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, back, 0, 0, SRCCOPY);
-    SelectObject(back, oldBack);
-    DeleteDC(back);
+    EndLessonFrame(dc, frame);
     if (screen->helpShown)
         ShowSplitHelp(window, screen, view);
 }
 
 void FreeSplitScreen(SplitScreen *screen) {
-    for (HBITMAP *bitmap : {&screen->backBuffer, &screen->background, &screen->help.bitmap}) {
-        if (*bitmap != nullptr)
-            DeleteObject(*bitmap);
-        *bitmap = nullptr;
-    }
+    FreeLessonScreen(screen);
+    if (screen->help.bitmap != nullptr)
+        DeleteObject(screen->help.bitmap);
+    screen->help.bitmap = nullptr;
     screen->helpShown = FALSE;
 }

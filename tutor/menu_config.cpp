@@ -1,6 +1,6 @@
 /*
  * menu_config.cpp - the lesson menu's configuration: the [MAIN] section of QXTUT.INI in the
- * current directory, the pictures and the menu file it names, and the help tail.
+ * current directory, and the pictures and the menu file it names.
  */
 #include "tutor.h"
 #include "qxhost.h"
@@ -13,6 +13,7 @@
 char szHelpCommand[TUTOR_BUFFER]; // "HLPfile", with the help tail once composed
 BOOL bHelpTooLong;                // the help command and its tail did not fit
 HGLOBAL hDrawPicture;             // background picture
+char szDrawFile[100];             // the file it was read from
 HGLOBAL hWaitPicture;             // wait picture
 HGLOBAL hMenuFile;                // menu file
 
@@ -49,6 +50,7 @@ BOOL LoadMenuConfig(void) {
         GetPrivateProfileStringA(szSection, "HLPfile", "", szHelpCommand, 255, path);
 
     ReadFileKey(path, "DRWfile", file, sizeof file);
+    std::strcpy(szDrawFile, file);
     if ((hDrawPicture = LoadDat(file)) == nullptr)
         return FALSE;
     ReadFileKey(path, "WaitFile", file, sizeof file);
@@ -56,20 +58,6 @@ BOOL LoadMenuConfig(void) {
         return FALSE;
     ReadFileKey(path, "DATfile", file, sizeof file);
     return (hMenuFile = LoadMenuFile(file)) != nullptr;
-}
-
-void AppendHelpTail(HWND window) {
-    const size_t length = std::strlen(szHelpCommand);
-    if (length == 0)
-        return;
-    const auto handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(window));
-    const int tail = std::snprintf(szHelpCommand + length, sizeof szHelpCommand - length, " /M:%ld",
-                                   static_cast<long>(handle));
-    if (tail < 0 || static_cast<size_t>(tail) >= sizeof szHelpCommand - length) {
-        // Never start a command cut short: F1 beeps instead.
-        szHelpCommand[length] = '\0';
-        bHelpTooLong = TRUE;
-    }
 }
 
 void FreeMenuConfig(void) {

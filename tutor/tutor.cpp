@@ -3,6 +3,8 @@
  * entry buttons, the item list, and starting the chosen lesson until it hands back.
  */
 #include "tutor.h"
+#include "hand_back.h"
+#include "lesson_font.h"
 #include "qxshare.h"
 
 #include <cstdio>
@@ -26,6 +28,8 @@ static UINT uItemCount;   // the items of that group
 static UINT uHighlighted; // the highlighted line; none when at or past uItemCount
 static int cxList;        // the list window's width
 static HANDLE hStarted;   // the program last started from the menu, until it has ended
+static POINT ptResting;   // where the pointer was when the menu was last shown
+static BOOL bResting;     // the pointer has not moved since
 
 static const BYTE *LockMenu(UINT *size) {
     *size = static_cast<UINT>(GlobalSize(hMenuFile));
@@ -122,6 +126,14 @@ static void WatchStarted(HWND window) {
     KillTimer(window, TIMER_WATCH);
     CloseHandle(hStarted);
     hStarted = nullptr;
+    // A program that removed the package (the removal item runs setup /u) took the menu's
+    // pictures with it: the menu ends quietly rather than paint from files that are gone.
+    const HFILE picture = _lopen(szDrawFile, OF_READ);
+    if (picture == HFILE_ERROR) {
+        DestroyWindow(window);
+        return;
+    }
+    _lclose(picture);
     if (!IsWindowVisible(window)) {
         ShowWindow(window, SW_SHOW);
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -143,16 +155,12 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_CREATE: {
         hMain = window;
-        std::snprintf(szLessonTail, sizeof szLessonTail, " /M:%u",
-                      static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window) & 0xFFFF));
-        LOGFONTA font;
-        GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof font, &font);
-        font.lfHeight = 16;
-        font.lfWidth = 8;
-        hTextFont = CreateFontIndirectA(&font);
+        std::snprintf(szLessonTail, sizeof szLessonTail, "%s", MenuLessonTail(window).c_str());
+        hTextFont = CreateLessonFont(nullptr, 16); // the system font's own face, 8 x 16
         if (!LoadMenuConfig())
             return -1; // the window is destroyed, and its destruction ends the program
-        AppendHelpTail(window);
+        // Never start a help command cut short: F1 beeps instead.
+        bHelpTooLong = !AppendHelpTail(szHelpCommand, sizeof szHelpCommand, window);
         const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
         return CreateMenuWindows(window, create->hInstance) ? 0 : -1;
     }
@@ -174,6 +182,10 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
+    case WM_SHOWWINDOW:
+        if (wParam)
+            bResting = GetCursorPos(&ptResting);
+        break;
     case WM_TIMER:
         if (wParam == TIMER_WATCH)
             WatchStarted(window);
@@ -215,11 +227,9 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         if (hStarted != nullptr)
             CloseHandle(hStarted);
         hStarted = nullptr;
-        if (hTextFont != nullptr)
-            DeleteObject(hTextFont);
+        DeleteLessonFonts({&hTextFont});
         if (hBackBuffer != nullptr)
             DeleteObject(hBackBuffer);
-        hTextFont = nullptr;
         hBackBuffer = nullptr;
         FreeMenuConfig();
         hMain = hList = nullptr;
@@ -272,6 +282,33 @@ static void MoveHighlight(HWND window, UINT line) {
     InvertLine(dc, uHighlighted);
     SetROP2(dc, oldMode);
     ReleaseDC(window, dc);
+}
+
+// Up and Down from beyond the last item (where the pointer left the highlight) come back to the
+// last item: a key never highlights an empty row.
+static void StepHighlight(HWND window, BOOL down) {
+    if (uItemCount == 0)
+        return;
+    if (uHighlighted >= uItemCount)
+        MoveHighlight(window, uItemCount - 1);
+    else if (!down && uHighlighted > 0)
+        MoveHighlight(window, uHighlighted - 1);
+    else if (down && uHighlighted + 1 < uItemCount)
+        MoveHighlight(window, uHighlighted + 1);
+}
+
+// The highlight follows the pointer once it moves: a menu shown under a pointer at rest hears
+// of that pointer too, and would give the learner's line away to whatever lies under it.
+static void FollowPointer(HWND window, LPARAM lParam) {
+    const DWORD at = GetMessagePos();
+    if (bResting && static_cast<short>(LOWORD(at)) == ptResting.x &&
+        static_cast<short>(HIWORD(at)) == ptResting.y)
+        return;
+    bResting = FALSE;
+    const int y = static_cast<short>(HIWORD(lParam));
+    const UINT line = y > 0 ? static_cast<UINT>(y / LINE_HEIGHT) : 0;
+    if (line != uHighlighted)
+        MoveHighlight(window, line);
 }
 
 static void ShowGroup(HWND window, UINT group) {
@@ -358,22 +395,14 @@ static LRESULT CALLBACK ItemWndProc(HWND window, UINT message, WPARAM wParam, LP
             StartItem();
             break;
         case VK_UP:
-            if (uHighlighted > 0)
-                MoveHighlight(window, uHighlighted - 1);
-            break;
         case VK_DOWN:
-            if (uHighlighted + 1 < uItemCount)
-                MoveHighlight(window, uHighlighted + 1);
+            StepHighlight(window, wParam == VK_DOWN);
             break;
         }
         return 0;
-    case WM_MOUSEMOVE: {
-        const int y = static_cast<short>(HIWORD(lParam));
-        const UINT line = y > 0 ? static_cast<UINT>(y / LINE_HEIGHT) : 0;
-        if (line != uHighlighted)
-            MoveHighlight(window, line);
+    case WM_MOUSEMOVE:
+        FollowPointer(window, lParam);
         return 0;
-    }
     case WM_LBUTTONUP:
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
         return 0;

@@ -15,6 +15,7 @@
 extern char szHelpCommand[TUTOR_BUFFER]; /* "HLPfile", with the help tail once composed */
 extern BOOL bHelpTooLong;                /* the help command and its tail did not fit */
 extern HGLOBAL hDrawPicture;             /* "DRWfile": the background picture */
+extern char szDrawFile[100];             /* its file name, as the configuration gives it */
 extern HGLOBAL hWaitPicture;             /* "WaitFile": the wait picture */
 extern HGLOBAL hMenuFile;                /* "DATfile": the menu file, block offset = file offset */
 
@@ -24,9 +25,6 @@ BOOL ConfigPath(LPSTR path, UINT size, LPCSTR directory);
 /* Reads the help command and loads the two pictures and the menu file, stopping at the first
  * that fails. TRUE when all three loaded. */
 BOOL LoadMenuConfig(void);
-/* Appends " /M:" and the whole window handle as a signed number to a non-empty help command;
- * sets bHelpTooLong when they do not fit. */
-void AppendHelpTail(HWND window);
 /* Frees what LoadMenuConfig loaded. */
 void FreeMenuConfig(void);
 

@@ -120,6 +120,19 @@ WINBASEAPI BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWO
 WINBASEAPI BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read,
                                 LPOVERLAPPED overlapped);
 WINBASEAPI DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high);
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFU
+/* Moves the handle's position (method FILE_BEGIN, FILE_CURRENT or FILE_END); result the low
+ * part of the new position, *high its high part when high is given, INVALID_SET_FILE_POINTER
+ * with the last error on failure. */
+WINBASEAPI DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LPLONG high, DWORD method);
+/* Ends the file at the handle's position, cutting or extending it. */
+WINBASEAPI BOOL WINAPI SetEndOfFile(HANDLE file);
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+/* What a handle names: a disk file, a character device or a pipe (a FIFO, a socket). */
+WINBASEAPI DWORD WINAPI GetFileType(HANDLE file);
 WINBASEAPI BOOL WINAPI CloseHandle(HANDLE object);
 
 WINBASEAPI BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);

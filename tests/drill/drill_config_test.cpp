@@ -2,6 +2,7 @@
 // configuration file's path and the fonts.
 
 #include "drill_config.h"
+#include "lesson_settings.h"
 #include "drill_fixture.h"
 
 #include "qxshare.h"
@@ -50,7 +51,7 @@ class DrillConfigTest : public ::testing::Test {
     BOOL Read(const Keys &keys) {
         folder_.WriteIni(keys);
         char path[MAX_PATH + 16];
-        EXPECT_TRUE(ConfigPath(path, sizeof path));
+        EXPECT_TRUE(LessonConfigPath(path, sizeof path));
         FreeDrillConfig(&config_);
         return ReadDrillConfig(path, &config_);
     }
@@ -151,34 +152,6 @@ TEST_F(DrillConfigTest, HelpCommandKeeps254Characters) {
     folder_.Write(std::string(99, 'm'), folder_.Read("DRILL.DRW")); // the name cut to 99
     ASSERT_TRUE(Read(keys));
     EXPECT_EQ(std::strlen(config_.helpCommand), 254u);
-}
-
-TEST(DrillConfigPath, CurrentDirectoryAndRoot) {
-    const auto previous = std::filesystem::current_path();
-    char path[MAX_PATH + 16];
-    std::filesystem::current_path("/");
-    ASSERT_TRUE(ConfigPath(path, sizeof path));
-    EXPECT_STREQ(path, "/QXTUT.INI");
-    std::filesystem::current_path("/tmp");
-    ASSERT_TRUE(ConfigPath(path, sizeof path));
-    EXPECT_STREQ(path, (std::filesystem::canonical("/tmp").string() + "/QXTUT.INI").c_str());
-    EXPECT_FALSE(ConfigPath(path, 5));
-    std::filesystem::current_path(previous);
-}
-
-TEST(DrillFonts, FixedSystemFontWithFaceHeightAndHalfWidth) {
-    const HFONT font = CreateDrillFont("標楷體", 25);
-    ASSERT_NE(font, nullptr);
-    LOGFONTA system{}, made{};
-    GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof system, &system);
-    GetObjectA(font, sizeof made, &made);
-    EXPECT_STREQ(made.lfFaceName, "標楷體");
-    EXPECT_EQ(made.lfHeight, 25);
-    EXPECT_EQ(made.lfWidth, 12);
-    EXPECT_EQ(made.lfWeight, system.lfWeight);
-    EXPECT_EQ(made.lfCharSet, system.lfCharSet);
-    EXPECT_EQ(made.lfPitchAndFamily, system.lfPitchAndFamily);
-    DeleteObject(font);
 }
 
 } // namespace

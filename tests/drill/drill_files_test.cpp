@@ -1,4 +1,4 @@
-// The drill's configuration forms and files: positions and boxes, the record file, the hint
+// The drill's configuration forms and files: positions and boxes, the settings file, the hint
 // table and the position file.
 
 #include "drill_files.h"
@@ -63,46 +63,46 @@ TEST(ScreenForms, PositionsNeedOneCommaFollowedByText) {
 }
 
 TEST_F(DrillFiles, RecordDefaultsWhenMissing) {
-    DrillRecord record{};
-    ReadRecordFile("QXDRL.REC", &record);
-    EXPECT_STREQ(record.practiceFile, "W2000.TXT");
-    EXPECT_EQ(record.startPosition, 1);
-    EXPECT_EQ(record.timeLimit, 10);
+    DrillSettings settings{};
+    ReadSettingsFile("QXDRL.REC", &settings);
+    EXPECT_STREQ(settings.practiceFile, "W2000.TXT");
+    EXPECT_EQ(settings.startPosition, 1);
+    EXPECT_EQ(settings.timeLimit, 10);
 }
 
 TEST_F(DrillFiles, ShortRecordLeavesTheRestZero) {
     Write("QXDRL.REC", std::string("唐詩.TXT") + std::string(50 - 8, '\0'));
-    DrillRecord record{};
-    ReadRecordFile("qxdrl.rec", &record);
-    EXPECT_STREQ(record.practiceFile, "唐詩.TXT");
-    EXPECT_EQ(record.startPosition, 0);
-    EXPECT_EQ(record.timeLimit, 0);
+    DrillSettings settings{};
+    ReadSettingsFile("qxdrl.rec", &settings);
+    EXPECT_STREQ(settings.practiceFile, "唐詩.TXT");
+    EXPECT_EQ(settings.startPosition, 0);
+    EXPECT_EQ(settings.timeLimit, 0);
 }
 
 TEST_F(DrillFiles, NameWithoutTerminatorKeeps79Characters) {
     Write("QXDRL.REC", std::string(80, 'A') + "\x05\x01\x03\x00");
-    DrillRecord record{};
-    ReadRecordFile("QXDRL.REC", &record);
-    EXPECT_EQ(std::string(record.practiceFile), std::string(79, 'A'));
-    EXPECT_EQ(record.startPosition, 0x0105);
-    EXPECT_EQ(record.timeLimit, 3);
+    DrillSettings settings{};
+    ReadSettingsFile("QXDRL.REC", &settings);
+    EXPECT_EQ(std::string(settings.practiceFile), std::string(79, 'A'));
+    EXPECT_EQ(settings.startPosition, 0x0105);
+    EXPECT_EQ(settings.timeLimit, 3);
 }
 
 TEST_F(DrillFiles, RecordRoundTripReplacesTheOldFileWhole) {
     Write("QXDRL.REC", std::string(200, 'x'));
-    DrillRecord record{};
-    std::strcpy(record.practiceFile, "W2000.TXT");
-    record.startPosition = 0xFFFF;
-    record.timeLimit = 5;
-    ASSERT_TRUE(WriteRecordFile("QXDRL.REC", &record));
+    DrillSettings settings{};
+    std::strcpy(settings.practiceFile, "W2000.TXT");
+    settings.startPosition = 0xFFFF;
+    settings.timeLimit = 5;
+    ASSERT_TRUE(WriteSettingsFile("QXDRL.REC", &settings));
     const std::string bytes = Read("QXDRL.REC");
     ASSERT_EQ(bytes.size(), 84u);
     EXPECT_EQ(bytes.substr(0, 10), std::string("W2000.TXT") + '\0');
     EXPECT_EQ(bytes.substr(80), std::string("\xFF\xFF\x05\x00", 4));
     EXPECT_FALSE(std::filesystem::exists("QXDRL.REC.new"));
 
-    DrillRecord back{};
-    ReadRecordFile("QXDRL.REC", &back);
+    DrillSettings back{};
+    ReadSettingsFile("QXDRL.REC", &back);
     EXPECT_STREQ(back.practiceFile, "W2000.TXT");
     EXPECT_EQ(back.startPosition, 0xFFFF);
     EXPECT_EQ(back.timeLimit, 5);
@@ -111,9 +111,20 @@ TEST_F(DrillFiles, RecordRoundTripReplacesTheOldFileWhole) {
 TEST_F(DrillFiles, FailedWriteKeepsThePreviousRecord) {
     Write("QXDRL.REC", "previous");
     std::filesystem::create_directory("QXDRL.REC.new"); // the temporary name cannot be created
-    DrillRecord record{};
-    EXPECT_FALSE(WriteRecordFile("QXDRL.REC", &record));
+    DrillSettings settings{};
+    EXPECT_FALSE(WriteSettingsFile("QXDRL.REC", &settings));
     EXPECT_EQ(Read("QXDRL.REC"), "previous");
+}
+
+TEST_F(DrillFiles, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
+    Write("victim", "untouched");
+    std::filesystem::create_symlink(std::filesystem::absolute("victim"), "QXDRL.REC.new");
+    DrillSettings settings{};
+    std::strcpy(settings.practiceFile, "W2000.TXT");
+    EXPECT_TRUE(WriteSettingsFile("QXDRL.REC", &settings));
+    EXPECT_EQ(Read("victim"), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink("QXDRL.REC"));
+    EXPECT_EQ(Read("QXDRL.REC").substr(0, 9), "W2000.TXT");
 }
 
 TEST_F(DrillFiles, HintTableCountsWholeRecords) {

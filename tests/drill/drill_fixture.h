@@ -59,9 +59,13 @@ inline void RemoveKey(Keys &keys, const std::string &key) {
 }
 
 // The default pack with the default [QXDRL]; the learner's data folder is the test's to set.
+// The learner's own drill settings, in the folder's learner data folder.
+inline const std::string kSettingsFile = "data/qxtut/QXDRL.REC";
+inline const std::string kSettingsTemporary = "data/qxtut/QXDRL.REC.new";
+
 class PackFolder : public qxsupport::LessonPack {
   public:
-    PackFolder() : LessonPack("qxdrill", "QXDRL", false) { WriteIni(DefaultKeys()); }
+    PackFolder() : LessonPack("qxdrill", "QXDRL", true) { WriteIni(DefaultKeys()); }
 };
 
 } // namespace drilltest

@@ -124,7 +124,7 @@ TEST_F(DrillHistoryTest, AnUnwritableRecordIsToldOnceAndTheDrillGoesOn) {
 TEST_F(DrillHistoryTest, TheCommandLinesTextIsOfferedAndTheRecordKeepsItsOwn) {
     WriteText("T.TXT", MakeText(100));
     WriteText("BOOK.TXT", MakeText(5));
-    ASSERT_NE(OpenWith("T.TXT"), nullptr); // writes the record with T.TXT at the close
+    ASSERT_NE(OpenWith("T.TXT"), nullptr); // writes the settings with T.TXT at the close
     PostMessageA(window_, WM_CLOSE, 0, 0);
     Idle();
     const std::string book = (folder_.Path() / "BOOK.TXT").string();
@@ -139,9 +139,9 @@ TEST_F(DrillHistoryTest, TheCommandLinesTextIsOfferedAndTheRecordKeepsItsOwn) {
     EXPECT_EQ(offered, book);
     PostMessageA(window_, WM_CLOSE, 0, 0);
     Idle();
-    DrillRecord record{};
-    ReadRecordFile("QXDRL.REC", &record);
-    EXPECT_STREQ(record.practiceFile, "T.TXT");
+    DrillSettings settings{};
+    ReadSettingsFile(kSettingsFile.c_str(), &settings);
+    EXPECT_STREQ(settings.practiceFile, "T.TXT");
     // The text is the rest of the line after the tail, blanks and all; a tail alone, a line
     // without a tail and an empty line name none.
     const struct {

@@ -46,7 +46,7 @@ TEST_F(DrillRunTest, GridIsFilledFromTheStartPosition) {
                 << row << "," << column;
     EXPECT_EQ(Run().state, RunState::waiting);
     EXPECT_EQ(Run().cursor, 0);
-    EXPECT_EQ(DrillCurrentRecord().startPosition, 7);
+    EXPECT_EQ(DrillCurrentSettings().startPosition, 7);
 }
 
 TEST_F(DrillRunTest, FirstKeystrokeStartsTheClockAndIsMatchedWhenItIsACharacter) {
@@ -102,13 +102,14 @@ TEST_F(DrillRunTest, WrongPairBeepsAndCountsNothing) {
     EXPECT_EQ(Run().count, 1);
 }
 
-TEST_F(DrillRunTest, TheCaretSpansTheCursorColumnToTheBottomOfTheGrid) {
+TEST_F(DrillRunTest, TheCandidateListKeepsOffTheGridBelowTheCursorAndTheHints) {
     WriteText("T.TXT", MakeText(100));
     const HWND window = OpenWith("T.TXT");
     ASSERT_NE(window, nullptr);
     struct Step {
         int typed;      // characters typed before the look
-        LONG left, top; // the caret's box, 24 wide, down to DlgBox's bottom at 296
+        LONG left, top; // the area the list keeps off: the cursor's column, 24 wide, down to
+                        // the root hints' bottom at 314 + 24 (the hints lie at 308 to 336)
     };
     const Step steps[] = {{0, 32, 56}, {1, 56, 56}, {23, 584, 56}, {24, 32, 104}};
     int typed = 0;
@@ -122,7 +123,7 @@ TEST_F(DrillRunTest, TheCaretSpansTheCursorColumnToTheBottomOfTheGrid) {
         EXPECT_EQ(area.left, step.left) << step.typed;
         EXPECT_EQ(area.top, step.top) << step.typed;
         EXPECT_EQ(area.right - area.left, 24);
-        EXPECT_EQ(area.bottom, 296) << step.typed;
+        EXPECT_EQ(area.bottom, 338) << step.typed;
     }
 }
 
@@ -262,7 +263,7 @@ TEST_F(DrillRunTest, EnterStartsANewRunWithTheAdvancedStart) {
     Key(VK_F5);
     QueueSettings("T.TXT", true, "1", "10");
     Char('\r');
-    EXPECT_EQ(DrillCurrentRecord().startPosition, 0);
+    EXPECT_EQ(DrillCurrentSettings().startPosition, 0);
     Char(' ');
     for (int i = 0; i < 4; ++i)
         TypeCursorCell();
@@ -287,26 +288,27 @@ TEST_F(DrillRunTest, CloseWritesTheRecordWithTheCountAdded) {
     Key(VK_F4);
     EXPECT_TRUE(quit_);
     EXPECT_EQ(quitCode_, 0);
-    const std::string bytes = folder_.Read("QXDRL.REC");
+    const std::string bytes = folder_.Read(kSettingsFile);
     ASSERT_EQ(bytes.size(), 84u);
     EXPECT_STREQ(bytes.c_str(), "T.TXT");
     EXPECT_EQ(bytes.substr(80), std::string("\x08\x00\x07\x00", 4));
 }
 
-// A record that cannot be written is said once, at the close; a temporary file a killed run
+// Settings that cannot be written are said once, at the close; a temporary file a killed run
 // left is taken by the next write and leaves nothing behind.
-TEST_F(DrillRunTest, ARecordThatCannotBeKeptIsSaidOnce) {
+TEST_F(DrillRunTest, SettingsThatCannotBeKeptAreSaidOnce) {
     const struct {
         const char *what;
         bool writable;
-    } cases[] = {{"a folder in the record's place", false}, {"a killed run's temporary", true}};
+    } cases[] = {{"a folder in the settings file's place", false},
+                 {"a killed run's temporary", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         folder_.ClearMessageBoxes();
-        std::filesystem::remove_all(folder_.Path() / "QXDRL.REC");
-        folder_.Write("QXDRL.REC.new", "half a record");
+        std::filesystem::remove_all(folder_.Path() / kSettingsFile);
+        folder_.Write(kSettingsTemporary, "half a record");
         if (!c.writable)
-            std::filesystem::create_directory(folder_.Path() / "QXDRL.REC");
+            std::filesystem::create_directories(folder_.Path() / kSettingsFile);
         WriteText("T.TXT", MakeText(100));
         ASSERT_NE(OpenWith("T.TXT", false, "3", "7"), nullptr);
         Key(VK_F4);
@@ -315,13 +317,31 @@ TEST_F(DrillRunTest, ARecordThatCannotBeKeptIsSaidOnce) {
         EXPECT_EQ(Count(said, reinterpret_cast<const char *>(u8"無法儲存練習設定")),
                   c.writable ? 0u : 1u)
             << said;
-        EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "QXDRL.REC.new"));
-        EXPECT_EQ(std::filesystem::is_regular_file(folder_.Path() / "QXDRL.REC"), c.writable);
+        EXPECT_FALSE(std::filesystem::exists(folder_.Path() / kSettingsTemporary));
+        EXPECT_EQ(std::filesystem::is_regular_file(folder_.Path() / kSettingsFile), c.writable);
     }
 }
 
+// Settings an older version kept in the pack's folder are read while the learner has none of
+// their own; the close writes the learner's file and leaves the pack's folder as it was.
+TEST_F(DrillRunTest, SettingsAreKeptWithTheLearnerAndReadFromThePackOnlyUntilThen) {
+    const std::string old = std::string("T.TXT") + std::string(75, '\0') + "\x05\x00\x00\x00";
+    folder_.Write("QXDRL.REC", old);
+    WriteText("T.TXT", MakeText(100));
+    dialogSteps.push_back([](HWND d) { Press(d, IDOK); });
+    ASSERT_NE(Open(), nullptr);
+    for (int i = 0; i < 2; ++i)
+        TypeCursorCell();
+    Key(VK_F4);
+    EXPECT_EQ(folder_.Read("QXDRL.REC"), old);
+    const std::string own = folder_.Read(kSettingsFile);
+    ASSERT_EQ(own.size(), 84u);
+    EXPECT_STREQ(own.c_str(), "T.TXT");
+    EXPECT_EQ(own.substr(80, 2), std::string("\x07\x00", 2)); // from 5, two typed
+}
+
 TEST_F(DrillRunTest, RecordStartBeyondTheListCountsOnFromItsRemainder) {
-    folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') + "\xFE\xFF\x00\x00");
+    folder_.Write(kSettingsFile, std::string("T.TXT") + std::string(75, '\0') + "\xFE\xFF\x00\x00");
     WriteText("T.TXT", MakeText(100));
     dialogSteps.push_back([](HWND d) { Press(d, IDOK); });
     ASSERT_NE(Open(), nullptr);
@@ -329,7 +349,7 @@ TEST_F(DrillRunTest, RecordStartBeyondTheListCountsOnFromItsRemainder) {
         TypeCursorCell();
     Key(VK_F4);
     // 65534 in a list of 100 starts at 34; three typed make 37.
-    EXPECT_EQ(folder_.Read("QXDRL.REC").substr(80, 2), std::string("\x25\x00", 2));
+    EXPECT_EQ(folder_.Read(kSettingsFile).substr(80, 2), std::string("\x25\x00", 2));
 }
 
 TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
@@ -338,7 +358,7 @@ TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     QxTestClearLog();
     Key(VK_F1); // no HLPfile in the default pack
     EXPECT_EQ(Count(EventLog(), "beep"), 1u);
-    EXPECT_EQ(Count(EventLog(), "winexec"), 0u);
+    EXPECT_EQ(Count(EventLog(), "createprocess"), 0u);
     EXPECT_TRUE(IsWindowVisible(window_));
     Key(VK_F4);
 
@@ -353,7 +373,8 @@ TEST_F(DrillRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     Key(VK_F1);
     EXPECT_FALSE(IsWindowVisible(window_));
     EXPECT_EQ(Count(EventLog(), "beep"), 0u);
-    EXPECT_NE(EventLog().find("winexec\thelp.sh --page 3 /M:"), std::string::npos) << EventLog();
+    EXPECT_NE(EventLog().find("createprocess\thelp.sh --page 3 /M:"), std::string::npos)
+        << EventLog();
     for (int i = 0; i < 200 && folder_.Read("args.txt").empty(); ++i)
         usleep(10'000);
     EXPECT_EQ(folder_.Read("args.txt"),

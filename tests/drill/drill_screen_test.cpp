@@ -4,6 +4,7 @@
 
 #include "drill_hints.h"
 #include "drill_screen.h"
+#include "lesson_font.h"
 #include "drill_window_fixture.h"
 #include "support/layout_check.h"
 
@@ -76,7 +77,7 @@ std::vector<std::pair<int, int>> CanvasMask(const Canvas &canvas, RECT box, DWOR
 // Text in a drill font, as the window writes it, onto a canvas.
 void CanvasText(const Canvas &canvas, LPCSTR face, int size, int x, int y, const std::string &text,
                 COLORREF colour) {
-    const HFONT font = CreateDrillFont(face, size);
+    const HFONT font = CreateLessonFont(face, size);
     const HGDIOBJ old = SelectObject(canvas.dc(), font);
     SetBkMode(canvas.dc(), TRANSPARENT);
     SetTextColor(canvas.dc(), colour);

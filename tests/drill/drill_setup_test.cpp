@@ -49,16 +49,16 @@ TEST_F(DrillSetupTest, OpensWithTheRecordDefaults) {
     EXPECT_FALSE(Has(o.random, "checked")) << o.random;
     EXPECT_FALSE(Has(o.startLine, "disabled")) << o.startLine;
     EXPECT_TRUE(Has(o.focus, "focus")) << o.focus;
-    // Cancel closes the drill and writes the record.
+    // Cancel closes the drill and writes the settings.
     EXPECT_TRUE(quit_);
-    const std::string bytes = folder_.Read("QXDRL.REC");
+    const std::string bytes = folder_.Read(kSettingsFile);
     ASSERT_EQ(bytes.size(), 84u);
     EXPECT_STREQ(bytes.c_str(), "W2000.TXT");
     EXPECT_EQ(bytes.substr(80), std::string("\x01\x00\x0A\x00", 4));
 }
 
 TEST_F(DrillSetupTest, RandomRecordOpensRandomWithTheStartFieldStillEnabled) {
-    folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') +
+    folder_.Write(kSettingsFile, std::string("T.TXT") + std::string(75, '\0') +
                                    std::string("\x00\x00\x03\x00", 4));
     const Opening o = ReadOpening({Cancel()});
     EXPECT_EQ(o.file, "T.TXT");
@@ -94,7 +94,7 @@ TEST_F(DrillSetupTest, RadioButtonsEnableAndDisableTheStartField) {
 }
 
 TEST_F(DrillSetupTest, LeavingAnEditedFileFieldResetsAnUneditedStart) {
-    folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') +
+    folder_.Write(kSettingsFile, std::string("T.TXT") + std::string(75, '\0') +
                                    std::string("\x2A\x00\x03\x00", 4));
     std::string untouched, reset, kept;
     ReadOpening({// Leaving the field without editing it keeps the start.
@@ -133,8 +133,8 @@ TEST_F(DrillSetupTest, StartArithmeticAndTimeLimitAtOk) {
     for (const auto &c : cases) {
         QueueSettings("T120.TXT", false, c.start, c.time);
         ASSERT_NE(Open(), nullptr) << c.start;
-        EXPECT_EQ(DrillCurrentRecord().startPosition, c.recordStart) << c.start;
-        EXPECT_EQ(DrillCurrentRecord().timeLimit, c.timeLimit) << c.time;
+        EXPECT_EQ(DrillCurrentSettings().startPosition, c.recordStart) << c.start;
+        EXPECT_EQ(DrillCurrentSettings().timeLimit, c.timeLimit) << c.time;
         EXPECT_EQ(Cell(0), Entry(c.firstEntry)) << c.start;
         EXPECT_EQ(Cell(1), Entry((c.firstEntry + 1) % 120)) << c.start;
         Key(VK_F4);
@@ -146,7 +146,7 @@ TEST_F(DrillSetupTest, RandomOrderShufflesAndStoresStartZero) {
     WriteText("T120.TXT", MakeText(120));
     QueueSettings("T120.TXT", true, "50", "2");
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(DrillCurrentRecord().startPosition, 0);
+    EXPECT_EQ(DrillCurrentSettings().startPosition, 0);
     // A single-cycle shuffle moves every entry: the first cell is never entry 0.
     EXPECT_NE(Cell(0), Entry(0));
 }
@@ -172,7 +172,7 @@ TEST_F(DrillSetupTest, BadFileKeepsTheDialogAndTheRecordKeepsTheNewNameAndTime) 
               std::string::npos)
         << folder_.MessageBoxes();
     EXPECT_TRUE(quit_);
-    const std::string bytes = folder_.Read("QXDRL.REC");
+    const std::string bytes = folder_.Read(kSettingsFile);
     EXPECT_STREQ(bytes.c_str(), "NOSUCH.TXT");
     EXPECT_EQ(bytes.substr(82), std::string("\x07\x00", 2));
 }
@@ -185,8 +185,8 @@ TEST_F(DrillSetupTest, LongFileNameIsCutTo79Characters) {
     });
     dialogSteps.push_back(Cancel());
     Open();
-    EXPECT_EQ(std::string(DrillCurrentRecord().practiceFile), name.substr(0, 79));
-    EXPECT_EQ(folder_.Read("QXDRL.REC").substr(0, 80), name.substr(0, 79) + '\0');
+    EXPECT_EQ(std::string(DrillCurrentSettings().practiceFile), name.substr(0, 79));
+    EXPECT_EQ(folder_.Read(kSettingsFile).substr(0, 80), name.substr(0, 79) + '\0');
 }
 
 } // namespace
@@ -200,7 +200,7 @@ class DrillBrowseTest : public DrillWindow {};
 // "題庫": a chosen file replaces the name, restarts at 1 and leaves the focus on 開始, so that
 // Enter starts the run; a cancel changes nothing.
 TEST_F(DrillBrowseTest, ChosenFileReplacesTheNameAndStartsAtOne) {
-    folder_.Write("QXDRL.REC", std::string("T.TXT") + std::string(75, '\0') +
+    folder_.Write(kSettingsFile, std::string("T.TXT") + std::string(75, '\0') +
                                    std::string("\x2A\x00\x03\x00", 4));
     WriteText("POEMS.TXT", MakeText(10));
     std::string cancelledFile, cancelledStart, chosenFile, chosenStart, okLine, browseLine;

@@ -33,7 +33,8 @@ record() { # FILE START LIMIT
     printf "\\x$(printf %02x $(($2 & 255)))\\x$(printf %02x $(($2 >> 8)))"
     printf "\\x$(printf %02x $(($3 & 255)))\\x$(printf %02x $(($3 >> 8)))"
 }
-record W2000.TXT 1 1 >QXDRL.REC
+mkdir -p "$XDG_DATA_HOME/qxtut"
+record W2000.TXT 1 1 >"$XDG_DATA_HOME/qxtut/QXDRL.REC"
 
 # The first characters of the practice text, as the drill's list holds them.
 mapfile -t chars < <(iconv -f CP950 -t UTF-8 W2000.TXT | LC_ALL=C tr -d '\000-\177' |
@@ -117,7 +118,7 @@ for _ in $(seq 100); do
 done
 [ -z "$(drill_pid)" ] || fail "the drill did not end on Cancel"
 wait_for "the hand-back" starter_back
-cmp -s QXDRL.REC <(record W2000.TXT 31 1) ||
-    fail "record file: $(od -An -tx1 -j80 QXDRL.REC)"
+cmp -s "$XDG_DATA_HOME/qxtut/QXDRL.REC" <(record W2000.TXT 31 1) ||
+    fail "record file: $(od -An -tx1 -j80 "$XDG_DATA_HOME/qxtut/QXDRL.REC")"
 if grep -q . msgbox.log 2>/dev/null; then fail "unexpected message boxes"; fi
 echo "drill_e2e: ok"

@@ -49,8 +49,9 @@ utf8() { iconv -f CP950 -t UTF-8; }
 mapfile -t chars < <(utf8 <W2000.TXT | LC_ALL=C tr -d '\000-\177' | sed 's/　//g' |
     LC_ALL=C.UTF-8 grep -o . | head -n 40)
 [ "${#chars[@]}" = 40 ] || fail "could not read the practice text"
-printf 'W2000.TXT%71s' '' | tr ' ' '\0' >QXDRL.REC
-printf '\001\000\000\000' >>QXDRL.REC # from character 1, no time limit
+mkdir -p "$XDG_DATA_HOME/qxtut"
+printf 'W2000.TXT%71s' '' | tr ' ' '\0' >"$XDG_DATA_HOME/qxtut/QXDRL.REC"
+printf '\001\000\000\000' >>"$XDG_DATA_HOME/qxtut/QXDRL.REC" # from character 1, no time limit
 
 # The drill from the menu (the second item of entry 0): 30 characters right, a wrong one before
 # the 11th and the 21st.
@@ -113,11 +114,17 @@ wait_for "the progress window again" shown "$record" '學 習 記 錄'
 wait_for "the progress window to end" ended record
 wait_for "the hand-back from the progress window" tutor_back
 
-# The menu's 錯字練習: the drill on the same text, handing back to tutor.
+# The menu's 錯字練習: the drill on the same text, handing back to tutor. The menu, which watches
+# the program it started, stays hidden while the drill that program started runs: four of the
+# menu's looks at it go by.
 "$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key RETURN
 drill_dialog
 [ "$(field 1001)" = "$book" ] || fail "the menu's 錯字練習 offers '$(field 1001)'"
+for _ in $(seq 10); do
+    ! tutor_back || fail "the menu came back over the drill that its 錯字練習 started"
+    sleep 0.1
+done
 "$qxdrive" --pid "$pid" press "$dialog" 2
 wait_for "the drill to end" ended drill
 wait_for "the hand-back from the book's drill" tutor_back

@@ -70,7 +70,7 @@ for ch in 的 不 一; do "$qxdrive" --pid "$pid" text "$ch"; done
 "$qxdrive" --pid "$pid" log | grep -q $'^event beep\t' && fail "the drill beeped at correct text"
 "$qxdrive" --pid "$pid" key F4
 wait_for "the drill to end" drill_ended
-start=$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')
+start=$(od -An -tu2 -j80 -N2 "$XDG_DATA_HOME/qxtut/QXDRL.REC" | tr -d ' ')
 [ "$start" = 4 ] || fail "the drill's record starts at $start after three characters from 1"
 wait_for "the hand-back" back
 drive idle

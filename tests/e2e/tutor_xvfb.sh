@@ -107,7 +107,7 @@ xdotool type --delay 100 '的不一'
 sleep 0.5
 xdotool key F4
 wait_for "the drill to end" drill_ended
-start=$(od -An -tu2 -j80 -N2 QXDRL.REC | tr -d ' ')
+start=$(od -An -tu2 -j80 -N2 "$XDG_DATA_HOME/qxtut/QXDRL.REC" | tr -d ' ')
 [ "$start" = 4 ] || fail "the record starts at $start after three characters typed from 1"
 wait_for "the hand-back" mapped
 

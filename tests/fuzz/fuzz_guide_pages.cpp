@@ -18,13 +18,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     GuidePages pages;
     if (!LoadGuidePages(path.c_str(), &pages))
         return 0;
-    size_t total = 0;
+    // Every string lies inside the file's bytes and ends there; pages may share bytes (two
+    // offsets naming one page), so the strings' lengths need not add up to at most the file.
+    const char *begin = pages.bytes.data();
+    const char *end = begin + pages.bytes.size();
+    const auto inside = [&](const char *text) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text);
+        if (at < reinterpret_cast<std::uintptr_t>(begin) ||
+            at >= reinterpret_cast<std::uintptr_t>(end))
+            return *text == '\0'; // an empty string of the program's own
+        return std::memchr(text, '\0', static_cast<size_t>(end - text)) != nullptr;
+    };
     for (const GuidePage &page : pages.pages) {
-        total += std::strlen(page.name) + std::strlen(page.title);
+        if (!inside(page.name) || !inside(page.title))
+            std::abort();
         for (const PageLine &line : page.lines)
-            total += std::strlen(line.first) + std::strlen(line.second);
+            if (!inside(line.first) || !inside(line.second))
+                std::abort();
     }
-    if (total > size) // every string lies inside the file
-        std::abort();
     return 0;
 }

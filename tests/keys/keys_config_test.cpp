@@ -65,6 +65,9 @@ TEST_F(KeysConfigWindow, AMissingOrBrokenKeyIsReportedByName) {
         {"MainFile", nullptr, u8"Draw\t檔案開啟錯誤！\t確定\n"},
         {"EndFile", "NONE.DAT", u8"Draw\t檔案開啟錯誤！\t確定\n"},
         {"KeyboardPos", "100", u8""},
+        {"KeyboardPos", "2147483600,226", u8""}, // off every screen: drawing it would overflow
+        {"RootPos", "64,99999999999", u8""},
+        {"NamePos", "-156,104", u8""},
         {"SlowPos", nullptr, u8""},
         {"RootScale", "9", u8""},
         {"TargetTime", "fast", u8""},

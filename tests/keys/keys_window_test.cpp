@@ -259,7 +259,7 @@ TEST_F(KeysRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     QxTestClearLog();
     Key(VK_F1); // no HLPfile in the default pack
     EXPECT_EQ(Count(EventLog(), "beep"), 1u);
-    EXPECT_EQ(Count(EventLog(), "winexec"), 0u);
+    EXPECT_EQ(Count(EventLog(), "createprocess"), 0u);
     EXPECT_TRUE(IsWindowVisible(window_));
     Key(VK_F4);
 
@@ -271,10 +271,16 @@ TEST_F(KeysRunTest, HelpKeyStartsTheHelpWithTheHandBackOrBeeps) {
     Key(VK_F1);
     EXPECT_FALSE(IsWindowVisible(window_));
     EXPECT_EQ(Count(EventLog(), "beep"), 0u);
-    EXPECT_NE(EventLog().find("winexec\ttrue --page keys /M:" +
+    EXPECT_NE(EventLog().find("createprocess\ttrue --page keys /M:" +
                               std::to_string(reinterpret_cast<LONG_PTR>(window_))),
               std::string::npos)
         << EventLog();
+    // The help program ended without handing back: the lesson sees it end and comes back.
+    for (int i = 0; i < 500 && !IsWindowVisible(window_); ++i) {
+        usleep(10'000);
+        Idle();
+    }
+    EXPECT_TRUE(IsWindowVisible(window_));
 }
 
 TEST_F(KeysRunTest, ARecordThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {

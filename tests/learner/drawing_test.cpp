@@ -3,9 +3,13 @@
 
 #include "learner_drawing.h"
 #include "learner_export.h"
+#include "learner_figures.h"
 #include "learner_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -69,6 +73,18 @@ TEST(LearnerDrawing, ChartPutsTheFastestRunAtTheTopOfItsScale) {
     EXPECT_EQ(GetPixel(screen.dc, 40, 178 - 154 / 4), RGB(255, 0, 0)); // 10 of 40
 }
 
+TEST(LearnerDrawing, ChartOfSpeedsNoRunCanHaveStillDrawsItsScale) {
+    // Points made by hand, not read: infinity and NaN take no part in the scale.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<LearnerPoint> points{
+        {1740787200, inf, 90, 1}, {1740830400, std::nan(""), 90, 1}, {1740873600, 40, 100, 1}};
+    Canvas screen(400, 200);
+    LearnerChartLook look;
+    look.speed = RGB(255, 0, 0);
+    LearnerDrawChart(screen.dc, RECT{0, 0, 400, 200}, points, look);
+    EXPECT_EQ(GetPixel(screen.dc, 360, 24), RGB(255, 0, 0)); // 40 at the top of 0 to 40
+}
+
 TEST(LearnerExport, CsvHoldsARowARunWithItsMissesInUtf8) {
     LearnerHistory h;
     h.runs.push_back({1740816309, "drill", "A,B.TXT", 300, 30, 2, 6.0, "default"});
@@ -93,6 +109,21 @@ TEST_F(LearnerExportFile, WritesTheCsvWholeOrNotAtAll) {
     ASSERT_TRUE(LearnerWriteCsv(path, h, 0));
     EXPECT_EQ(Contents(path), LearnerCsv(h, 0));
     EXPECT_FALSE(LearnerWriteCsv(Path("missing/export.csv"), h, 0));
+}
+
+TEST_F(LearnerExportFile, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
+    LearnerHistory h;
+    h.runs.push_back({1740816309, "drill", "W2000.TXT", 300, 30, 2, 6.0, "default"});
+    const std::vector<LearnerBookEntry> book{{"永", 2, 0, 1740816309}};
+    const std::string victim = Path("victim");
+    Write(victim, "untouched");
+    std::filesystem::create_symlink(victim, Path("export.csv.new"));
+    std::filesystem::create_symlink(victim, Path("book.txt.new"));
+    EXPECT_TRUE(LearnerWriteCsv(Path("export.csv"), h, 0));
+    EXPECT_TRUE(LearnerWriteBookText(Path("book.txt"), book, "的", 3));
+    EXPECT_EQ(Contents(victim), "untouched");
+    EXPECT_EQ(Contents(Path("export.csv")), LearnerCsv(h, 0));
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("book.txt")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // out, and the weakest come first.
 
 #include "learner.h"
+#include "learner_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,50 @@ TEST(LearnerErrorBook, TheWeakestComeFirstAndTheCountsAreKept) {
     EXPECT_EQ(Characters(book), "許水明永"); // 2 misses; then the most recent first
     EXPECT_EQ(book[0].misses, 2);
     EXPECT_EQ(book[0].cleanRuns, 1);
+}
+
+// The book read straight from the file is the book of the history read whole: in time order,
+// with a moment's misses before its clean runs, also where the file is not in time order.
+TEST_F(LearnerFolder, TheBookReadFromTheFileIsTheBookOfTheWholeHistory) {
+    struct Step {
+        std::int64_t when;
+        const char *script; // as Script's steps
+    };
+    const std::vector<std::vector<Step>> files = {
+        {{60, "m永"}, {120, "c永"}, {180, "c永"}, {240, "c永"}, {300, "m許"}},
+        // a clean run, then a miss of the same second appended after it: the miss counts first
+        {{60, "m永"}, {120, "c永"}, {180, "c永"}, {240, "c永"}, {240, "m永"}},
+        // a clock set back: the misses and clean runs are put in time order
+        {{300, "c永"}, {60, "m永"}, {360, "c永"}, {120, "c永"}, {90, "m明"}},
+        {},
+    };
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::string path = Path("history" + std::to_string(f) + ".txt");
+        LearnerHistory whole;
+        for (const Step &step : files[f]) {
+            LearnerEntries e;
+            const std::int64_t when = 1740800000 + step.when;
+            const std::string rest = step.script + 1;
+            if (step.script[0] == 'm')
+                e.misses.push_back({when, "drill", rest, "x", 100});
+            else
+                e.cleans.push_back({when, "drill", rest});
+            ASSERT_TRUE(LearnerAppend(path, e));
+            whole.misses.insert(whole.misses.end(), e.misses.begin(), e.misses.end());
+            whole.cleans.insert(whole.cleans.end(), e.cleans.begin(), e.cleans.end());
+        }
+        const std::vector<LearnerBookEntry> expected = LearnerErrorBook(whole);
+        const std::vector<LearnerBookEntry> read = LearnerReadErrorBook(path);
+        EXPECT_EQ(Characters(read), Characters(expected)) << "file " << f;
+        ASSERT_EQ(read.size(), expected.size()) << "file " << f;
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].misses, expected[i].misses) << "file " << f;
+            EXPECT_EQ(read[i].cleanRuns, expected[i].cleanRuns) << "file " << f;
+            EXPECT_EQ(read[i].lastMissed, expected[i].lastMissed) << "file " << f;
+        }
+    }
+    EXPECT_EQ(Characters(LearnerReadErrorBook(Path("history1.txt"))), "永");
+    EXPECT_EQ(Characters(LearnerReadErrorBook(Path("history2.txt"))), "明");
 }
 
 TEST(LearnerErrorBook, CleanOfNamesTheBooksCharactersTypedRightAndNeverMissed) {

@@ -104,6 +104,62 @@ TEST(LearnerFigures, MostMissedAndTheHeatPerKey) {
 
 class LearnerBookText : public LearnerFolder {};
 
+// The digest the progress window reads from the file gives the figures of the history read
+// whole: a point a run and a point a day, in order and with a run that goes back in time.
+TEST_F(LearnerFolder, TheDigestOfTheFileGivesTheFiguresOfTheWholeHistory) {
+    struct Case {
+        const char *name;
+        bool backInTime; // the fixture's last run moved before the others
+    };
+    const Case cases[] = {{"in order", false}, {"back in time", true}};
+    const std::int64_t now = Time("2025-03-05T12:00:00Z");
+    for (const Case &c : cases) {
+        LearnerHistory h = Fixture();
+        if (c.backInTime)
+            h.runs.back().when = Time("2025-03-01T10:00:00Z");
+        h.cleans.push_back({Time("2025-03-04T10:00:00Z"), "drill", "明"});
+        const std::string path = Path(std::string(c.name) + ".txt");
+        ASSERT_TRUE(LearnerAppend(path, h));
+        for (const size_t dayAbove : {10, 3}) {
+            for (const int offset : {0, 11 * 3600}) {
+                const LearnerDigest digest = LearnerReadDigest(path, now, offset, dayAbove);
+                const auto points = [&](const std::vector<LearnerPoint> &series) {
+                    std::string text;
+                    for (const LearnerPoint &p : series)
+                        text += std::to_string(p.when) + " " + std::to_string(p.speed) + " " +
+                                std::to_string(p.accuracy) + " " + std::to_string(p.runs) + "; ";
+                    return text;
+                };
+                for (const char *program : {"drill", "keys"})
+                    EXPECT_EQ(points(digest.series.at(program)),
+                              points(LearnerSpeedSeries(h, program, offset, dayAbove)))
+                        << c.name << " " << program << " " << dayAbove << " " << offset;
+                const LearnerWeek week = LearnerThisWeek(h, now, offset);
+                EXPECT_EQ(digest.week.runs, week.runs) << c.name;
+                EXPECT_EQ(digest.week.minutes, week.minutes) << c.name;
+            }
+        }
+        const LearnerDigest digest = LearnerReadDigest(path, now, 0, 60);
+        EXPECT_TRUE(digest.anyRun);
+        const auto most = LearnerMostMissed(digest.missed, 10);
+        const auto expected = LearnerMostMissed(h, 10);
+        ASSERT_EQ(most.size(), expected.size());
+        for (size_t i = 0; i < most.size(); ++i) {
+            EXPECT_EQ(most[i].character, expected[i].character);
+            EXPECT_EQ(most[i].count, expected[i].count);
+        }
+        std::string book, expectedBook;
+        for (const LearnerBookEntry &e : digest.book)
+            book += e.character;
+        for (const LearnerBookEntry &e : LearnerErrorBook(h))
+            expectedBook += e.character;
+        EXPECT_EQ(book, expectedBook);
+    }
+    const LearnerDigest none = LearnerReadDigest(Path("none.txt"), now, 0, 60);
+    EXPECT_FALSE(none.anyRun);
+    EXPECT_TRUE(none.series.empty());
+}
+
 TEST_F(LearnerBookText, TheBooksCharactersWeakestFirstMixedWithKnownOnes) {
     const std::vector<LearnerBookEntry> book = LearnerErrorBook(Fixture());
     const std::string path = Path("book.txt");

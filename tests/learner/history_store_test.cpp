@@ -4,8 +4,12 @@
 #include "learner.h"
 #include "learner_fixture.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -95,6 +99,32 @@ TEST_F(LearnerFolder, EveryKindOfEntryRoundTripsAsUtf8TextAfterAVersionLine) {
     EXPECT_EQ(Contents(path).find("qxtut-record", 1), std::string::npos);
 }
 
+TEST_F(LearnerFolder, EveryFieldOfALineMayHoldEscapes) {
+    // Several escaped fields in one line, each short (the unescaped copies of short fields are
+    // the ones that would move if their storage grew).
+    const std::int64_t when = Time("2025-03-01T06:05:09Z");
+    LearnerEntries e;
+    e.runs.push_back({when, "d\\r", "na\tme", 60, 1, 0, 1, "p\\k"});
+    e.answers.push_back({when, "s\tp", "a\tb", "c\\d", "e\nf", true, 5, 0});
+    e.states.push_back({when, "s\\", "q\tq", "v\nv"});
+    const std::string path = Path("history.txt");
+    ASSERT_TRUE(LearnerAppend(path, e));
+    const LearnerHistory h = LearnerRead(path);
+    ASSERT_EQ(h.runs.size(), 1u);
+    EXPECT_EQ(h.runs[0].program, "d\\r");
+    EXPECT_EQ(h.runs[0].text, "na\tme");
+    EXPECT_EQ(h.runs[0].pack, "p\\k");
+    ASSERT_EQ(h.answers.size(), 1u);
+    EXPECT_EQ(h.answers[0].program, "s\tp");
+    EXPECT_EQ(h.answers[0].item, "a\tb");
+    EXPECT_EQ(h.answers[0].expected, "c\\d");
+    EXPECT_EQ(h.answers[0].given, "e\nf");
+    ASSERT_EQ(h.states.size(), 1u);
+    EXPECT_EQ(h.states[0].program, "s\\");
+    EXPECT_EQ(h.states[0].name, "q\tq");
+    EXPECT_EQ(h.states[0].value, "v\nv");
+}
+
 TEST_F(LearnerFolder, AMissingFileIsAnEmptyHistory) {
     const LearnerHistory h = LearnerRead(Path("none.txt"));
     EXPECT_FALSE(h.found);
@@ -131,6 +161,61 @@ TEST_F(LearnerFolder, ALineCutByAKillIsDroppedAndTheEntriesBeforeItStay) {
     EXPECT_EQ(h.damaged, 1);
 }
 
+TEST_F(LearnerFolder, ALineCutShortNeverReadsAsWholeOnceMoreIsAppended) {
+    // What is left of a cut state line would read as a whole (shorter) queue.
+    const std::string path = Path("history.txt");
+    LearnerEntries state;
+    state.states.push_back({Time("2025-03-01T06:00:00Z"), "split", "queue", std::string(50, 'Q')});
+    ASSERT_TRUE(LearnerAppend(path, state));
+    const std::string whole = Contents(path);
+    for (const size_t cut : {whole.size() - 20, whole.size() - 2}) {
+        Write(path, whole.substr(0, cut));
+        LearnerEntries run;
+        run.runs.push_back({Time("2025-03-01T07:00:00Z"), "drill", "B.TXT", 60, 20, 0, 20, "p"});
+        ASSERT_TRUE(LearnerAppend(path, run));
+        const LearnerHistory h = LearnerRead(path);
+        EXPECT_TRUE(h.states.empty()) << "cut at " << cut << ": " << h.states[0].value;
+        EXPECT_EQ(h.damaged, 1);
+        EXPECT_EQ(h.runs.size(), 1u);
+    }
+    // A cut just after a backslash of an escape: the mark still cannot complete it.
+    Write(path, "qxtut-record\t1\nstate\t2025-03-01T06:00:00Z\tsplit\tqueue\tQQ\\");
+    LearnerEntries run;
+    run.runs.push_back({Time("2025-03-01T07:00:00Z"), "drill", "B.TXT", 60, 20, 0, 20, "p"});
+    ASSERT_TRUE(LearnerAppend(path, run));
+    const LearnerHistory h = LearnerRead(path);
+    EXPECT_TRUE(h.states.empty());
+    EXPECT_EQ(h.damaged, 1);
+}
+
+TEST_F(LearnerFolder, AnAppendThatFindsTheDiskFullLeavesTheFileAsItWas) {
+    const std::string path = Path("history.txt");
+    ASSERT_TRUE(LearnerAppend(path, OneOfEach()));
+    const std::string before = Contents(path);
+    // The file may grow by 100 bytes only, as on a disk that fills up during the write.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(before.size() + 100),
+                           static_cast<rlim_t>(before.size() + 100)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LearnerEntries big;
+        big.states.push_back(
+            {Time("2025-03-01T07:00:00Z"), "split", "queue", std::string(5000, 'Q')});
+        ::_exit(LearnerAppend(path, big) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the append said it succeeded";
+    EXPECT_EQ(Contents(path), before);
+
+    ASSERT_TRUE(LearnerAppend(path, OneOfEach()));
+    const LearnerHistory h = LearnerRead(path);
+    EXPECT_EQ(h.damaged, 0);
+    EXPECT_EQ(h.states.size(), 2u);
+}
+
 TEST_F(LearnerFolder, DamagedAndHandEditedLinesAreSkippedAndCounted) {
     const std::string path = Path("history.txt");
     const std::string good = "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\t10.0\tp\n";
@@ -138,6 +223,14 @@ TEST_F(LearnerFolder, DamagedAndHandEditedLinesAreSkippedAndCounted) {
         "run\t2025-03-01T06:00:00\tdrill\tA.TXT\t60\t10\t1\t10.0\tp\n", // time without its zone
         "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\n",         // fields missing
         "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\tsixty\t10\t1\t10.0\tp\n",
+        // speeds and counts no run can have
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\tinf\tp\n",
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\t-inf\tp\n",
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\tnan\tp\n",
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\t1e300\tp\n",
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\t-3.0\tp\n",
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t-60\t10\t1\t10.0\tp\n",
+        "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t-10\t1\t10.0\tp\n",
         "miss\t2025-03-01T06:00:00Z\tdrill\t\tx\t5\n", // nothing was due
         "answer\t2025-03-01T06:00:00Z\tkeys\t1\tA\tB\tmaybe\t5\t0\n",
         "state\t2025-03-01T06:00:00Z\tsplit\tq\\x\tv\n", // an unknown escape
@@ -169,6 +262,67 @@ TEST_F(LearnerFolder, ANewerHistoryIsReadAsFarAsItIsUnderstood) {
     EXPECT_EQ(h.misses.size(), 1u);
     EXPECT_EQ(h.notUnderstood, 1);
     EXPECT_EQ(h.damaged, 0);
+}
+
+TEST_F(LearnerFolder, AnOverlongLineIsDamagedAndTheLinesAroundItAreRead) {
+    const std::string good = "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\t10.0\tp\n";
+    const std::string longState = "state\t2025-03-01T06:00:00Z\tsplit\tqueue\t";
+    struct Case {
+        size_t filler; // bytes of the state's value
+        int damaged;
+        size_t states;
+    };
+    const Case cases[] = {
+        {kLearnerLongestLine - longState.size(), 0, 1}, // just fits
+        {kLearnerLongestLine - longState.size() + 1, 1, 0},
+        {3 * kLearnerLongestLine, 1, 0}, // longer than any buffer
+    };
+    const std::string path = Path("history.txt");
+    for (const Case &c : cases) {
+        Write(path, "qxtut-record\t1\n" + good + longState + std::string(c.filler, 'Q') + "\n" +
+                        good + std::string(100000, '\n') + good);
+        const LearnerHistory h = LearnerRead(path);
+        EXPECT_EQ(h.damaged, c.damaged) << c.filler;
+        EXPECT_EQ(h.states.size(), c.states) << c.filler;
+        EXPECT_EQ(h.runs.size(), 3u) << c.filler;
+    }
+}
+
+TEST_F(LearnerFolder, SomethingOtherThanAFileAtTheHistorysNameIsRefused) {
+    struct Case {
+        const char *name;
+        void (*make)(const std::string &path);
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"device link",
+         [](const std::string &path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"folder", [](const std::string &path) { std::filesystem::create_directory(path); }},
+    };
+    for (const Case &c : cases) {
+        const std::string path = Path(c.name);
+        c.make(path);
+        const LearnerHistory h = LearnerRead(path);
+        EXPECT_TRUE(h.readFailed) << c.name;
+        EXPECT_TRUE(h.runs.empty()) << c.name;
+        EXPECT_FALSE(LearnerAppend(path, OneOfEach())) << c.name;
+    }
+}
+
+TEST_F(LearnerFolder, AScanHandsOverOnlyTheKindsAskedFor) {
+    const std::string path = Path("history.txt");
+    ASSERT_TRUE(LearnerAppend(path, OneOfEach()));
+    Write(path, Contents(path) + "answer\tdamaged\n");
+    std::vector<std::string> seen;
+    LearnerSink sink;
+    sink.miss = [&](LearnerMiss &&miss) { seen.push_back("miss " + miss.due); };
+    sink.state = [&](LearnerState &&state) { seen.push_back("state " + state.name); };
+    const LearnerHistory h = LearnerScan(path, sink);
+    EXPECT_EQ(seen, (std::vector<std::string>{"miss 永", "miss 許", "state queue"}));
+    EXPECT_TRUE(h.found);
+    EXPECT_EQ(h.version, 1);
+    EXPECT_EQ(h.damaged, 0); // the damaged answer was not read
+    EXPECT_TRUE(h.runs.empty() && h.misses.empty());
 }
 
 // Processes appending at once, each entry's text field long enough that a write split in

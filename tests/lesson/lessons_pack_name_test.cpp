@@ -18,6 +18,8 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ TEST(LessonsPackName, EveryLessonNamesAFolderWhoseTrailByteIsABackslashWhole) {
     std::filesystem::create_directory(folder);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string previousDataHome = dataHome != nullptr ? dataHome : "";
     setenv("XDG_DATA_HOME", (top / "data").c_str(), 1);
 
     KeysLesson lesson = MakeLesson({KeysGroup{"group", {1}}}, 1, 1500);
@@ -51,7 +55,10 @@ TEST(LessonsPackName, EveryLessonNamesAFolderWhoseTrailByteIsABackslashWhole) {
 
     const LearnerHistory history = LearnerRead(LearnerHistoryPath());
     std::filesystem::current_path(previous);
-    unsetenv("XDG_DATA_HOME");
+    if (dataHome != nullptr)
+        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(history.runs.size(), 3u);
     for (const LearnerRun &run : history.runs)
         EXPECT_EQ(run.pack, "許多") << run.program;

@@ -1,5 +1,7 @@
-// Character numbering: the worked values, the gap block, and the two functions as inverses.
+// Character numbering: the worked values, the gap block, the two functions as inverses, and the
+// Big5 lead and trail bytes every byte scan steps by.
 
+#include "character_numbering.h"
 #include "qxshare.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,27 @@ TEST(CharacterNumbers, GapBlockHasNoNumberAndValidCodesRoundTrip) {
             else
                 ASSERT_EQ(No2Ch(n), ch) << std::hex << ch;
         }
+    }
+}
+
+// The one lead-byte test of the package agrees with qxwin's code page 950 on every byte, and a
+// trail byte may be '\\' (0x5C) or a letter.
+TEST(CharacterNumbers, LeadAndTrailBytesOfBig5) {
+    for (unsigned b = 0; b < 256; ++b)
+        EXPECT_EQ(qxnumbering::IsLeadByte(static_cast<unsigned char>(b)),
+                  IsDBCSLeadByte(static_cast<BYTE>(b)) != FALSE)
+            << b;
+    const struct {
+        unsigned byte;
+        bool lead, trail;
+    } cases[] = {
+        {0x40, false, true},  {0x5C, false, true},  {0x7E, false, true},  {0x7F, false, false},
+        {0x80, false, false}, {0x81, true, false},  {0xA0, true, false},  {0xA1, true, true},
+        {0xFE, true, true},   {0xFF, false, false}, {0x20, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(qxnumbering::IsLeadByte(static_cast<unsigned char>(c.byte)), c.lead) << c.byte;
+        EXPECT_EQ(qxnumbering::IsTrailByte(c.byte), c.trail) << c.byte;
     }
 }
 

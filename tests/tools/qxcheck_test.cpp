@@ -3,6 +3,8 @@
 
 #include "package_check.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,12 +99,13 @@ TEST(DrillNumbers, ParseAsTheDrillDoes) {
 
 namespace {
 
-// The help program's section and the root groups in a copy of the default pack, broken one way
-// at a time.
-TEST(PackageCheck, ChecksTheHelpSectionItsPagesAndTheRootGroups) {
+// The help program's section, the root groups and the lessons' places in a copy of the default
+// pack, broken one way at a time.
+TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "qxcheck-guide";
-    fs::remove_all(folder);
+    // A folder of this run's own: another build's tests may be checking a copy at the same time.
+    const qxsupport::TempFolder scratch("qxcheck-guide");
+    const fs::path folder = scratch.path() / "pack";
     fs::copy(QX_PACKAGE_DIR, folder, fs::copy_options::recursive);
     std::ifstream in(folder / "QXTUT.INI", std::ios::binary);
     const std::string ini{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -119,6 +122,15 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesAndTheRootGroups) {
         {"Groups=5", "Groups=17", "QXTUT.INI", "[KEYS] Groups is not 1 to 16", false},
         {"Groups=5", "Groups=6\r\nGroup6=x,3", "QXTUT.INI",
          "[KEYS] Group6 holds root 3, which an earlier group holds", false},
+        // places a lesson refuses: off its window, near int's end, missing
+        {"ChartBox=24,70,416,258", "ChartBox=24,70,2147483647,258", "QXTUT.INI",
+         "[RECORD] ChartBox is not", false},
+        {"ExportBox=480,340,616,372", "ExportBox=480,340,470,372", "QXTUT.INI",
+         "[RECORD] ExportBox is not", false},
+        {"SlotPos=100,262", "SlotPos=2147483600,262", "QXTUT.INI", "[SPLIT] SlotPos is not", false},
+        {"SlowPos=48,152", "SlowPos=-48,152", "QXTUT.INI", "[KEYS] SlowPos is not", false},
+        {"WeekPos=436,58", "", "QXTUT.INI", "[RECORD] WeekPos is not", false},
+        {"PartsPos=48,262", "PartsPos=48,999", "QXTUT.INI", "[RULES] PartsPos is not", false},
     };
     for (const auto &c : cases) {
         std::string changed = ini;
@@ -138,7 +150,18 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesAndTheRootGroups) {
     for (const FileReport &r : check_package(folder.string()))
         broken |= r.file == "GUIDE.HLP" && !r.errors.empty();
     EXPECT_TRUE(broken);
-    fs::remove_all(folder);
+    // The rules file with one example's code changed: its parts and the table disagree with it.
+    std::ifstream rulesIn(folder / "RULES.DAT", std::ios::binary);
+    std::string rules{std::istreambuf_iterator<char>(rulesIn), std::istreambuf_iterator<char>()};
+    rulesIn.close();
+    const size_t code = rules.find(" TNIH - ");
+    ASSERT_NE(code, std::string::npos);
+    rules.replace(code, 8, " TNIN - ");
+    std::ofstream(folder / "RULES.DAT", std::ios::binary) << rules;
+    bool wrong = false;
+    for (const FileReport &r : check_package(folder.string()))
+        wrong |= r.file == "RULES.DAT" && mentions(r.errors, "the root table has TNIH");
+    EXPECT_TRUE(wrong);
 }
 
 } // namespace

@@ -227,6 +227,28 @@ TEST_F(Tutor, MenuComesBackWhenTheProgramEndsWithoutHandingBack) {
     std::filesystem::remove("probe.crash");
 }
 
+// A program that removed the package while the menu waited (the removal item): the menu ends
+// quietly, without painting from pictures that are gone and saying so in message boxes.
+TEST_F(Tutor, MenuEndsQuietlyWhenTheProgramRemovedThePackage) {
+    Start(ThreeEntries(), "tutor_probe");
+    for (int i = 0; i < 8; ++i) // a box that came would be answered, and the test fail
+        QxTestAnswerMessageBox(IDOK);
+    WriteText("probe.crash", "");
+    SendMessageA(List(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(IsWindowVisible(main_));
+    for (const char *name : {"TUTOR.DRW", "FRAME.DAT", "BANNER.BMP", "WAIT.DAT"})
+        std::filesystem::remove(folder_.Path() / name);
+    bool ended = false;
+    for (const DWORD start = GetTickCount(); !ended && GetTickCount() - start < 20000;) {
+        ended = QxTestRunUntilIdle(nullptr) || !IsWindow(main_);
+        usleep(10000);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Log().find("msgbox"), std::string::npos) << Log();
+    std::filesystem::remove("probe.crash");
+    std::filesystem::remove("probe.log");
+}
+
 TEST_F(Tutor, LeftAndRightSelectEntriesAndRepaintTheTitle) {
     Start(ThreeEntries());
     const std::vector<DWORD> titles[] = {Title(), {}, {}};
@@ -325,6 +347,38 @@ TEST_F(Tutor, MouseHighlightsTheLineUnderThePointer) {
     // Back on a label, a click starts it.
     QxTestClick(main_, kListX + 100, kListY + 5);
     EXPECT_EQ(ProbeLine(), "/M:" + std::to_string(reinterpret_cast<uintptr_t>(main_) & 0xFFFF));
+}
+
+TEST_F(Tutor, TheMenuOpensOnItsLineWhereverThePointerRests) {
+    Start(ThreeEntries());
+    const DWORD line0 = Line(0); // highlighted
+    const DWORD line1 = Line(1);
+    // Shown again (as after a lesson) over a pointer that rests on the empty row below the
+    // items: the host tells of the pointer there, which is no move of the learner's.
+    ShowWindow(main_, SW_HIDE);
+    QxTestMouseMove(main_, kListX + 100, kListY + 45);
+    ShowWindow(main_, SW_SHOW);
+    QxTestMouseMove(main_, kListX + 100, kListY + 45);
+    QxTestRunUntilIdle(nullptr);
+    EXPECT_EQ(Line(0), line0);
+    EXPECT_EQ(Line(1), line1);
+    // Moved, it takes the highlight away; a key brings it back to the last item, never onto an
+    // empty row.
+    struct Case {
+        int pointer_y; // in the list: row 2 or 3, both below the two items
+        UINT key;
+    };
+    for (const Case c : {Case{46, VK_DOWN}, Case{65, VK_UP}, Case{47, VK_UP}}) {
+        QxTestMouseMove(main_, kListX + 100, kListY + c.pointer_y);
+        QxTestRunUntilIdle(nullptr);
+        EXPECT_EQ(Line(0), line0 ^ 0xFFFFFFu) << c.pointer_y;
+        EXPECT_EQ(Line(1), line1) << c.pointer_y;
+        QxTestKeyPress(c.key);
+        QxTestRunUntilIdle(nullptr);
+        EXPECT_EQ(Line(1), line1 ^ 0xFFFFFFu) << c.pointer_y << ", key " << c.key;
+        QxTestKeyPress(VK_UP); // back to line 0 for the next case
+        QxTestRunUntilIdle(nullptr);
+    }
 }
 
 TEST_F(Tutor, SingleItemStartsAsSoonAsItsEntryIsSelected) {

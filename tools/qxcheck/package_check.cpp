@@ -9,6 +9,7 @@
 #include "menu_text.h"
 #include "picture_text.h"
 #include "root_tables.h"
+#include "rules_text.h"
 
 #include "kernel/codepage.h"
 
@@ -28,6 +29,37 @@ namespace fs = std::filesystem;
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 442;
 constexpr int kMaxPictureNesting = 8;
+
+// A lesson's coordinate as it reads one (atoi's way), within 0 to limit.
+bool lesson_coordinate(const char *text, char **end, long limit) {
+    const long n = std::strtol(text, end, 10);
+    return n >= 0 && n <= limit;
+}
+
+bool lesson_position_fits(const std::string &text) {
+    const size_t comma = text.find(',');
+    if (text.empty() || comma == std::string::npos || comma + 1 == text.size())
+        return false;
+    char *end = nullptr;
+    return lesson_coordinate(text.c_str(), &end, kWindowWidth) &&
+           lesson_coordinate(text.c_str() + comma + 1, &end, kWindowHeight);
+}
+
+bool lesson_box_fits(const std::string &text) {
+    long edges[4] = {};
+    const char *at = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(*at)) && *at != '-' && *at != '+')
+            return false;
+        char *end = nullptr;
+        if (!lesson_coordinate(at, &end, i % 2 == 0 ? kWindowWidth : kWindowHeight) ||
+            *end != (i < 3 ? ',' : '\0'))
+            return false;
+        edges[i] = std::strtol(at, nullptr, 10);
+        at = end + (i < 3 ? 1 : 0);
+    }
+    return edges[2] > edges[0] && edges[3] > edges[1];
+}
 
 // INI file as the profile-string reader sees it: sections and keys matched without case.
 using Section = std::map<std::string, std::string>;
@@ -93,6 +125,7 @@ class Checker {
             check_guide(ini);
         if (ini.count("KEYS") != 0)
             check_keys(ini["KEYS"]);
+        check_lesson_places(ini);
         check_practice_texts();
         check_setup();
         return reports_;
@@ -167,6 +200,8 @@ class Checker {
             report("qx.tab");
             attempt("qx.tab", [&] { table = read_root_table("qx.tab", *bytes); });
         }
+        if (table)
+            check_rules(*table);
         std::optional<GlyphSheet> sheet;
         if (const auto bytes = load("qxglyf.dat", true)) {
             report("qxglyf.dat");
@@ -499,6 +534,52 @@ class Checker {
                                    " roots, qx.tab has " + std::to_string(roots_));
     }
 
+    // The positions and boxes of the lessons' sections, read as the lessons read them, each on
+    // their 640 x 442 window: a value off it (or near int's ends, where drawing overflows) is
+    // refused by the lesson, so it is an error here.
+    void check_lesson_places(std::map<std::string, Section> &ini) {
+        struct Places {
+            const char *section;
+            std::initializer_list<const char *> positions, boxes;
+        };
+        const Places lessons[] = {
+            {"KEYS",
+             {"KeyboardPos", "RootPos", "NamePos", "GroupPos", "CountPos", "MsgPos", "SpeedPos",
+              "AccuracyPos", "SlowPos"},
+             {}},
+            {"SPLIT",
+             {"CharPos", "SlotPos", "HelpPos", "CountPos", "LearnedPos", "MsgPos", "SummaryPos",
+              "MissPos"},
+             {}},
+            {"RULES",
+             {"TitlePos", "PagePos", "WorkedPos", "CharPos", "TypedPos", "PartsPos", "CountPos",
+              "MsgPos"},
+             {}},
+            {"RECORD",
+             {"WeekPos", "KeyboardPos", "LessonPos"},
+             {"ChartBox", "MissBox", "ExportBox", "PracticeBox"}},
+        };
+        for (const Places &lesson : lessons) {
+            if (ini.count(lesson.section) == 0)
+                continue;
+            Section &values = ini[lesson.section];
+            const std::string where = std::string("[") + lesson.section + "] ";
+            for (const char *key : lesson.positions) {
+                const auto found = values.find(qx::kernel::ascii_upper(key));
+                const bool optional = std::string_view(key) == "LessonPos";
+                if (found == values.end() ? !optional : !lesson_position_fits(found->second))
+                    error("QXTUT.INI", where + key + " is not x,y on the 640 x 442 window");
+            }
+            for (const char *key : lesson.boxes) {
+                const auto found = values.find(qx::kernel::ascii_upper(key));
+                if (found == values.end() || !lesson_box_fits(found->second))
+                    error("QXTUT.INI", where + key +
+                                           " is not left,top,right,bottom of a box on the "
+                                           "640 x 442 window");
+            }
+        }
+    }
+
     void check_practice_texts() {
         std::error_code ec;
         std::vector<std::string> names;
@@ -520,6 +601,24 @@ class Checker {
             for (const std::string &w : warnings)
                 warn(name, w);
         }
+    }
+
+    // The rules lesson's file, when the pack has one: every example sound and its code the
+    // root table's.
+    void check_rules(const RootTable &table) {
+        const auto bytes = load("RULES.DAT", false);
+        if (!bytes)
+            return;
+        report("RULES.DAT");
+        qxrules::RulesFile rules;
+        std::string problem;
+        if (!qxrules::ParseRules(std::string(bytes->begin(), bytes->end()), &rules, &problem)) {
+            error("RULES.DAT", problem);
+            return;
+        }
+        std::string keys;
+        for (const std::string &p : check_rules_against(rules, table_codes(table, &keys)))
+            error("RULES.DAT", p);
     }
 
     void check_setup() {

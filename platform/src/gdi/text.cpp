@@ -7,6 +7,7 @@
 #include "kernel/codepage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -307,6 +308,16 @@ BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size) {
     return TRUE;
 }
 
+namespace {
+
+// A coordinate worked out in 64 bits, brought back into int's range: a rectangle may reach
+// either end of it, and its width or a line's place in it must not overflow.
+int clamped(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     Dc *context = gdi_dc(dc);
     if (context == nullptr || rect == nullptr || text == nullptr)
@@ -315,36 +326,41 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     RealizedFont &font = font_of(*context);
     const int height = font.height();
     const bool prefixes = !(format & DT_NOPREFIX);
-    std::vector<std::string> lines =
-        layout_lines(font, std::string_view(text, length), format, rect->right - rect->left);
+    const long long left = rect->left, right = rect->right, top = rect->top, bottom = rect->bottom;
+    std::vector<std::string> lines = layout_lines(font, std::string_view(text, length), format,
+                                                  clamped(std::max(0LL, right - left)));
     std::vector<Line> shown;
     int widest = 0;
     for (const std::string &line : lines) {
         shown.push_back(resolve_prefixes(line, prefixes));
         widest = std::max(widest, text_width(font, shown.back().text));
     }
-    const int total = height * static_cast<int>(shown.size());
+    const int total =
+        clamped(static_cast<long long>(height) * static_cast<long long>(shown.size()));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = clamped(left + widest);
+        rect->bottom = clamped(top + total);
         return total;
     }
-    int y = rect->top;
+    long long y = top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = rect->top + (rect->bottom - rect->top - height) / 2;
+            y = top + (bottom - top - height) / 2;
         else if (format & DT_BOTTOM)
-            y = rect->bottom - height;
+            y = bottom - height;
     }
     const RECT *clip = (format & DT_NOCLIP) ? nullptr : rect;
     for (const Line &line : shown) {
         const int width = text_width(font, line.text);
-        int x = rect->left;
+        long long x = left;
         if (format & DT_CENTER)
-            x = rect->left + (rect->right - rect->left - width) / 2;
+            x = left + (right - left - width) / 2;
         else if (format & DT_RIGHT)
-            x = rect->right - width;
-        draw_run(*context, x, y, line.text, clip, line.underline);
+            x = right - width;
+        // A line wholly off int's range cannot show; the rest are drawn where they fall.
+        if (x > INT_MIN / 2 && x < INT_MAX / 2 && y > INT_MIN / 2 && y < INT_MAX / 2)
+            draw_run(*context, static_cast<int>(x), static_cast<int>(y), line.text, clip,
+                     line.underline);
         y += height;
     }
     return total;

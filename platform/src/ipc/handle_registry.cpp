@@ -62,10 +62,12 @@ std::string choose_folder() {
         base.pop_back();
     const std::string first = (base == "/" ? "" : base) + "/qxwin-" + std::to_string(getuid());
     if (!safe_parent(base)) {
-        std::fprintf(stderr,
-                     "qxwin: %s can be changed by other users; windows of other processes "
-                     "cannot be reached\n",
-                     base.c_str());
+        struct stat st {};
+        const char *why = stat(base.c_str(), &st) != 0 ? "does not exist"
+                          : !S_ISDIR(st.st_mode)       ? "is not a folder"
+                                                       : "can be changed by other users";
+        std::fprintf(stderr, "qxwin: %s %s; windows of other processes cannot be reached\n",
+                     base.c_str(), why);
         return {};
     }
     // The first name that is this user's private folder, or that this process can make, wins;

@@ -66,12 +66,15 @@ Found look_in(const std::string &folder, const std::string &name, std::string &p
     return ::access(resolved.path.c_str(), X_OK) == 0 ? Found::executable : Found::not_executable;
 }
 
-// The folders a bare program name is searched in, in order.
+// The folders a bare program name is searched in, in WinExec's order: the running program's
+// own folder before the current one, so a file planted in a working folder never stands in for
+// an installed program.
 std::vector<std::string> search_folders() {
-    std::vector<std::string> folders{"."};
+    std::vector<std::string> folders;
     const std::string program = loader_module_path(nullptr);
     if (!program.empty())
         folders.push_back(folder_of(program));
+    folders.emplace_back(".");
     if (const char *path = std::getenv("PATH")) {
         std::string_view rest(path);
         while (true) {

@@ -158,16 +158,28 @@ std::string current_directory() {
     return buffer.data();
 }
 
+// Opens a host path without waiting: a FIFO planted where a file belongs opens at once instead
+// of blocking until some writer comes; the descriptor then blocks as usual.
+UniqueFd open_at_once(const std::string &host, int flags, mode_t mode = 0) {
+    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode));
+    if (fd.valid()) {
+        const int status = ::fcntl(fd.get(), F_GETFL);
+        if (status >= 0)
+            ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
 // Opens a file by its host path as host_path_resolve finds it: the exact name at once, and a
 // name in another case only when that is missing. Invalid, with the last error set, when none.
 UniqueFd open_resolved(const std::string &host, int flags) {
-    UniqueFd fd(::open(host.c_str(), flags | O_CLOEXEC));
+    UniqueFd fd = open_at_once(host, flags);
     if (fd.valid() || (errno != ENOENT && errno != ENOTDIR))
         return fd.valid() ? std::move(fd) : fail_errno(UniqueFd());
     const ResolvedPath resolved = host_path_resolve(host);
     if (resolved.status != PathStatus::found)
         return fail(host_path_error(resolved.status), UniqueFd());
-    fd = UniqueFd(::open(resolved.path.c_str(), flags | O_CLOEXEC));
+    fd = open_at_once(resolved.path, flags);
     return fd.valid() ? std::move(fd) : fail_errno(UniqueFd());
 }
 
@@ -448,14 +460,14 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD /*share*/,
     }
     int create = 0;
     if (disposition == CREATE_NEW)
-        create = O_CREAT | O_EXCL;
+        create = O_CREAT | O_EXCL | O_NOFOLLOW; // never through a link planted at the name
     else if (disposition == CREATE_ALWAYS)
         create = O_CREAT | O_TRUNC;
     else if (disposition == OPEN_ALWAYS)
         create = O_CREAT;
     else if (disposition == TRUNCATE_EXISTING)
         create = O_TRUNC;
-    UniqueFd fd(::open(resolved.path.c_str(), flags | create | O_CLOEXEC, 0666));
+    UniqueFd fd = open_at_once(resolved.path, flags | create, 0666);
     if (!fd.valid())
         return fail_errno(invalid_handle);
     const HFILE file = files().add(std::move(fd));
@@ -531,6 +543,63 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high) {
         return fail(ERROR_INVALID_PARAMETER, INVALID_FILE_SIZE);
     SetLastError(NO_ERROR);
     return static_cast<DWORD>(size & 0xFFFFFFFFULL);
+}
+
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LPLONG high, DWORD method) {
+    const int fd = files().descriptor(file_of(file));
+    if (fd < 0)
+        return INVALID_SET_FILE_POINTER;
+    long long offset = distance;
+    if (high != nullptr)
+        offset = static_cast<long long>(static_cast<unsigned long long>(*high) << 32 |
+                                        static_cast<DWORD>(distance));
+    int whence = SEEK_SET;
+    if (method == FILE_CURRENT)
+        whence = SEEK_CUR;
+    else if (method == FILE_END)
+        whence = SEEK_END;
+    else if (method != FILE_BEGIN)
+        return fail(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
+    const off_t position = ::lseek(fd, static_cast<off_t>(offset), whence);
+    if (position < 0)
+        return errno == EINVAL ? fail(ERROR_NEGATIVE_SEEK, INVALID_SET_FILE_POINTER)
+                               : fail_errno(INVALID_SET_FILE_POINTER);
+    const auto at = static_cast<unsigned long long>(position);
+    if (high != nullptr)
+        *high = static_cast<LONG>(at >> 32);
+    else if ((at >> 32) != 0)
+        return fail(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
+    SetLastError(NO_ERROR);
+    return static_cast<DWORD>(at & 0xFFFFFFFFULL);
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE file) {
+    const int fd = files().descriptor(file_of(file));
+    if (fd < 0)
+        return FALSE;
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (position < 0 || ::ftruncate(fd, position) != 0)
+        return fail_transfer(FALSE);
+    return TRUE;
+}
+
+// A regular file (or folder) is a disk file; a device is a character file; a FIFO or socket is
+// a pipe.
+DWORD WINAPI GetFileType(HANDLE file) {
+    const int fd = files().descriptor(file_of(file));
+    if (fd < 0)
+        return FILE_TYPE_UNKNOWN;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail_errno(FILE_TYPE_UNKNOWN);
+    SetLastError(NO_ERROR);
+    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return FILE_TYPE_CHAR;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        return FILE_TYPE_PIPE;
+    return FILE_TYPE_UNKNOWN;
 }
 
 // A handle is a started process's (kernel/process_handles.h) or a file's.

@@ -6,7 +6,9 @@
 # separator's byte, so a program that cuts a trailing "\" blindly from the current folder looks
 # for QXTUT.INI in the folder above. tutor.exe must find its menu, drill.exe (started by it)
 # its [QXDRL] section and so its settings dialog, QXSHARE.DLL's score box its [Score] section,
-# which places the box, and keys.exe, split.exe and record.exe their own sections.
+# which places the box, and keys.exe, rules.exe, split.exe and record.exe their own sections. The drill,
+# keys.exe and split.exe each answer once before F4, and the learner's record then names the
+# pack of every run they wrote 練功 (a cut at the trail byte would name it otherwise).
 set -euo pipefail
 windows=$1 qxwinctl=$2 score_probe=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,6 +18,16 @@ readonly TUTOR=穹鍵輸入法教學軟體 SETTINGS=練習設定 DRILL='快 手 
 folder=$work/練功
 cp -r "$windows/." "$folder/"
 cp "$score_probe" "$folder/"
+
+# The learner's record of this prefix, kept aside and put back at the end: for this test, only
+# the decomposition lesson's queue, so that 明 (keys A B) is asked first.
+record_dir=$(run_wine winepath -u "$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\\qxtut" | tr -d '\r')
+history=$record_dir/history.txt
+mkdir -p "$record_dir"
+[ ! -f "$history" ] || mv "$history" "$work/history.kept"
+restore_history() { rm -f "$history"; [ ! -f "$work/history.kept" ] || mv "$work/history.kept" "$history"; }
+trap 'restore_history; cleanup' EXIT
+printf 'qxtut-record\t1\nstate\t2025-03-01T06:00:00Z\tsplit\tqueue\t明 0\n' >"$history"
 
 # Down and Enter on tutor.exe's menu start the drill, the second lesson; the drill opens its
 # settings dialog only once it has read its configuration.
@@ -31,6 +43,7 @@ ctl key "$TUTOR" 0x28 0x0D || fail "Down and Enter could not be sent to the menu
 ctl wait "$SETTINGS" shown 60 || fail "the drill did not come to its settings dialog"
 ctl key "$SETTINGS" 0x0D || fail "Enter could not be sent to the settings dialog"
 ctl wait "$SETTINGS" gone 10 || fail "Enter did not take the settings dialog"
+ctl chars "$DRILL" a4e9 || fail "日 could not be sent to the drill" # right or wrong: the run has begun and is kept at the close
 ctl key "$DRILL" 0x73 || fail "F4 could not be sent to the drill"
 ctl wait "$DRILL" gone 10 || fail "F4 did not close the drill"
 ctl wait "$TUTOR" topmost 10 || fail "the menu did not come back"
@@ -46,15 +59,28 @@ said=$(cd "$folder" && "${wine_env[@]}" "$wine" "$(basename "$score_probe")" | t
     fail "the score box did not end with OK: $said"
 grep -qx 'frame 40 30 300 200' <<< "$said" ||
     fail "the score box did not take its frame from QXTUT.INI: $said"
-# The lessons and the progress window read [KEYS], [SPLIT] and [RECORD] of the same file: each
-# shows its window (a configuration it could not find would end it with a message instead), and
-# F4 ends it.
-for lesson in keys:字根鍵位 split:拆字練習 'record:學 習 記 錄'; do
-    program=${lesson%%:*} title=${lesson#*:}
+# The lessons and the progress window read [KEYS], [RULES], [SPLIT] and [RECORD] of the same
+# file: each shows its window (a configuration it could not find would end it with a message
+# instead), and F4 ends it.
+# keys.exe answers with A, split.exe types 明's keys A B; each keeps its run at F4.
+for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6162 'record:學 習 記 錄:'; do
+    program=${lesson%%:*} rest=${lesson#*:}
+    title=${rest%%:*} answer=${rest#*:}
     (cd "$folder" && exec "${wine_env[@]}" "$wine" "$program.exe") &
     pids+=($!)
     ctl wait "$title" shown 60 || fail "$program.exe did not find QXTUT.INI in a folder ending in 功"
+    if [ -n "$answer" ]; then
+        ctl chars "$title" "$answer" || fail "the answer could not be sent to $program.exe"
+        sleep 1 # the lesson shows its answer before it asks again
+    fi
     ctl key "$title" 0x73 || fail "F4 could not be sent to $program.exe"
     ctl wait "$title" gone 10 || fail "F4 did not end $program.exe"
+done
+
+# Every run names its pack by the folder's whole name.
+runs=$(grep -P '^run\t' "$history" || true)
+for program in drill keys split; do
+    pack=$(awk -F'\t' -v p="$program" '$3 == p { print $9 }' <<<"$runs")
+    [ "$pack" = 練功 ] || fail "$program recorded its run on the pack '$pack', not 練功: $runs"
 done
 echo "wine_folder_e2e: ok"

@@ -290,6 +290,25 @@ TEST(GdiText, DrawTextLinesAsWindowsBreaksThem) {
     }
 }
 
+// A rectangle reaching the ends of int's range: its width, the centred line's place and the
+// measured edges are worked out without overflow.
+TEST(GdiText, DrawTextKeepsToIntsRangeAtItsEnds) {
+    setenv("QX_FONTS", "unifont", 1);
+    MemoryCanvas canvas(64, 20);
+    RECT measured{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX};
+    EXPECT_EQ(DrawTextA(canvas.dc, "abcdef", -1, &measured, DT_SINGLELINE | DT_CALCRECT), 16);
+    EXPECT_EQ(measured.right, INT_MAX);
+    EXPECT_EQ(measured.bottom, INT_MAX);
+    // The whole range, centred: the line straddles x 0, its right half on the canvas.
+    RECT wide{INT_MIN, 0, INT_MAX, 20};
+    EXPECT_EQ(DrawTextA(canvas.dc, "WW", -1, &wide, DT_SINGLELINE | DT_CENTER), 16);
+    bool painted = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            painted = painted || GetPixel(canvas.dc, x, y) != RGB(255, 255, 255);
+    EXPECT_TRUE(painted);
+}
+
 // The drill's grid: a font of height h and width h / 2 advances by h for a double-byte
 // character and h / 2 for a single byte, in every face the package names (unpinned: with the
 // installed stand-ins, or Unifont without them).

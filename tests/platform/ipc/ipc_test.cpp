@@ -24,6 +24,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -230,6 +232,56 @@ TEST(Ipc, ASquattedFallbackFolderIsPassedOverByEveryProgram) {
     ASSERT_EQ(lstat((squatted + ".1").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, getuid());
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::filesystem::remove_all(tmp);
+}
+
+// A temporary folder that is missing (or no folder) is told as such, not as one other users can
+// change.
+TEST(Ipc, AMissingTemporaryFolderIsToldAsMissing) {
+    const std::string tmp = qxsupport::MakeTempFolder("qxwin-notmp-test").string();
+    const std::string errors = tmp + "/errors";
+    struct Case {
+        std::string folder;
+        const char *told;
+    };
+    const Case cases[] = {
+        {tmp + "/missing", "does not exist"},
+        {errors, "is not a folder"},
+    };
+    std::ofstream(errors) << "";
+    for (const Case &c : cases) {
+        std::vector<std::string> variables{"TMPDIR=" + c.folder};
+        for (char **e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 &&
+                std::strncmp(*e, "TMPDIR=", 7) != 0)
+                variables.emplace_back(*e);
+        std::vector<char *> env;
+        for (std::string &v : variables)
+            env.push_back(v.data());
+        env.push_back(nullptr);
+        const std::string told = tmp + "/told";
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, told.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        char probe[] = IPC_PROBE;
+        char hold[] = "hold";
+        char *argv[] = {probe, hold, nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, IPC_PROBE, &files, nullptr, argv, env.data()), 0);
+        posix_spawn_file_actions_destroy(&files);
+        std::string text;
+        for (int i = 0; i < 1000 && text.find('\n') == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream in(told);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        EXPECT_NE(text.find(c.folder + " " + c.told), std::string::npos) << text;
+        EXPECT_EQ(text.find("other users"), std::string::npos) << text;
+    }
     std::filesystem::remove_all(tmp);
 }
 

@@ -113,7 +113,8 @@ TEST_F(WinExecTest, NoShellEverSeesTheCommandLine) {
 }
 
 TEST_F(WinExecTest, FindsProgramsInWindowsOrderWithTheExeFallback) {
-    // The starting program's folder holds qxexec_helper; the current directory comes first.
+    // The starting program's folder holds qxexec_helper and comes before the current directory:
+    // a copy planted there is not the one started.
     auto report = run("QXEXEC_HELPER.EXE x");
     ASSERT_TRUE(report);
     EXPECT_EQ(fs::path(report->program), helper) << "found without .exe, lower-cased";
@@ -122,7 +123,7 @@ TEST_F(WinExecTest, FindsProgramsInWindowsOrderWithTheExeFallback) {
     copy_helper("qxexec_helper");
     report = run("qxexec_helper y");
     ASSERT_TRUE(report);
-    EXPECT_EQ(fs::path(report->program), folder_.path() / "qxexec_helper");
+    EXPECT_EQ(fs::path(report->program), helper) << "the planted copy ran";
 
     copy_helper("bin/onpath");
     const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";

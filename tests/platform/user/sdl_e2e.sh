@@ -34,7 +34,8 @@ trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 probe_pid=
 # shellcheck source=../../e2e/xvfb.sh
 . "$(dirname "$0")/../../e2e/xvfb.sh"
-xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+# 1280 x 960: the smallest screen that holds the windows at scale 2 as well.
+xvfb_start "$work/xvfb.log" -screen 0 1280x960x24 ||
   { echo "FAIL: Xvfb did not start: $(tail -1 "$work/xvfb.log")"; exit 1; }
 export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
