@@ -8,16 +8,12 @@
 # density by itself; and QX_SCALE=2 on a screen too small for that gives way to scale 1, said
 # on standard error. With SHOTS, the menu and the message box under openbox and the menu at
 # 192 dpi are saved there (tutor_openbox.png, msgbox_openbox.png, tutor_192dpi.png).
-# Exit 77 (skipped), saying why, when Xvfb or openbox cannot start here.
+# Where Xvfb or openbox is missing or cannot start, it fails saying why.
 set -u
 package=$1 qxdrive=$2 shots=${3:-}
 name=desktop_openbox
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
 for tool in Xvfb openbox xdotool xprop xwd convert; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
+    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 
 tutor_pid='' wm_pid='' xvfb_pid=''
@@ -30,10 +26,20 @@ stop_programs() {
 }
 diagnose() {
     [ ! -f "$work/tutor.out" ] || tail -20 "$work/tutor.out"
+    local p
+    echo "  DISPLAY=${DISPLAY:-}; Xvfb said: $(tail -3 "$work/xvfb.log" 2>/dev/null | tr '\n' ' ')"
+    for p in xvfb_pid wm_pid tutor_pid drill; do
+        [ -z "${!p:-}" ] || kill -0 "${!p}" 2>/dev/null || echo "  ${p%_pid} (${!p}) has ended"
+    done
     [ -z "${drill:-}" ] || "$qxdrive" --pid "$drill" log 2>/dev/null
+    for p in $(xdotool search --name . 2>/dev/null); do
+        echo "  window $p [$(xdotool getwindowname "$p" 2>/dev/null)]"
+    done
 }
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 . "$(dirname "$0")/e2e_common.sh"
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$HOME"
@@ -42,17 +48,8 @@ mkdir -p "$HOME"
 display() {
     stop_programs
     tutor_pid='' wm_pid='' xvfb_pid=''
-    rm -f "$work/displayfd"
-    exec 3>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi "$2" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/displayfd" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/displayfd" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-    DISPLAY=":$(head -n1 "$work/displayfd")"
-    export DISPLAY
+    xvfb_start "$work/xvfb.log" -screen 0 "${1}x24" -dpi "$2" ||
+        fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 }
 # start_tutor [ENVIRONMENT...]: tutor on a fresh copy of the package.
 start_tutor() {
@@ -130,7 +127,7 @@ for _ in $(seq 100); do
     wm_up && break
     sleep 0.1
 done
-wm_up || skip "openbox did not start: $(tail -1 "$work/openbox.log")"
+wm_up || fail "openbox did not start: $(tail -1 "$work/openbox.log")"
 start_tutor QX_VISUAL_BELL=1
 if [ -n "$shots" ]; then # the menu as a new learner meets it, in openbox's frame
     wait_for "tutor's menu" shown 穹鍵輸入法教學軟體

@@ -7,23 +7,23 @@
 # with its number; the order is Rime's for the schema: the code's single characters by their
 # weight in Rime's preset vocabulary. The session learns nothing (no user dictionary), so the
 # order stays put. With SHOTS, the drill mid-run is saved there as drill_fcitx.png.
-# Exit 77 (skipped), saying why, when Xvfb or Fcitx 5 with Rime's Cangjie 5 cannot start here.
+# Where Xvfb or Fcitx 5 with Rime's Cangjie 5 is missing or cannot start, it fails saying why.
 set -u
 package=$1 codes=$2 qxdrive=$3 shots=${4:-}
 rime_data=/usr/share/rime-data
-skip() {
-    echo "SKIP: $*"
-    exit 77
+fail() {
+    echo "FAIL: $*"
+    exit 1
 }
 for tool in Xvfb xdotool dbus-run-session dbus-send fcitx5 fcitx5-remote; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
+    command -v "$tool" >/dev/null || fail "$tool is not installed (./qx test installs it)"
 done
 if [ -n "$shots" ] && ! command -v import >/dev/null; then
     echo "FAIL: a screenshot needs ImageMagick's import"
     exit 1
 fi
-[ -f "$rime_data/cangjie5.dict.yaml" ] || skip "Rime's Cangjie 5 (rime-data-cangjie5) is not installed"
-[ -f "$rime_data/essay.txt" ] || skip "Rime's preset vocabulary (essay.txt) is not installed"
+[ -f "$rime_data/cangjie5.dict.yaml" ] || fail "Rime's Cangjie 5 (rime-data-cangjie5) is not installed"
+[ -f "$rime_data/essay.txt" ] || fail "Rime's preset vocabulary (essay.txt) is not installed"
 if [ "${QX_FCITX_INSIDE_DBUS:-}" != 1 ]; then
     # The session bus and the services it starts talk on standard error; the test's own words
     # go to standard output.
@@ -41,7 +41,9 @@ im_session
 export XMODIFIERS=@im=fcitx SDL_IM_MODULE=fcitx
 
 # The profile: US keys and Rime, Rime on; Rime's only schema Cangjie 5, with no user dictionary.
-mkdir -p "$XDG_CONFIG_HOME/fcitx5" "$XDG_DATA_HOME/fcitx5/rime"
+# Rime's own folder and its build folder are made here: Rime makes build/ only after asking
+# whether it is there, and fails its deployment when another of its threads made it meanwhile.
+mkdir -p "$XDG_CONFIG_HOME/fcitx5" "$XDG_DATA_HOME/fcitx5/rime/build" "$XDG_CACHE_HOME"
 cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'EOF'
 [Groups/0]
 Name=Default
@@ -73,12 +75,14 @@ fcitx_up() {
         org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null |
         grep -q 'boolean true'
 }
-wait_for 20 fcitx_up || skip "Fcitx 5 did not start: $(tail -1 "$work/fcitx5.log")"
+wait_for 20 fcitx_up || fail "Fcitx 5 did not start: $(tail -1 "$work/fcitx5.log")"
 rime_on() { fcitx5-remote -s rime >/dev/null 2>&1 && [ "$(fcitx5-remote -n 2>/dev/null)" = rime ]; }
-wait_for 10 rime_on || skip "Fcitx 5 has no Rime input method"
+wait_for 10 rime_on || fail "Fcitx 5 has no Rime input method"
 # Rime takes no keys while it deploys; user.yaml has its last build time once that is done.
 rime_ready() { grep -qs last_build_time "$XDG_DATA_HOME/fcitx5/rime/user.yaml"; }
-wait_for 60 rime_ready || skip "Rime did not deploy Cangjie 5: $(grep -i error "$work/fcitx5.log" | tail -1)"
+wait_for 60 rime_ready ||
+    fail "Rime did not deploy Cangjie 5: $(grep -i error "$work/fcitx5.log" | tail -1)
+$(tail -5 "$work/fcitx5.log"; ls -la "$XDG_DATA_HOME/fcitx5/rime" "$XDG_DATA_HOME/fcitx5/rime/build")"
 
 # The first characters of the default practice text, as the grid holds them, with their keys
 # from the pack's root table, and the commit key for each from Rime's order of candidates.
@@ -116,7 +120,7 @@ for line in open(codes):
     n = words.index(ch)
     print(big5, ch, keys, 'space' if n == 0 else select[n])
 EOF
-    skip "Rime's candidate order cannot be read: $(tail -1 "$work/plan.err")"
+    fail "Rime's candidate order cannot be read: $(tail -1 "$work/plan.err")"
 mapfile -t lines <"$plan"
 [ "${#lines[@]}" = 40 ] || fail "a plan of ${#lines[@]} characters"
 

@@ -3,7 +3,7 @@
 # help program on the SDL backend under Xvfb: 明 is put on the CLIPBOARD selection by xclip (as
 # UTF-8, as every program of the desktop puts text there), Ctrl+V is typed into guide's window
 # by xdotool, and the lookup then shows 明's roots: the picture of the unit test's golden. Run
-# under xvfb-run; registered only where xvfb-run, xdotool and xclip are.
+# under with_xvfb.sh; registered only where Xvfb, xdotool and xclip are.
 set -euo pipefail
 package=$(realpath "$1") qxdrive=$(realpath "$2") golden=$(realpath "$3")
 

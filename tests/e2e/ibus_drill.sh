@@ -5,23 +5,23 @@
 # characters typed with each character's Cangjie keys, taken from the pack's own root table by
 # CODES, then the key that commits it from the engine's candidate list (Space for the first
 # candidate, else its number). With SHOTS, the drill mid-run is saved there as drill_ibus.png.
-# Exit 77 (skipped), saying why, when Xvfb or IBus with the Cangjie engine cannot start here.
+# Where Xvfb or IBus with the Cangjie engine is missing or cannot start, it fails saying why.
 set -u
 package=$1 codes=$2 qxdrive=$3 shots=${4:-}
 table=/usr/share/ibus-table/tables/cangjie5.db
 engine=/usr/share/ibus-table/engine
-skip() {
-    echo "SKIP: $*"
-    exit 77
+fail() {
+    echo "FAIL: $*"
+    exit 1
 }
 for tool in Xvfb xdotool dbus-run-session dbus-send ibus-daemon ibus; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
+    command -v "$tool" >/dev/null || fail "$tool is not installed (./qx test installs it)"
 done
 if [ -n "$shots" ] && ! command -v import >/dev/null; then
     echo "FAIL: a screenshot needs ImageMagick's import"
     exit 1
 fi
-[ -f "$table" ] || skip "the Cangjie 5 table of ibus-table-cangjie5 is not installed"
+[ -f "$table" ] || fail "the Cangjie 5 table of ibus-table-cangjie5 is not installed"
 if [ "${QX_IBUS_INSIDE_DBUS:-}" != 1 ]; then
     # The session bus and the services it starts talk on standard error; the test's own words
     # go to standard output.
@@ -46,16 +46,16 @@ for _ in $(seq 100); do
     fi
     sleep 0.1
 done
-[ -n "$ready" ] || skip "ibus-daemon did not answer"
+[ -n "$ready" ] || fail "ibus-daemon did not answer"
 cangjie_on() { ibus engine table:cangjie5 >/dev/null 2>&1; }
-wait_for 10 cangjie_on || skip "IBus has no Cangjie 5 table engine"
+wait_for 10 cangjie_on || fail "IBus has no Cangjie 5 table engine"
 # The panel shows candidates once it owns its name on IBus's own bus.
 panel_up() {
     dbus-send --address="$(ibus address)" --print-reply --dest=org.freedesktop.DBus \
         /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
         string:org.freedesktop.IBus.Panel 2>/dev/null | grep -q 'boolean true'
 }
-wait_for 20 panel_up || skip "the IBus panel did not start"
+wait_for 20 panel_up || fail "the IBus panel did not start"
 
 # The first characters of the default practice text, as the grid holds them, with their keys
 # from the pack's root table, and the engine's commit key for each.
@@ -80,7 +80,7 @@ for line in open(sys.argv[3]):
     n = words.index(ch)
     print(big5, ch, keys, commit if n == 0 else select[n])
 EOF
-    skip "the Cangjie engine's candidate list cannot be read: $(tail -1 "$work/plan.err")"
+    fail "the Cangjie engine's candidate list cannot be read: $(tail -1 "$work/plan.err")"
 mapfile -t lines <"$plan"
 [ "${#lines[@]}" = 40 ] || fail "a plan of ${#lines[@]} characters"
 

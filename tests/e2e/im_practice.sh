@@ -14,8 +14,7 @@
 # SHOTS, the drill mid-run (candidates open) is saved there as drill_<im_id>.png.
 #
 # The caller sets package, qxdrive, shots, im_id (a short name), im_name (as people call it),
-# im_panel (the name of its candidate window, for xdotool search --name), and defines skip,
-# im_stop (ends the input method), im_on (turns it on for the window with the keyboard, when it
+# im_panel (the name of its candidate window, for xdotool search --name), and defines im_stop (ends the input method), im_on (turns it on for the window with the keyboard, when it
 # is not on already) and im_latin (switches it to plain US letters).
 
 im_session() {
@@ -63,16 +62,10 @@ im_session() {
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
     export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work
     mkdir -p "$HOME"
-    exec 3>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/displayfd" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/displayfd" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-    DISPLAY=":$(head -n1 "$work/displayfd")"
-    export DISPLAY
+    # shellcheck source-path=SCRIPTDIR source=xvfb.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+    xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+        fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 }
 
 im_practice() {

@@ -5,12 +5,12 @@
 # says it is done) takes every key in turn, and afterwards F2 opens the export again. Under
 # openbox, the menu's 錯字練習 (record, which starts the drill) brings the drill's settings
 # dialog up in front with the keyboard, the menu hidden until the drill ends.
-# Exit 77 (skipped), saying why, when Xvfb, openbox or the X tools are not installed.
+# Where Xvfb, openbox or the X tools are missing, it fails saying why.
 set -u
 package=$1 qxdrive=$2
 name=keyboard_openbox
 for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 here=$(cd "$(dirname "$0")" && pwd)
 program_pid='' wm_pid='' xvfb_pid=''
@@ -29,6 +29,8 @@ diagnose() {
 }
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 . "$here/e2e_common.sh"
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
+. "$here/xvfb.sh"
 chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$HOME"
@@ -36,17 +38,8 @@ mkdir -p "$HOME"
 # desktop none|openbox: a fresh 1024 x 768 screen, with the window manager asked for.
 desktop() {
     stop_programs
-    rm -f "$work/displayfd"
-    exec 3>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/displayfd" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-    DISPLAY=":$(head -n1 "$work/displayfd")"
-    export DISPLAY
+    xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+        fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
     [ "$1" = openbox ] || return 0
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!

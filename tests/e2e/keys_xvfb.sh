@@ -4,19 +4,21 @@
 # tutor's window is unmapped; six roots, read from the lesson's window as the X server shows
 # it, are answered with their keys, the third with the wrong key Q; F4 ends the lesson, whose
 # record holds the six answers with one miss, and tutor's window is mapped again; F4 and Return
-# (OK) end tutor with 0. Run under xvfb-run; registered only where xvfb-run and xdotool are.
+# (OK) end tutor with 0. Run under with_xvfb.sh; registered only where Xvfb and xdotool are.
 set -euo pipefail
 package=$1 QXGLYF=$(realpath "$2")
 
 name=keys_xvfb
 tutor_pid=
+session=
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 . "$(dirname "$0")/e2e_common.sh"
 # shellcheck source-path=SCRIPTDIR source=keys_glyphs.sh
 . "$(dirname "$0")/keys_glyphs.sh"
 stop_programs() {
     if [ -n "$tutor_pid" ]; then kill "$tutor_pid" 2>/dev/null || true; fi
-    pkill -f "keys /M:" -s 0 2>/dev/null || true
+    # the lessons tutor started, and none of another test's
+    if [ -n "$session" ]; then pkill -s "$session" 2>/dev/null || true; fi
 }
 diagnose() { [ ! -f "$work/tutor.out" ] || grep -v '^ALSA' "$work/tutor.out" | tail -20; }
 
@@ -28,12 +30,14 @@ export XDG_DATA_HOME="$work/data" QX_SCALE=1
 # A sanitizer build reports what the SDL backend leaves allocated at exit (see tutor_xvfb.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 glyph_cells
-SDL_AUDIODRIVER=dummy ./tutor >tutor.out 2>&1 &
+# tutor in a session of its own, which the lessons it starts share.
+SDL_AUDIODRIVER=dummy setsid ./tutor >tutor.out 2>&1 &
 tutor_pid=$!
+session=$tutor_pid
 
 mapped() { xdotool search --onlyvisible --pid "$tutor_pid" >/dev/null 2>&1; }
 unmapped() { ! mapped; }
-keys_pid() { pgrep -s 0 -f "keys /M:" | head -n 1; }
+keys_pid() { pgrep -s "$session" -f "keys /M:" | head -n 1; }
 keys_running() { [ -n "$(keys_pid)" ]; }
 keys_ended() { ! keys_running; }
 lesson_window() { xdotool search --onlyvisible --pid "$(keys_pid)" 2>/dev/null | head -n 1; }

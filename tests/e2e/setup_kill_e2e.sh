@@ -13,7 +13,7 @@ qxdrive=$2
 name=setup_kill_e2e
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-command -v strace >/dev/null || { echo "$name: no strace here, skipped"; exit 77; }
+command -v strace >/dev/null || fail "no strace here (./qx test installs it)"
 
 stop_programs() { [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true; }
 diagnose() { echo "message boxes:"; cat "$QX_MSGBOX_LOG" 2>/dev/null || true; }

@@ -9,19 +9,21 @@
 # F4 and Return (OK, the default button) end tutor with 0.
 # With a second argument `openbox`, the same path under that window manager (Debian's openbox),
 # which places, frames and maps the windows itself.
-# Run under xvfb-run; registered only where xvfb-run and xdotool are installed.
+# Run under with_xvfb.sh; registered only where Xvfb and xdotool are installed.
 set -euo pipefail
 package=$1
 wm=${2:-}
 
 name=tutor_xvfb${wm:+_$wm}
 tutor_pid=
+session=
 wm_pid=
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 . "$(dirname "$0")/e2e_common.sh"
 stop_programs() {
     if [ -n "$tutor_pid" ]; then kill "$tutor_pid" 2>/dev/null || true; fi
-    pkill -f "drill /M:" -s 0 2>/dev/null || true
+    # the lessons tutor started, and none of another test's
+    if [ -n "$session" ]; then pkill -s "$session" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
 }
 diagnose() { [ ! -f "$work/tutor.out" ] || grep -v '^ALSA' "$work/tutor.out" | tail -20; }
@@ -38,12 +40,14 @@ if [ "$wm" = openbox ]; then
     wm_ready() { [ -e "$work/wm-ready" ]; }
     wait_for "openbox to manage the screen" wm_ready
 fi
-SDL_AUDIODRIVER=dummy ./tutor >tutor.out 2>&1 &
+# tutor in a session of its own, which the lessons it starts share.
+SDL_AUDIODRIVER=dummy setsid ./tutor >tutor.out 2>&1 &
 tutor_pid=$!
+session=$tutor_pid
 
 mapped() { xdotool search --onlyvisible --pid "$tutor_pid" >/dev/null 2>&1; }
 unmapped() { ! mapped; }
-drill_pid() { pgrep -s 0 -f "drill /M:" | head -n 1; }
+drill_pid() { pgrep -s "$session" -f "drill /M:" | head -n 1; }
 drill_running() { [ -n "$(drill_pid)" ]; }
 drill_ended() { ! drill_running; }
 # window_named TITLE: a visible window with that title (xdotool's --name cannot match CJK).

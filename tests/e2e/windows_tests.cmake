@@ -3,7 +3,7 @@
 # compared with the native build's, setup's install and removal, and the programs in a folder
 # whose name ends in a double-byte character with the separator's byte as its trail byte. One
 # fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its Wine
-# processes. Skipped (77) without wine64.
+# processes.
 find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
 find_program(QX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
@@ -12,8 +12,7 @@ if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
                    ${QX_WINDOWS_DIR}/package/QXSHARE.DLL ${PROJECT_SOURCE_DIR}/lib/qxshare.h)
   set_tests_properties(windows_exports PROPERTIES LABELS unit)
 endif()
-find_program(QX_XVFB_RUN xvfb-run)
-if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
+if(QX_WINDOWS AND QX_MINGW_CC AND QX_WITH_XVFB)
   set(wine_dir ${CMAKE_CURRENT_SOURCE_DIR}/wine)
   set(wine_out ${CMAKE_BINARY_DIR}/tests/wine)
   set(qxwinctl ${wine_out}/qxwinctl.exe)
@@ -51,7 +50,7 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
   qx_target_defaults(scene_compare)
 
   set(prefix ${CMAKE_BINARY_DIR}/wine-prefix)
-  set(xvfb ${QX_XVFB_RUN} -a -s "-screen 0 800x600x24")
+  set(xvfb ${QX_WITH_XVFB} -s "-screen 0 800x600x24")
   add_test(NAME wine_prefix COMMAND ${wine_dir}/wine_prefix.sh ${prefix})
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
 
@@ -76,6 +75,6 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
   set_tests_properties(wine_dialogs PROPERTIES FIXTURES_REQUIRED wine)
 
   set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs)
-  set_tests_properties(${wine_tests} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240
+  set_tests_properties(${wine_tests} PROPERTIES LABELS e2e TIMEOUT 240
                        RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
 endif()

@@ -16,7 +16,8 @@ if(SDL2_FOUND)
   # What the X11 window manager is told besides what SDL tells it.
   find_package(X11)
   if(X11_FOUND)
-    target_sources(qxwin PRIVATE ${QXWIN_SRC}/backend/sdl/x11_window_hints.cpp)
+    target_sources(qxwin PRIVATE ${QXWIN_SRC}/backend/sdl/x11_window_hints.cpp
+                                 ${QXWIN_SRC}/backend/sdl/x11_errors.cpp)
     target_compile_definitions(qxwin PRIVATE QX_HAVE_X11)
     target_link_libraries(qxwin PRIVATE X11::X11)
   endif()

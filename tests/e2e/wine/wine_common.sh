@@ -3,7 +3,7 @@
 # started ($pids) and the prefix's Wine processes ended.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-[ -x "$wine" ] || { echo "no $wine, skipped"; exit 77; }
+[ -x "$wine" ] || { echo "no $wine (wine64; ./qx test installs it)" >&2; exit 1; }
 [ -d "$WINEPREFIX" ] || { echo "no Wine prefix $WINEPREFIX (the test wine_prefix makes it)" >&2; exit 1; }
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes the code page from the locale's name, zh_TW giving code page 950, and names files

@@ -1,6 +1,6 @@
 #!/bin/bash
 # wine_dialogs_e2e.sh WINDOWS_PACKAGE NATIVE_PACKAGE QXWINCTL QXDRIVE SCENE_COMPARE OUT
-# Run under an X server of 800 x 600 (xvfb-run), with WINEPREFIX set to the shared prefix.
+# Run under an X server of 800 x 600 (with_xvfb.sh), with WINEPREFIX set to the shared prefix.
 #
 # The programs' dialogs as the Windows build shows them under Wine with the Big5 code page and
 # as the native build shows them headless (twice, the second time with QX_TEXT=hidden), compared

@@ -1,6 +1,6 @@
 #!/bin/bash
 # wine_folder_e2e.sh WINDOWS_PACKAGE QXWINCTL SCORE_PROBE
-# Run under an X server (xvfb-run), with WINEPREFIX set to the shared prefix.
+# Run under an X server (with_xvfb.sh), with WINEPREFIX set to the shared prefix.
 #
 # The Windows build in a package folder whose name ends in 功, Big5 A5 5C: its trail byte is the
 # separator's byte, so a program that cuts a trailing "\" blindly from the current folder looks
@@ -41,18 +41,18 @@ pids+=($!)
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
 # The course's fifth step is the speed drill on the most used characters; a new learner's menu
 # opens on the first.
-for _ in 1 2 3 4; do ctl key "$TUTOR" 0x28; done
-ctl key "$TUTOR" 0x0D
+for _ in 1 2 3 4; do ctl key "$TUTOR" 0x28 || fail "Down could not be sent to the menu"; done
+ctl key "$TUTOR" 0x0D || fail "Enter could not be sent to the menu"
 ctl wait "$SETTINGS" shown 60 || fail "the drill did not come to its settings dialog"
-ctl key "$SETTINGS" 0x0D
+ctl key "$SETTINGS" 0x0D || fail "Enter could not be sent to the settings dialog"
 ctl wait "$SETTINGS" gone 10 || fail "Enter did not take the settings dialog"
-ctl chars "$DRILL" a4e9 # 日, right or wrong: the run has begun and is kept at the close
-ctl key "$DRILL" 0x73
+ctl chars "$DRILL" a4e9 || fail "日 could not be sent to the drill" # right or wrong: the run has begun and is kept at the close
+ctl key "$DRILL" 0x73 || fail "F4 could not be sent to the drill"
 ctl wait "$DRILL" gone 10 || fail "F4 did not close the drill"
 ctl wait "$TUTOR" topmost 10 || fail "the menu did not come back"
-ctl key "$TUTOR" 0x73
+ctl key "$TUTOR" 0x73 || fail "F4 could not be sent to the menu"
 ctl -c '#32770' wait "$TUTOR" shown 10 || fail "F4 did not ask before ending tutor"
-ctl -c '#32770' key "$TUTOR" 0x0D
+ctl -c '#32770' key "$TUTOR" 0x0D || fail "Enter could not be sent to tutor's question"
 ctl wait "$TUTOR" gone 10 || fail "OK did not end tutor"
 echo "wine_folder_e2e: tutor and the drill found QXTUT.INI in a folder ending in 功"
 
@@ -78,12 +78,12 @@ for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6162 '
     pids+=($!)
     ctl wait "$title" shown 60 || fail "$program.exe did not find QXTUT.INI in a folder ending in 功"
     # keys first shows the group's roots on the keyboard: Enter starts its questions.
-    [ "$program" != keys ] || ctl key "$title" 0x0D
+    [ "$program" != keys ] || ctl key "$title" 0x0D || fail "Enter could not be sent to keys.exe"
     if [ -n "$answer" ]; then
-        ctl chars "$title" "$answer"
+        ctl chars "$title" "$answer" || fail "the answer could not be sent to $program.exe"
         sleep 1 # the lesson shows its answer before it asks again
     fi
-    ctl key "$title" 0x73
+    ctl key "$title" 0x73 || fail "F4 could not be sent to $program.exe"
     ctl wait "$title" gone 10 || fail "F4 did not end $program.exe"
 done
 

@@ -1,6 +1,6 @@
 #!/bin/bash
 # wine_setup_e2e.sh WINDOWS_PACKAGE QXWINCTL
-# Run under an X server (xvfb-run), with WINEPREFIX set to the shared prefix.
+# Run under an X server (with_xvfb.sh), with WINEPREFIX set to the shared prefix.
 #
 # setup.exe of the Windows build under Wine with the Big5 code page, started in a copy of the
 # distribution folder whose name ends in 功 (Big5 A5 5C, the separator's byte as its trail byte,

@@ -1,6 +1,6 @@
 #!/bin/bash
 # wine_tutor_e2e.sh WINDOWS_PACKAGE NATIVE_PACKAGE QXWINCTL QXDRIVE SCENE_COMPARE OUT
-# Run under an X server of 800 x 600 (xvfb-run), with WINEPREFIX set to the shared prefix.
+# Run under an X server of 800 x 600 (with_xvfb.sh), with WINEPREFIX set to the shared prefix.
 #
 # The Windows build under Wine with the Big5 code page: tutor.exe starts on the default pack;
 # Down and Enter start the second item of entry 0, drill.exe, and tutor hides; Enter takes the drill's
@@ -17,7 +17,7 @@ set -euo pipefail
 windows=$1 native=$2 qxwinctl=$3 qxdrive=$4 scene_compare=$5 out=$6
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_common.sh"
-command -v xdotool >/dev/null || { echo "no xdotool, skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "no xdotool (./qx test installs it)" >&2; exit 1; }
 
 mkdir -p "$out"
 readonly TUTOR=穹鍵輸入法教學軟體 DRILL='快 手 訓 練' SETTINGS=練習設定

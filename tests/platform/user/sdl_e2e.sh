@@ -2,13 +2,13 @@
 # sdl_e2e.sh PROBE HANDBACK_STARTER - the SDL backend under Xvfb: the probe's window appears,
 # its painted client area is in an X screenshot, text typed with xdotool (Chinese included)
 # reaches its window procedure as Big5 WM_CHAR bytes, lead byte first, Escape reaches it as a
-# key; and the hand-back between two processes works with real windows. Exit 77 (skipped)
+# key; and the hand-back between two processes works with real windows. Fails, saying why,
 # when no X server can be started.
 set -u
 probe=$1
 starter=$2
 for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 # wait_for FILE PATTERN SECONDS: until a line of FILE matches PATTERN; false at the time limit.
 wait_for() {
@@ -32,16 +32,11 @@ focus() {
 work=$(mktemp -d)
 trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 probe_pid=
-exec 3>"$work/displayfd"
+# shellcheck source=../../e2e/xvfb.sh
+. "$(dirname "$0")/../../e2e/xvfb.sh"
 # 1280 x 960: the smallest screen that holds the windows at scale 2 as well.
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/displayfd" ] && break
-  sleep 0.05
-done
-[ -s "$work/displayfd" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+xvfb_start "$work/xvfb.log" -screen 0 1280x960x24 ||
+  { echo "FAIL: Xvfb did not start: $(tail -1 "$work/xvfb.log")"; exit 1; }
 export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
 "$probe" >"$work/out" 2>"$work/err" &
@@ -64,6 +59,10 @@ if [ "$colour" != "255,0,0" ] || [ "$size" != "200x100" ]; then
 fi
 xdotool type --delay 80 "a日牛"
 wait_for "$work/out" '^char fb' 20
+# An X error from an event sent to a window that is gone leaves the program running.
+xdotool key F2
+wait_for "$work/out" '^outlived' 20 ||
+  { echo "FAIL: the probe did not outlive a BadWindow"; cat "$work/err"; exit 1; }
 xdotool key Escape
 for _ in $(seq 400); do
   kill -0 $probe_pid 2>/dev/null || break

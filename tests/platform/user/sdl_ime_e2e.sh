@@ -2,12 +2,12 @@
 # sdl_ime_e2e.sh PROBE - a real input method under Xvfb: IBus with the Cangjie table turns the
 # keys "a space" into 日 and "h q space" into 牛, committed to the probe's SDL window, which
 # must receive them as Big5 WM_CHAR pairs, lead byte first; F5 pressed a millisecond after the
-# Space that commits 日 comes after 日, not before it. Exit 77 (skipped) when the X
+# Space that commits 日 comes after 日, not before it. Fails, saying why, when the X
 # server or the input method cannot be started here.
 set -u
 probe=$1
 for tool in Xvfb xdotool dbus-run-session ibus-daemon ibus; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 if [ "${QX_IME_INSIDE_DBUS:-}" != 1 ]; then
   QX_IME_INSIDE_DBUS=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
@@ -15,15 +15,10 @@ fi
 work=$(mktemp -d)
 probe_pid=
 trap 'kill $probe_pid $xvfb_pid 2>/dev/null; ibus exit >/dev/null 2>&1; rm -rf "$work"' EXIT
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/displayfd" ] && break
-  sleep 0.05
-done
-[ -s "$work/displayfd" ] || { echo "SKIP: Xvfb did not start"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+# shellcheck source=../../e2e/xvfb.sh
+. "$(dirname "$0")/../../e2e/xvfb.sh"
+xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+  { echo "FAIL: Xvfb did not start: $(tail -1 "$work/xvfb.log")"; exit 1; }
 export XMODIFIERS=@im=ibus SDL_IM_MODULE=ibus
 ibus-daemon --xim --daemonize --replace --panel=disable >"$work/ibus.log" 2>&1
 ready=
@@ -31,8 +26,8 @@ for _ in $(seq 100); do
   if ibus list-engine >/dev/null 2>&1; then ready=1; break; fi
   sleep 0.1
 done
-[ -n "$ready" ] || { echo "SKIP: ibus-daemon did not answer"; exit 77; }
-ibus engine table:cangjie5 || { echo "SKIP: the Cangjie table engine is not there"; exit 77; }
+[ -n "$ready" ] || { echo "FAIL: ibus-daemon did not answer: $(tail -1 "$work/ibus.log")"; exit 1; }
+ibus engine table:cangjie5 || { echo "FAIL: the Cangjie table engine is not there (ibus-table-cangjie5)"; exit 1; }
 export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
 "$probe" >"$work/out" 2>"$work/err" &

@@ -3,12 +3,12 @@
 # need: under a window manager that prints every request (WATCH), a window and the window it
 # owns, shown where they were made, are mapped with no configure request, and a move by the
 # program is one request that puts the client area where the program put it. The title's
-# WM_NAME is COMPOUND_TEXT for Chinese, as the ICCCM has it. Exit 77 (skipped) when Xvfb or
+# WM_NAME is COMPOUND_TEXT for Chinese, as the ICCCM has it. Fails, saying why, when Xvfb or
 # the X tools are not installed.
 set -u
 probe=$1 watch=$2
 for tool in Xvfb xdotool xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (./qx test installs it)"; exit 1; }
 done
 fail() {
   echo "FAIL: $*"
@@ -27,15 +27,9 @@ wait_for() {
 work=$(mktemp -d)
 probe_pid='' wm_pid='' xvfb_pid=''
 trap 'kill $probe_pid $wm_pid $xvfb_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/displayfd" ] && break
-  sleep 0.05
-done
-[ -s "$work/displayfd" ] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+# shellcheck source=../../e2e/xvfb.sh
+. "$(dirname "$0")/../../e2e/xvfb.sh"
+xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 export QX_BACKEND=sdl QX_SCALE=1 XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy LANG=C.UTF-8
 chmod 700 "$work"
 "$watch" >"$work/wm" 2>&1 &

@@ -1,11 +1,15 @@
 // sdl_probe.cpp - a window for the SDL test under Xvfb: prints "char XX" for each WM_CHAR byte
 // and "key XX" for each WM_KEYDOWN, both in hexadecimal, "click X Y" for a left button press, and
 // ends on the Escape character. Built with drawing, it paints its client area red and says
-// "painted".
+// "painted". On X11, F2 sends an event to a window that is gone (see sdl_probe_x11.cpp).
 
 #include <windows.h>
 
 #include <cstdio>
+
+#ifdef QX_HAVE_X11
+#include "sdl_probe_x11.h"
+#endif
 
 namespace {
 
@@ -20,6 +24,10 @@ LRESULT CALLBACK probe_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KEYDOWN:
         std::printf("key %02x\n", static_cast<unsigned>(w & 0xFF));
         std::fflush(stdout);
+#ifdef QX_HAVE_X11
+        if (w == VK_F2)
+            send_to_a_window_that_is_gone();
+#endif
         return 0;
     case WM_PAINT: {
         // The client area in pure red, for the screenshot.

@@ -6,6 +6,7 @@
 // and a flash for a beep seen.
 
 #include "backend/backend.h"
+#include "backend/sdl/x11_errors.h"
 #include "backend/sdl/x11_window_hints.h"
 #include "resource/resource_store.h"
 #include "user/host_events.h"
@@ -152,8 +153,9 @@ int note_display_lost(void *display) {
     return xlib_io_error_handler != nullptr ? xlib_io_error_handler(display) : 0;
 }
 
-// libX11 is in the process when SDL drives an X server (SDL links it); nothing to do otherwise.
-void watch_for_lost_display() {
+// Xlib's handlers for a lost display and for the protocol error a program outlives. libX11 is
+// in the process when SDL drives an X server (SDL links it); nothing to do otherwise.
+void set_x11_error_handlers() {
     const char *driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "x11") != 0)
         return;
@@ -161,6 +163,7 @@ void watch_for_lost_display() {
         reinterpret_cast<XSetIOErrorHandlerFunction>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"));
     if (set_handler != nullptr)
         xlib_io_error_handler = set_handler(note_display_lost);
+    x11_outlive_lost_wakeups();
 }
 
 bool sdl_open() {
@@ -182,7 +185,7 @@ bool sdl_open() {
     s.scale = choose_scale();
     s.wake_event = SDL_RegisterEvents(2);
     s.flash_end_event = s.wake_event + 1;
-    watch_for_lost_display();
+    set_x11_error_handlers();
     SDL_StartTextInput();
     const SDL_Keymod mods = SDL_GetModState();
     user::input_sync_toggles((mods & KMOD_CAPS) != 0, (mods & KMOD_NUM) != 0);
