@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "drill_hints.h"
+#include "drill_tips.h"
 #include "run_figures.h"
 
 enum class RunState { waiting, typing, finished };
@@ -20,6 +21,7 @@ struct DrillRun {
     char comment[80] = {};  // the remark Comment chose at the finish
     RootInfo rootHint = {};
     TableHint tableHint = {};
+    char tip[kTipSize] = {}; // the tip shown while the run waits; empty for none
 };
 
 // Tenths of characters per minute over the whole seconds elapsed; 0 before the first.
