@@ -34,6 +34,8 @@ struct DrillConfig {
     POINT speedPos;                          // AvgWordPos
     POINT accuracyPos;                       // AccuracyPos: the finish's accuracy
     BOOL showsAccuracy;                      // the pack gives AccuracyPos
+    RECT courseBox;                          // CourseBox: the finish's course line
+    BOOL showsCourse;                        // the pack gives CourseBox
     RECT messageBox;                         // MsgBox: the finish comment, wrapped at word breaks
     RECT tipBox;                             // TipBox: the waiting screen's tip, wrapped likewise
     BOOL showsTips;                          // the pack gives TipBox

@@ -7,6 +7,8 @@
 #include "drill_tips.h"
 #include "run_figures.h"
 
+#include <string>
+
 enum class RunState { waiting, typing, finished };
 
 struct DrillRun {
@@ -19,6 +21,7 @@ struct DrillRun {
     DWORD startTick = 0;    // GetTickCount when timing began
     DWORD elapsed = 0;      // whole seconds since startTick
     char comment[80] = {};  // the remark Comment chose at the finish
+    std::string courseLine; // Big5: where the learner stands in the course, at the finish
     RootInfo rootHint = {};
     TableHint tableHint = {};
     char tip[kTipSize] = {}; // the tip shown while the run waits; empty for none
