@@ -49,9 +49,9 @@ struct DrillConfig {
 // names of its keys (KeyLabels: 60 bytes, the labels "1^" ... "0v" when absent), then the
 // keys of [QXDRL] in their order, loading each picture as its key is read and the
 // position file after PosFile; the first failure stops the reading. A grid box and font size
-// that leave no column or no pair of rows fail too. AccuracyPos and TipBox may be missing; a
-// wrong one only leaves its text out. FALSE on failure (the pictures loaded so far stay in
-// config, to be released by FreeDrillConfig).
+// that leave no column or no pair of rows fail too. AccuracyPos, CourseBox and TipBox may be
+// missing; a wrong one only leaves its text out. FALSE on failure (the pictures loaded so far
+// stay in config, to be released by FreeDrillConfig).
 BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config);
 
 // Frees the pictures and the position file.
