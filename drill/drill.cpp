@@ -14,6 +14,7 @@
 #include "drill_run.h"
 #include "drill_screen.h"
 #include "drill_setup.h"
+#include "drill_tips.h"
 
 #include "course_standing.h"
 #include "character_numbering.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #define CMD_FINISH 11  // ends the practice run: timer off, speed, comment
 #define CMD_NEW_RUN 12 // frees the last run's list, asks the settings, sets up a run
@@ -34,17 +37,19 @@
 
 static const char szTitle[] = "快 手 訓 練";
 
-static HINSTANCE hInst;        // the program's module, for its dialog
-static DrillConfig config;     // [QXDRL]: pictures, boxes, positions, sizes
-static DrillSettings settings; // practice file, start position, time limit
-static HGLOBAL hintTable;      // QXDRL.TAB, or null
-static HFONT gridFont;         // the grid's characters
-static HFONT messageFont;      // the counters and the finish comment
-static DrillGrid grid;         // text rows and typed rows
-static DrillRun run;           // the practice run
-static DrillScreen screen;     // back buffer and saved background
-static int caretHeight;        // height of the drill's caret, 0 while it has none
-static LPCSTR givenText;       // a practice text named after the hand-back tail, or null
+static HINSTANCE hInst;               // the program's module, for its dialog
+static DrillConfig config;            // [QXDRL]: pictures, boxes, positions, sizes
+static DrillSettings settings;        // practice file, start position, time limit
+static HGLOBAL hintTable;             // QXDRL.TAB, or null
+static HFONT gridFont;                // the grid's characters
+static HFONT messageFont;             // the counters and the finish comment
+static DrillGrid grid;                // text rows and typed rows
+static DrillRun run;                  // the practice run
+static DrillScreen screen;            // back buffer and saved background
+static int caretHeight;               // height of the drill's caret, 0 while it has none
+static LPCSTR givenText;              // a practice text named after the hand-back tail, or null
+static std::vector<std::string> tips; // the typing tips of the remarks file
+static unsigned runsBefore;           // the drill's runs before this one: which tip it shows
 
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
@@ -68,6 +73,8 @@ static BOOL StartUp(HWND hwnd) {
         }
     }
     hintTable = LoadHintTable("QXDRL.TAB");
+    tips = ReadDrillTips("Comment");
+    runsBefore = DrillRunsKept();
     PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
     return TRUE;
 }
@@ -125,6 +132,7 @@ static void NewRun(HWND hwnd) {
     }
     FillGrid(&grid, run.list);
     BeginRunNotes();
+    CopyTipOfRun(tips, runsBefore++, run.tip);
     run.cursor = 0;
     RebuildHints();
     PlaceCaret(hwnd);

@@ -80,6 +80,8 @@ BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config) {
     config->showsAccuracy = read && Position(reader, "AccuracyPos", &config->accuracyPos);
     // Optional too: where the finish says how the learner stands in the course.
     config->showsCourse = read && Box(reader, "CourseBox", &config->courseBox);
+    // Optional too: a pack without it shows no tip while a run waits.
+    config->showsTips = read && Box(reader, "TipBox", &config->tipBox);
     return read && GridSize(config->gridBox, config->fontSize, &config->columns, &config->rows);
 }
 

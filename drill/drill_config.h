@@ -37,6 +37,8 @@ struct DrillConfig {
     RECT courseBox;                          // CourseBox: the finish's course line
     BOOL showsCourse;                        // the pack gives CourseBox
     RECT messageBox;                         // MsgBox: the finish comment, wrapped at word breaks
+    RECT tipBox;                             // TipBox: the waiting screen's tip, wrapped likewise
+    BOOL showsTips;                          // the pack gives TipBox
     int messageSize;                         // MsgSize: height of the message font
     int fontSize;                            // FontSize: height of the grid font and of a cell
     int columns;                             // grid columns, from DlgBox and FontSize
@@ -47,8 +49,9 @@ struct DrillConfig {
 // names of its keys (KeyLabels: 60 bytes, the labels "1^" ... "0v" when absent), then the
 // keys of [QXDRL] in their order, loading each picture as its key is read and the
 // position file after PosFile; the first failure stops the reading. A grid box and font size
-// that leave no column or no pair of rows fail too. FALSE on failure (the pictures loaded so
-// far stay in config, to be released by FreeDrillConfig).
+// that leave no column or no pair of rows fail too. AccuracyPos, CourseBox and TipBox may be
+// missing; a wrong one only leaves its text out. FALSE on failure (the pictures loaded so far
+// stay in config, to be released by FreeDrillConfig).
 BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config);
 
 // Frees the pictures and the position file.

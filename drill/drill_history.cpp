@@ -71,3 +71,11 @@ void AppendRunToHistory(HWND owner, LPCSTR practiceFile, DWORD seconds, int righ
     MessageBoxA(owner, "學習記錄無法寫入（磁碟已滿或資料夾唯讀），練習照常進行，但成績沒有記下。",
                 "快 手 訓 練", MB_ICONEXCLAMATION | MB_OK);
 }
+
+unsigned DrillRunsKept() {
+    unsigned runs = 0;
+    LearnerSink sink;
+    sink.run = [&](LearnerRun &&run) { runs += run.program == "drill"; };
+    LearnerScan(LearnerHistoryPath(), sink);
+    return runs;
+}

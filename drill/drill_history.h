@@ -20,3 +20,6 @@ int NotedMisses();
 // nothing typed is not kept. When the record cannot be written the learner is told, once for
 // the whole session.
 void AppendRunToHistory(HWND owner, LPCSTR practiceFile, DWORD seconds, int right);
+
+// The drill's runs kept in the learner's history; 0 when there is none.
+unsigned DrillRunsKept();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "drill_hints.h"
+#include "drill_tips.h"
 #include "run_figures.h"
 
 #include <string>
@@ -23,6 +24,7 @@ struct DrillRun {
     std::string courseLine; // Big5: where the learner stands in the course, at the finish
     RootInfo rootHint = {};
     TableHint tableHint = {};
+    char tip[kTipSize] = {}; // the tip shown while the run waits; empty for none
 };
 
 // Tenths of characters per minute over the whole seconds elapsed; 0 before the first.

@@ -16,6 +16,7 @@ constexpr COLORREF kTypedRow = RGB(0, 0, 128);
 constexpr COLORREF kCursorCell = RGB(0, 0, 255);
 constexpr COLORREF kCounters = RGB(0, 128, 128);
 constexpr COLORREF kComment = RGB(0, 0, 255);
+constexpr COLORREF kTip = RGB(0, 0, 128);
 
 void PaintGrid(HDC dc, const DrillView &view) {
     const DrillConfig &config = *view.config;
@@ -73,6 +74,19 @@ void PaintAccuracy(HDC dc, POINT at, const DrillRun &run) {
     TextOutA(dc, at.x, at.y, text, length);
 }
 
+// The run's tip wrapped at word breaks inside the tip box, its lines centred in the box's height
+// (a one-line tip in a box that has room for two).
+void PaintTip(HDC dc, const RECT &tipBox, LPCSTR tip) {
+    RECT measured = tipBox;
+    DrawTextA(dc, tip, -1, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    RECT box = tipBox;
+    box.top +=
+        std::max(LONG{0}, (tipBox.bottom - tipBox.top - (measured.bottom - measured.top)) / 2);
+    const COLORREF colour = SetTextColor(dc, kTip);
+    DrawTextA(dc, tip, -1, &box, DT_LEFT | DT_WORDBREAK);
+    SetTextColor(dc, colour);
+}
+
 void PaintOverlay(HDC dc, const DrillView &view) {
     const DrillConfig &config = *view.config;
     const DrillRun &run = *view.run;
@@ -93,6 +107,8 @@ void PaintOverlay(HDC dc, const DrillView &view) {
         }
     } else {
         DrawDat(dc, config.startPicture, nullptr);
+        if (config.showsTips && run.tip[0] != '\0')
+            PaintTip(dc, config.tipBox, run.tip);
     }
     SetTextColor(dc, colour);
     SetBkMode(dc, mode);

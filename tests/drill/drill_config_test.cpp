@@ -83,6 +83,7 @@ TEST_F(DrillConfigTest, ShippedPackNamesCangjie) {
     // Its keys by the letters on the keyboard: 日's key (1-, the 11th) reads Ａ.
     EXPECT_STREQ(config_.keyLabels, "ＱＷＥＲＴＹＵＩＯＰＡＳＤＦＧＨＪＫＬ；ＺＸＣＶＢＮＭ，．／");
     EXPECT_EQ(KeyLabel(config_.keyLabels, 11), KeyLabel("ＡＡＡＡＡＡＡＡＡＡＡＡＡＡＡ", 1));
+    EXPECT_TRUE(config_.showsTips); // the waiting screen shows the run's tip
 }
 
 // Each key missing in turn: the reading fails there, what came before is read and nothing
@@ -122,6 +123,37 @@ TEST_F(DrillConfigTest, BadValuesFail) {
         Keys keys = DefaultKeys();
         drilltest::SetKey(keys, c.key, c.value);
         EXPECT_FALSE(Read(keys)) << c.key << "=" << c.value;
+    }
+}
+
+// AccuracyPos and TipBox may be left out or be wrong: the configuration reads, without that text.
+TEST_F(DrillConfigTest, OptionalKeysOnlyLeaveTheirTextOut) {
+    const struct {
+        const char *key;
+        const char *value; // null: the key is left out
+        bool shown;
+    } cases[] = {
+        {"TipBox", "111,193,529,233", true}, {"TipBox", nullptr, false},
+        {"TipBox", "111,193,529", false},    {"AccuracyPos", "136,244", true},
+        {"AccuracyPos", nullptr, false},     {"AccuracyPos", "136", false},
+    };
+    for (const auto &c : cases) {
+        Keys keys = DefaultKeys();
+        if (c.value != nullptr)
+            drilltest::SetKey(keys, c.key, c.value);
+        else
+            drilltest::RemoveKey(keys, c.key);
+        ASSERT_TRUE(Read(keys)) << c.key;
+        const bool tip = std::strcmp(c.key, "TipBox") == 0;
+        EXPECT_EQ(tip ? config_.showsTips : config_.showsAccuracy, c.shown)
+            << c.key << "=" << (c.value != nullptr ? c.value : "(none)");
+        if (c.shown && tip) {
+            EXPECT_EQ(config_.tipBox.left, 111);
+            EXPECT_EQ(config_.tipBox.bottom, 233);
+        }
+        if (c.shown && !tip) {
+            EXPECT_EQ(config_.accuracyPos.y, 244);
+        }
     }
 }
 

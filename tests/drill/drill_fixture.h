@@ -48,7 +48,8 @@ inline Keys DefaultKeys() {
             {"AvgWordPos", "514,356"},
             {"MsgBox", "120,190,520,266"},
             {"MsgSize", "16"},
-            {"FontSize", "24"}};
+            {"FontSize", "24"},
+            {"TipBox", "111,193,529,233"}};
 }
 
 inline void SetKey(Keys &keys, const std::string &key, const std::string &value) {

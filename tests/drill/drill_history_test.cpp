@@ -1,12 +1,17 @@
 // The drill's runs in the learner's record: a finished run with its misses, a run closed while
-// typing, an untouched run, and the accuracy the finish shows where the pack asks for it.
+// typing, an untouched run, the accuracy the finish shows where the pack asks for it, and the
+// tip each run shows from the runs kept.
 
 #include "drill_window_fixture.h"
 
+#include "drill_tips.h"
 #include "learner.h"
+#include "run_figures.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +175,39 @@ TEST_F(DrillHistoryTest, TheCommandLinesTextIsOfferedAndTheRecordKeepsItsOwn) {
             << l.line;
     }
     DrillGivenText(""); // none kept for the windows of later tests
+}
+
+// The tip a run shows follows the drill's runs in the record, so that a new session goes on
+// where the last one stopped; other lessons' runs do not count.
+TEST_F(DrillHistoryTest, TheWaitingTipFollowsTheDrillsRunsInTheRecord) {
+    const std::vector<std::string> tips = ReadDrillTips("Comment");
+    ASSERT_EQ(tips.size(), 101u);
+    LearnerEntries earlier;
+    for (int i = 0; i < 3; ++i)
+        earlier.runs.push_back(LessonRunEntry(LearnerNow(), "drill", "T.TXT", 60'000, 30, 0));
+    for (int i = 0; i < 2; ++i)
+        earlier.runs.push_back(LessonRunEntry(LearnerNow(), "keys", "1", 60'000, 30, 0));
+    ASSERT_TRUE(LearnerMakeDataFolder());
+    ASSERT_TRUE(LearnerAppend(LearnerHistoryPath(), earlier));
+
+    WriteText("T.TXT", MakeText(100));
+    ASSERT_NE(OpenWith("T.TXT"), nullptr);
+    EXPECT_EQ(Run().tip, tips[3]);
+    TypeCursorCell();
+    TypeCursorCell();
+    Key(VK_F5); // kept: the fourth run of the drill
+    QueueSettings("T.TXT", false, "1", "10");
+    Char('\r');
+    EXPECT_EQ(Run().tip, tips[4]);
+    TypeCursorCell();
+    TypeCursorCell();
+    PostMessageA(window_, WM_CLOSE, 0, 0); // kept: the fifth
+    Idle();
+
+    ASSERT_NE(OpenWith("T.TXT"), nullptr);
+    EXPECT_EQ(Run().tip, tips[5]);
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    Idle();
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 
 #include "drill_hints.h"
 #include "drill_screen.h"
+#include "drill_tips.h"
 #include "lesson_font.h"
 #include "drill_window_fixture.h"
 #include "support/layout_check.h"
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -337,7 +340,7 @@ TEST_F(DrillScreenTest, WaitingTypingAndFinishedScreens) {
             std::filesystem::copy_file(name, std::filesystem::path(keep) / name,
                                        std::filesystem::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(waiting, 0xcf5f5388d9d41c33ULL);
+    EXPECT_EQ(waiting, 0x373eb21cf315a8b0ULL);
     EXPECT_EQ(typing, 0x5f15bb99bc4b0ce5ULL);
     EXPECT_EQ(finished, 0x28dcd2531b70343fULL); // the finish panel, taller for the course line
 }
@@ -355,12 +358,58 @@ TEST_F(DrillScreenTest, EveryScreenReadsWholeWithNoTextCutOrOverAnother) {
         EXPECT_TRUE(faults.empty()) << screen << ":" << qxsupport::JoinFaults(faults);
     };
     check("waiting");
+    const std::string firstTip = Run().tip;
+    EXPECT_FALSE(firstTip.empty());
     for (int i = 0; i < 30; ++i)
         TypeCursorCell();
     check("typing");
     Key(VK_F5);
     check("finished");
+    QueueSettings("T.TXT", false, "1", "1");
+    Char('\r');
+    ASSERT_EQ(Run().state, RunState::waiting);
+    EXPECT_NE(Run().tip, firstTip);
+    check("waiting with the next run's tip");
     QxTestLayoutLog(FALSE);
+}
+
+// The pack's tips one a run, each a different one, every one whole inside its box on the
+// waiting screen; after the last the first comes again.
+TEST_F(DrillScreenTest, EveryTipReadsWholeOnTheWaitingScreenOneARun) {
+    WriteText("T.TXT", MakeText(500));
+    const std::vector<std::string> tips = ReadDrillTips("Comment");
+    ASSERT_EQ(tips.size(), 101u);
+    QxTestLayoutLog(TRUE);
+    ASSERT_NE(OpenWith("T.TXT", false, "1", "1"), nullptr);
+    // Each tip of the default pack fits one line of the box, so that no wrapped line starts
+    // with the tip's punctuation.
+    const HDC measure = GetDC(window_);
+    const HFONT font = CreateLessonFont("細明體", 16);
+    const HGDIOBJ oldFont = SelectObject(measure, font);
+    for (const std::string &tip : tips) {
+        SIZE size{};
+        GetTextExtentPointA(measure, tip.data(), static_cast<int>(tip.size()), &size);
+        EXPECT_LE(size.cx, 529 - 111) << tip;
+    }
+    DeleteObject(SelectObject(measure, oldFont));
+    ReleaseDC(window_, measure);
+    std::set<std::string> shown;
+    for (const std::string &tip : tips) {
+        ASSERT_EQ(Run().state, RunState::waiting);
+        EXPECT_EQ(Run().tip, tip);
+        shown.insert(Run().tip);
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        const std::vector<std::string> faults = qxsupport::LayoutFaults(window_, 640, 442);
+        EXPECT_TRUE(faults.empty()) << tip << ":" << qxsupport::JoinFaults(faults);
+        Char(' '); // starts the run, which F5 ends with nothing typed
+        Key(VK_F5);
+        QueueSettings("T.TXT", false, "1", "1");
+        Char('\r');
+    }
+    QxTestLayoutLog(FALSE);
+    EXPECT_EQ(shown.size(), tips.size());
+    EXPECT_EQ(Run().tip, tips.front());
 }
 
 TEST_F(DrillScreenTest, MinimiseAndRestoreRebuildTheSamePicture) {
