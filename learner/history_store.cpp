@@ -101,8 +101,11 @@ bool Unescape(std::string_view raw, std::string &field) {
 }
 
 // The first `most` fields of a line without escapes, as views; the rest of the line is not
-// looked at (a newer version's further fields are ignored).
-void SplitPlain(std::string_view line, size_t most, Fields &fields) {
+// split (a newer version's further fields are ignored). False when the line holds an escape
+// anywhere: the caller then unescapes and checks every field.
+bool SplitPlain(std::string_view line, size_t most, Fields &fields) {
+    if (std::memchr(line.data(), '\\', line.size()) != nullptr)
+        return false;
     fields.clear();
     const char *at = line.data();
     const char *const end = at + line.size();
@@ -110,9 +113,10 @@ void SplitPlain(std::string_view line, size_t most, Fields &fields) {
         const auto *tab = static_cast<const char *>(std::memchr(at, '\t', end - at));
         fields.emplace_back(at, (tab != nullptr ? tab : end) - at);
         if (tab == nullptr)
-            return;
+            break;
         at = tab + 1;
     }
+    return true;
 }
 
 // Every field of a line with escapes, unescaped; false for an escape the writer never makes,
@@ -352,9 +356,13 @@ constexpr Kind kKinds[] = {
     {"state", 5, ReadState, [](const LearnerSink &s) { return static_cast<bool>(s.state); }},
 };
 
-const Kind *KindOf(std::string_view kind) {
+// The kind a line starts with, its name followed by a tab or alone; nullptr for one this
+// version does not know (or the version line).
+const Kind *KindOf(std::string_view line) {
     for (const Kind &k : kKinds)
-        if (SameText(kind, k.name))
+        if (line.size() >= k.name.size() &&
+            (line.size() == k.name.size() || line[k.name.size()] == '\t') &&
+            SameText(line.substr(0, k.name.size()), k.name))
             return &k;
     return nullptr;
 }
@@ -373,8 +381,7 @@ class LineReader {
         // and ended a line that was whole.
         if (line.empty() || line == kCutMark)
             return;
-        const std::string_view kind = line.substr(0, line.find('\t'));
-        const Kind *known = KindOf(kind);
+        const Kind *known = KindOf(line);
         // A kind the reader does not ask for is passed over unsplit.
         if (known != nullptr && !known->wanted(sink_))
             return;
@@ -387,7 +394,7 @@ class LineReader {
                 ++history_.damaged;
             return;
         }
-        if (kind == kVersionTag) {
+        if (fields_[0] == kVersionTag) {
             if (!ReadVersion(fields_, history_))
                 ++history_.damaged;
             return;
@@ -403,11 +410,7 @@ class LineReader {
     // The line's first `most` fields, or all of them when the line holds an escape (rare): then
     // every field is checked, and a bad escape anywhere damages the line.
     bool Split(std::string_view line, size_t most) {
-        if (std::memchr(line.data(), '\\', line.size()) == nullptr) {
-            SplitPlain(line, most, fields_);
-            return true;
-        }
-        return SplitEscaped(line, fields_, scratch_);
+        return SplitPlain(line, most, fields_) || SplitEscaped(line, fields_, scratch_);
     }
 
     const LearnerSink &sink_;

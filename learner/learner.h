@@ -164,6 +164,17 @@ struct LearnerSink {
 // it out of the error book.
 constexpr int kLearnerCleanRunsOut = 3;
 
+/* A hash for the short texts the record is counted by (a character, a lesson's name): FNV-1a,
+ * which for a few bytes costs a fraction of the standard library's. */
+struct LearnerShortTextHash {
+    size_t operator()(std::string_view text) const noexcept {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+};
+
 struct LearnerBookEntry {
     std::string character; // Big5
     int misses = 0;        // misses since it entered the book
