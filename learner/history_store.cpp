@@ -5,6 +5,7 @@
 #include "learner_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -100,22 +101,50 @@ bool Unescape(std::string_view raw, std::string &field) {
     return true;
 }
 
-// The first `most` fields of a line without escapes, as views; the rest of the line is not
-// split (a newer version's further fields are ignored). False when the line holds an escape
-// anywhere: the caller then unescapes and checks every field.
+// Eight bytes of text as a number whose lowest byte is the first, loaded in one step; a
+// shorter rest of a text is padded with zeros (no tab, no backslash).
+std::uint64_t Word(const char *at, size_t available) {
+    char bytes[8] = {};
+    if (available >= 8)
+        std::memcpy(bytes, at, 8);
+    else
+        std::copy(at, at + available, bytes);
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The bytes of word equal to c, each marked by its high bit. Exact: unlike the shorter test
+// for a zero byte, no byte is marked for its neighbour's match.
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The first `most` fields of a line without escapes, as views; the rest of the line is only
+// looked through for escapes (a newer version's further fields are ignored). False when the
+// line holds an escape anywhere: the caller then unescapes and checks every field. Fields are a
+// few bytes each, so the line is looked at eight bytes at a time, not a search per field.
 bool SplitPlain(std::string_view line, size_t most, Fields &fields) {
-    if (std::memchr(line.data(), '\\', line.size()) != nullptr)
-        return false;
     fields.clear();
-    const char *at = line.data();
-    const char *const end = at + line.size();
-    while (fields.size() < most) {
-        const auto *tab = static_cast<const char *>(std::memchr(at, '\t', end - at));
-        fields.emplace_back(at, (tab != nullptr ? tab : end) - at);
-        if (tab == nullptr)
-            break;
-        at = tab + 1;
+    const char *const begin = line.data();
+    size_t start = 0; // of the field being read
+    for (size_t at = 0; at < line.size(); at += 8) {
+        const std::uint64_t word = Word(begin + at, line.size() - at);
+        if (BytesEqual(word, '\\') != 0)
+            return false;
+        for (std::uint64_t tabs = BytesEqual(word, '\t'); tabs != 0 && fields.size() < most;
+             tabs &= tabs - 1) {
+            const size_t tab = at + static_cast<size_t>(std::countr_zero(tabs)) / 8;
+            fields.emplace_back(begin + start, tab - start);
+            start = tab + 1;
+        }
     }
+    if (fields.size() < most)
+        fields.emplace_back(begin + start, line.size() - start);
     return true;
 }
 

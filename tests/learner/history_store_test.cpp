@@ -249,6 +249,29 @@ TEST_F(LearnerFolder, DamagedAndHandEditedLinesAreSkippedAndCounted) {
     EXPECT_EQ(h.notUnderstood, 0);
 }
 
+// Fields of every length up to a few words, so that tabs and escapes fall at every place of a
+// line: each field reads back whole, and an escape the writer never makes damages its line
+// wherever it stands, also in a field the kind does not read.
+TEST_F(LearnerFolder, FieldsAndEscapesAnywhereInALineReadBack) {
+    const std::string path = Path("history.txt");
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string name(length, 'n');
+        const std::string value = std::string(length, 'v') + "\\t" + std::string(length % 3, 'w');
+        const std::string head = "state\t2025-03-01T06:00:00Z\tsplit\t";
+        Write(path, "qxtut-record\t1\n" + head + name + "\t" + value + "\n" + head + name + "\t" +
+                        std::string(length, 'v') + "\\x\n" + head + name + "\tv\tmore" +
+                        std::string(length, 'm') + "\\q\n" + head + name + "\tv\tmore" +
+                        std::string(length, 'm') + "\n");
+        const LearnerHistory h = LearnerRead(path);
+        EXPECT_EQ(h.damaged, 2) << length;
+        ASSERT_EQ(h.states.size(), 2u) << length;
+        EXPECT_EQ(h.states[0].name, name) << length;
+        EXPECT_EQ(h.states[0].value, std::string(length, 'v') + "\t" + std::string(length % 3, 'w'))
+            << length;
+        EXPECT_EQ(h.states[1].value, "v") << length;
+    }
+}
+
 // Lines read after one of the same day, as most are: their time of day, counts and speed read
 // as a line alone would, and their damage still counted.
 TEST_F(LearnerFolder, LinesAfterOneOfTheSameDayReadAsTheyWouldAlone) {
