@@ -312,8 +312,10 @@ bool ReadRun(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
         !ToCount(f[4], &run.seconds) || !ToCount(f[5], &run.right) || !ToCount(f[6], &run.misses) ||
         !ToSpeed(f[7], &run.speed))
         return false;
-    run.text = LearnerUtf8ToBig5(f[3]);
-    run.pack = LearnerUtf8ToBig5(f[8]);
+    if (!sink.figuresOnly) {
+        run.text = LearnerUtf8ToBig5(f[3]);
+        run.pack = LearnerUtf8ToBig5(f[8]);
+    }
     sink.run(std::move(run));
     return true;
 }
@@ -324,7 +326,8 @@ bool ReadMiss(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
         f[3].empty())
         return false;
     miss.due = LearnerUtf8ToBig5(f[3]);
-    miss.typed = LearnerUtf8ToBig5(f[4]);
+    if (!sink.figuresOnly)
+        miss.typed = LearnerUtf8ToBig5(f[4]);
     sink.miss(std::move(miss));
     return true;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -63,7 +62,11 @@ std::string LearnerUtf8ToBig5(std::string_view utf8) {
     };
     thread_local std::vector<Slot> slots(kSlots);
     Slot &slot = slots[hash % kSlots];
-    if (slot.length != utf8.size() || std::memcmp(utf8.data(), slot.key, utf8.size()) != 0) {
+    // A few bytes compared in a loop: a library call would cost more than the comparison.
+    bool same = slot.length == utf8.size();
+    for (size_t i = 0; same && i < utf8.size(); ++i)
+        same = slot.key[i] == utf8[i];
+    if (!same) {
         std::copy(utf8.begin(), utf8.end(), slot.key);
         slot.length = utf8.size();
         slot.big5 = Convert(utf8, CP_UTF8, 950);

@@ -415,6 +415,31 @@ TEST_F(LearnerFolder, AScanHandsOverOnlyTheKindsAskedFor) {
     EXPECT_TRUE(h.runs.empty() && h.misses.empty());
 }
 
+TEST_F(LearnerFolder, AScanForFiguresLeavesTheTextsItSparesEmptyAndChecksTheirLines) {
+    const std::string path = Path("history.txt");
+    ASSERT_TRUE(LearnerAppend(path, OneOfEach()));
+    Write(path, Contents(path) + "run\t2025-03-01T06:05:09Z\tdrill\tA\\x\t60\t10\t1\t1.0\tp\n" +
+                    "miss\t2025-03-01T06:05:09Z\tdrill\tA\tB\n");
+    std::vector<LearnerRun> runs;
+    std::vector<LearnerMiss> misses;
+    LearnerSink sink;
+    sink.run = [&](LearnerRun &&run) { runs.push_back(std::move(run)); };
+    sink.miss = [&](LearnerMiss &&miss) { misses.push_back(std::move(miss)); };
+    sink.figuresOnly = true;
+    const LearnerHistory h = LearnerScan(path, sink);
+    EXPECT_EQ(h.damaged, 2); // the run's bad escape, the miss without its milliseconds
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, "drill");
+    EXPECT_EQ(runs[0].right, 30);
+    EXPECT_EQ(runs[0].speed, 6.2);
+    EXPECT_EQ(runs[0].text, "");
+    EXPECT_EQ(runs[0].pack, "");
+    ASSERT_EQ(misses.size(), 2u);
+    EXPECT_EQ(misses[1].due, "許");
+    EXPECT_EQ(misses[1].ms, 80);
+    EXPECT_EQ(misses[1].typed, "");
+}
+
 // Processes appending at once, each entry's text field long enough that a write split in
 // pieces would show.
 struct Writers {
