@@ -102,15 +102,16 @@ bool Unescape(std::string_view raw, std::string &field) {
 }
 
 // Eight bytes of text as a number whose lowest byte is the first, loaded in one step; a
-// shorter rest of a text is padded with zeros (no tab, no backslash).
+// shorter rest of a text is padded with zeros (no tab, no backslash), built byte by byte in a
+// register (a copy through memory would stall the load that follows it).
 std::uint64_t Word(const char *at, size_t available) {
-    char bytes[8] = {};
-    if (available >= 8)
-        std::memcpy(bytes, at, 8);
-    else
-        std::copy(at, at + available, bytes);
     std::uint64_t word = 0;
-    std::memcpy(&word, bytes, 8);
+    if (available < 8) {
+        for (size_t i = available; i-- > 0;)
+            word = word << 8 | static_cast<unsigned char>(at[i]);
+        return word;
+    }
+    std::memcpy(&word, at, 8);
     if constexpr (std::endian::native == std::endian::big)
         word = __builtin_bswap64(word);
     return word;
