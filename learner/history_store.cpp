@@ -260,25 +260,32 @@ bool ReadTimeOfDay(std::string_view text, int *seconds) {
     return true;
 }
 
-// What the reader keeps from line to line: the date and the program of the last entry read.
-// Most lines fall on the day of the line before and name the same lesson, so only their time
-// of day is read and their program is converted once.
+// What the reader keeps from line to line: the time and the program of the last entry read.
+// The entries of a run share its time, most lines fall on the day of the line before and name
+// the same lesson: so a time is mostly compared, else only its time of day is read, and a
+// program is converted once.
 class HeadCache {
   public:
     bool Time(std::string_view text, std::int64_t *when) {
-        int seconds = 0;
         if (haveDay_ && text.size() == kTimeLength &&
-            std::memcmp(text.data(), date_, kDateLength) == 0 && ReadTimeOfDay(text, &seconds)) {
-            *when = dayStart_ + seconds;
+            std::memcmp(text.data(), last_, kTimeLength) == 0) { // the entries of one run
+            *when = lastWhen_;
             return true;
         }
-        if (!LearnerParseTime(text, when) || !ReadTimeOfDay(text, &seconds))
-            return false;
-        // The day's start from the date itself: a leap second's 23:59:60 is the next day's
-        // midnight, and must not carry the lines after it into that day.
-        std::memcpy(date_, text.data(), kDateLength);
-        dayStart_ = *when - seconds;
-        haveDay_ = true;
+        int seconds = 0;
+        if (haveDay_ && text.size() == kTimeLength &&
+            std::memcmp(text.data(), last_, kDateLength) == 0 && ReadTimeOfDay(text, &seconds)) {
+            *when = dayStart_ + seconds;
+        } else {
+            if (!LearnerParseTime(text, when) || !ReadTimeOfDay(text, &seconds))
+                return false;
+            // The day's start from the date itself: a leap second's 23:59:60 is the next day's
+            // midnight, and must not carry the lines after it into that day.
+            dayStart_ = *when - seconds;
+            haveDay_ = true;
+        }
+        std::memcpy(last_, text.data(), kTimeLength);
+        lastWhen_ = *when;
         return true;
     }
 
@@ -294,7 +301,8 @@ class HeadCache {
     static constexpr size_t kTimeLength = 20; // "2025-03-01T06:05:09Z"
     static constexpr size_t kDateLength = 11; // "2025-03-01T"
     bool haveDay_ = false;
-    char date_[kDateLength] = {};
+    char last_[kTimeLength] = {}; // the last time read; its date is the day's
+    std::int64_t lastWhen_ = 0;
     std::int64_t dayStart_ = 0;
     std::string lastProgramUtf8_, lastProgram_;
 };
