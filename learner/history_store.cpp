@@ -307,11 +307,12 @@ class HeadCache {
     std::string lastProgramUtf8_, lastProgram_;
 };
 
-// The fields every entry starts with: kind, when, program.
+// The fields every entry starts with: kind, when, program (not read when program is null).
 bool ReadHead(const Fields &f, HeadCache &cache, std::int64_t *when, std::string *program) {
     if (!cache.Time(f[1], when))
         return false;
-    cache.Program(f[2], program);
+    if (program != nullptr)
+        cache.Program(f[2], program);
     return true;
 }
 
@@ -331,7 +332,8 @@ bool ReadRun(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
 
 bool ReadMiss(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
     LearnerMiss miss;
-    if (f.size() < 6 || !ReadHead(f, cache, &miss.when, &miss.program) || !ToInt(f[5], &miss.ms) ||
+    std::string *program = sink.figuresOnly ? nullptr : &miss.program;
+    if (f.size() < 6 || !ReadHead(f, cache, &miss.when, program) || !ToInt(f[5], &miss.ms) ||
         f[3].empty())
         return false;
     miss.due = LearnerUtf8ToBig5(f[3]);

@@ -160,8 +160,8 @@ struct LearnerSink {
     std::function<void(LearnerState &&)> state;
     // Set by a reader that uses of a run only its time, program and figures and of a miss only
     // its time and the character due (the progress window, the error book): a run's text and
-    // pack and a miss's typed character are then left empty, sparing their conversion. Their
-    // lines are checked as ever.
+    // pack and a miss's program and typed character are then left empty, sparing their
+    // conversion. Their lines are checked as ever.
     bool figuresOnly = false;
 };
 

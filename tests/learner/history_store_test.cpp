@@ -438,6 +438,7 @@ TEST_F(LearnerFolder, AScanForFiguresLeavesTheTextsItSparesEmptyAndChecksTheirLi
     EXPECT_EQ(misses[1].due, "許");
     EXPECT_EQ(misses[1].ms, 80);
     EXPECT_EQ(misses[1].typed, "");
+    EXPECT_EQ(misses[1].program, "");
 }
 
 // Processes appending at once, each entry's text field long enough that a write split in
