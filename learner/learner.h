@@ -159,7 +159,8 @@ struct LearnerSink {
     std::function<void(LearnerClean &&)> clean;
     std::function<void(LearnerState &&)> state;
     // Set by a reader that uses of a run only its time, program and figures and of a miss only
-    // its time and the character due (the progress window, the error book): a run's text and
+    // its time and the character due (the progress window, the error book, the review of what
+    // is learned): a run's text and
     // pack and a miss's program and typed character are then left empty, sparing their
     // conversion. Their lines are checked as ever.
     bool figuresOnly = false;
