@@ -29,8 +29,14 @@ readonly TYPED=aabaa4a3a440 TYPING_PAUSE=1.2
 cp -r "$windows/." "$work/wine/"
 # The drill keeps its settings with the learner's record: on both hosts the run starts from none,
 # at the text's first character.
+# The menu opens on the learner's next step of the course: the prefix's record is kept aside for
+# the run, so that both hosts' menus open as a new learner's do.
 settings_dir=$(run_wine winepath -u "$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\\qxtut" | tr -d '\r')
 rm -f "$settings_dir/QXDRL.REC"
+history=$settings_dir/history.txt
+[ ! -f "$history" ] || mv "$history" "$work/history.kept"
+restore_history() { rm -f "$history"; [ ! -f "$work/history.kept" ] || mv "$work/history.kept" "$history"; }
+trap 'restore_history; cleanup' EXIT
 # The X server's pointer starts in the middle of the screen, over the menu's list, and a window
 # shown under the pointer gets a mouse move, which moves the list's highlight: the pointer waits
 # in a corner, as there is none in the headless native run. (A fresh Xvfb moves its pointer
@@ -40,9 +46,9 @@ xdotool mousemove 1 1
 xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move to the corner"
 (cd "$work/wine" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
-# The first entry's second item is the drill: Down, then Enter.
+# The course's fifth step is the speed drill: four Downs, then Enter.
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
-ctl key "$TUTOR" 0x28
+for _ in 1 2 3 4; do ctl key "$TUTOR" 0x28; done
 ctl key "$TUTOR" 0x0D
 ctl wait "$SETTINGS" shown 60 || fail "the drill's settings dialog did not come"
 ctl wait "$TUTOR" hidden 5 || fail "tutor did not hide while the drill runs"
@@ -97,7 +103,7 @@ native_run() {
         sleep 0.1
     done
     "$qxdrive" --pid "$tutor" idle || fail "native: no menu"
-    "$qxdrive" --pid "$tutor" key DOWN
+    for _ in 1 2 3 4; do "$qxdrive" --pid "$tutor" key DOWN; done
     "$qxdrive" --pid "$tutor" key RETURN
     for _ in $(seq 100); do
         drill=$(pgrep -P "$tutor" -x drill || true) # other users of qxwin may run drills too
