@@ -5,7 +5,8 @@
 // split read at their start, the drill's error book at the Return of its settings, and the
 // progress window opening (budget: each within 100 ms and 64 MB of the empty history's figures;
 // counter extra_mb, the resident memory the first pass took beyond what the process held; the
-// process's peak, with /usr/bin/time -v and one benchmark a run, tells the whole).
+// process's peak, with /usr/bin/time -v and one benchmark a run, tells the whole). With
+// QX_BENCH_LARGE set, the same on a history of 1 GB, whose memory must stay that of an empty one.
 
 #include "drill_history.h"
 #include "keys_lesson.h"
@@ -253,6 +254,14 @@ template <typename Work> void WithLongHistory(benchmark::State &state, Work work
     unsetenv("XDG_DATA_HOME");
 }
 
+// The histories a start is measured on: none and a million runs (125 MB); with QX_BENCH_LARGE
+// set, also eight million runs (1 GB), which takes a while to write the first time.
+void HistorySizes(benchmark::internal::Benchmark *b) {
+    b->Arg(0)->Arg(1000000);
+    if (std::getenv("QX_BENCH_LARGE") != nullptr)
+        b->Arg(8000000);
+}
+
 // keys at its start: the lesson over the default course, replayed from the history.
 void BM_KeysStartReplay(benchmark::State &state) {
     WithLongHistory(state, [] {
@@ -265,7 +274,7 @@ void BM_KeysStartReplay(benchmark::State &state) {
         benchmark::DoNotOptimize(lesson.stats.data());
     });
 }
-BENCHMARK(BM_KeysStartReplay)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeysStartReplay)->Apply(HistorySizes)->Unit(benchmark::kMillisecond);
 
 // split at its start: its answers' turns and every item's memory state.
 void BM_SplitStartRead(benchmark::State &state) {
@@ -277,13 +286,13 @@ void BM_SplitStartRead(benchmark::State &state) {
         benchmark::DoNotOptimize(&book);
     });
 }
-BENCHMARK(BM_SplitStartRead)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitStartRead)->Apply(HistorySizes)->Unit(benchmark::kMillisecond);
 
 // The drill's Return in its settings: the run begins with the error book read.
 void BM_DrillReturnBook(benchmark::State &state) {
     WithLongHistory(state, [] { BeginRunNotes(); });
 }
-BENCHMARK(BM_DrillReturnBook)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrillReturnBook)->Apply(HistorySizes)->Unit(benchmark::kMillisecond);
 
 // The progress window opening on the default pack: created, the history read, its figures
 // composed and painted, then closed again.
@@ -310,7 +319,7 @@ void BM_RecordOpen(benchmark::State &state) {
     }
     std::filesystem::current_path(previous);
 }
-BENCHMARK(BM_RecordOpen)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordOpen)->Apply(HistorySizes)->Unit(benchmark::kMillisecond);
 
 void BM_AppendOneRun(benchmark::State &state) {
     const std::string path = BenchPath("qxbench-append.txt");

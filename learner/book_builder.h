@@ -74,7 +74,7 @@ class BookBuilder {
         cleans_.clear();
     }
 
-    std::unordered_map<std::string, LearnerBookEntry> book_;
+    std::unordered_map<std::string, LearnerBookEntry, LearnerShortTextHash> book_;
     std::int64_t moment_ = INT64_MIN;
     std::vector<std::string> cleans_; // of the moment, each run's characters once
     bool ordered_ = true;

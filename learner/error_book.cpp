@@ -67,6 +67,7 @@ std::vector<LearnerBookEntry> LearnerReadErrorBook(const std::string &path) {
     LearnerSink sink;
     sink.miss = [&builder](LearnerMiss &&miss) { builder.Miss(miss.when, miss.due); };
     sink.clean = [&builder](LearnerClean &&clean) { builder.Clean(clean.when, clean.characters); };
+    sink.figuresOnly = true;
     LearnerScan(path, sink);
     if (builder.ordered())
         return builder.Weakest();
@@ -76,6 +77,7 @@ std::vector<LearnerBookEntry> LearnerReadErrorBook(const std::string &path) {
     LearnerSink keep;
     keep.miss = [&history](LearnerMiss &&miss) { history.misses.push_back(std::move(miss)); };
     keep.clean = [&history](LearnerClean &&clean) { history.cleans.push_back(std::move(clean)); };
+    keep.figuresOnly = true;
     LearnerScan(path, keep);
     return LearnerErrorBook(history);
 }

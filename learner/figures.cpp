@@ -225,6 +225,7 @@ LearnerDigest LearnerReadDigest(const std::string &path, std::int64_t now, int o
         book.Miss(miss.when, miss.due);
     };
     sink.clean = [&](LearnerClean &&clean) { book.Clean(clean.when, clean.characters); };
+    sink.figuresOnly = true;
     digest.counts = LearnerScan(path, sink);
     if (digest.counts.readFailed) {
         const LearnerHistory counts = digest.counts;
@@ -248,6 +249,7 @@ LearnerDigest LearnerReadDigest(const std::string &path, std::int64_t now, int o
             if (run.program == lesson)
                 runs.push_back(FiguresOf(run));
         };
+        again.figuresOnly = true;
         LearnerScan(path, again);
         digest.series[program] = SeriesOf(std::move(runs), offset, dayAbove);
     }

@@ -5,6 +5,7 @@
 #include "learner_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,9 +67,9 @@ void PutSpeed(std::string &line, double speed) {
 
 // ---- reading ----
 
-// The tab-separated fields of a line, unescaped; false for an escape the writer never makes. A
-// field without escapes is a view into the line; an unescaped one lives in scratch, whose
-// strings never move once made (a deque grows without relocating), so the views stay valid.
+// The tab-separated fields of a line. A field without escapes is a view into the line; an
+// unescaped one lives in scratch, whose strings never move once made (a deque grows without
+// relocating), so the views stay valid.
 using Fields = std::vector<std::string_view>;
 
 bool Unescape(std::string_view raw, std::string &field) {
@@ -100,15 +101,63 @@ bool Unescape(std::string_view raw, std::string &field) {
     return true;
 }
 
-bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> &scratch) {
+// Eight bytes of text as a number whose lowest byte is the first, loaded in one step; a
+// shorter rest of a text is padded with zeros (no tab, no backslash), built byte by byte in a
+// register (a copy through memory would stall the load that follows it).
+std::uint64_t Word(const char *at, size_t available) {
+    std::uint64_t word = 0;
+    if (available < 8) {
+        for (size_t i = available; i-- > 0;)
+            word = word << 8 | static_cast<unsigned char>(at[i]);
+        return word;
+    }
+    std::memcpy(&word, at, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The bytes of word equal to c, each marked by its high bit. Exact: unlike the shorter test
+// for a zero byte, no byte is marked for its neighbour's match.
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The first `most` fields of a line without escapes, as views; the rest of the line is only
+// looked through for escapes (a newer version's further fields are ignored). False when the
+// line holds an escape anywhere: the caller then unescapes and checks every field. Fields are a
+// few bytes each, so the line is looked at eight bytes at a time, not a search per field.
+bool SplitPlain(std::string_view line, size_t most, Fields &fields) {
     fields.clear();
-    // Escapes are rare: one search of the whole line tells whether any field needs unescaping.
-    const bool anyEscape = line.find('\\') != std::string_view::npos;
+    const char *const begin = line.data();
+    size_t start = 0; // of the field being read
+    for (size_t at = 0; at < line.size(); at += 8) {
+        const std::uint64_t word = Word(begin + at, line.size() - at);
+        if (BytesEqual(word, '\\') != 0)
+            return false;
+        for (std::uint64_t tabs = BytesEqual(word, '\t'); tabs != 0 && fields.size() < most;
+             tabs &= tabs - 1) {
+            const size_t tab = at + static_cast<size_t>(std::countr_zero(tabs)) / 8;
+            fields.emplace_back(begin + start, tab - start);
+            start = tab + 1;
+        }
+    }
+    if (fields.size() < most)
+        fields.emplace_back(begin + start, line.size() - start);
+    return true;
+}
+
+// Every field of a line with escapes, unescaped; false for an escape the writer never makes,
+// in any field, so that such a line is damaged whichever fields its kind reads.
+bool SplitEscaped(std::string_view line, Fields &fields, std::deque<std::string> &scratch) {
+    fields.clear();
     size_t escaped = 0;
     while (true) {
         const size_t tab = line.find('\t');
         const std::string_view raw = line.substr(0, tab);
-        if (!anyEscape || raw.find('\\') == std::string_view::npos) {
+        if (raw.find('\\') == std::string_view::npos) {
             fields.push_back(raw);
         } else {
             if (escaped == scratch.size())
@@ -124,7 +173,25 @@ bool SplitFields(std::string_view line, Fields &fields, std::deque<std::string> 
     }
 }
 
+// A number of up to nine digits (every count and duration a lesson writes), read without the
+// general parse: it cannot overflow an int.
+bool ToSmallNumber(std::string_view text, int *value) {
+    constexpr size_t kMostDigits = 9;
+    if (text.empty() || text.size() > kMostDigits)
+        return false;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    *value = n;
+    return true;
+}
+
 bool ToInt(std::string_view text, int *value) {
+    if (ToSmallNumber(text, value))
+        return true;
     const char *end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, *value);
     return error == std::errc{} && at == end && !text.empty();
@@ -135,13 +202,35 @@ bool ToCount(std::string_view text, int *value) {
     return ToInt(text, value) && *value >= 0;
 }
 
+// A number as the writer puts a speed, digits, a point and one digit ("24.0"), without the
+// general parse: the digits make an integer of tenths, exact in a double, and that over ten
+// rounds as the decimal itself does, so the value is the one from_chars gives.
+bool ToTenths(std::string_view text, double *value) {
+    constexpr size_t kMostDigits = 15; // below 2^53: every such integer is exact
+    if (text.size() < 3 || text.size() > kMostDigits + 1 || text[text.size() - 2] != '.')
+        return false;
+    long long tenths = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == text.size() - 2)
+            continue;
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        tenths = tenths * 10 + (text[i] - '0');
+    }
+    *value = static_cast<double>(tenths) / 10.0;
+    return true;
+}
+
 // A speed as a run can have one: a finite number from 0 to kLearnerFastest; "inf", "nan" and
 // absurd values would break every figure drawn from it.
 bool ToSpeed(std::string_view text, double *value) {
-    const char *end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, *value);
-    return error == std::errc{} && at == end && !text.empty() && std::isfinite(*value) &&
-           *value >= 0 && *value <= kLearnerFastest;
+    if (!ToTenths(text, value)) {
+        const char *end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, *value);
+        if (error != std::errc{} || at != end || text.empty())
+            return false;
+    }
+    return std::isfinite(*value) && *value >= 0 && *value <= kLearnerFastest;
 }
 
 // Two short texts alike, compared in place: a history's kinds and times are a few bytes, where
@@ -155,9 +244,9 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The time "....-..-..THH:MM:SSZ" of the UTC day that holds sameDay; false when its time of day
-// is not one (the full reading then judges the whole).
-bool ReadTimeOfDay(std::string_view text, std::int64_t sameDay, std::int64_t *when) {
+// The time of day of a time "....-..-..THH:MM:SSZ", in seconds since its midnight (86400 for a
+// leap second's 23:59:60); false when it is not one.
+bool ReadTimeOfDay(std::string_view text, int *seconds) {
     const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
     if (text.size() != 20 || text[13] != ':' || text[16] != ':' || text[19] != 'Z' || !digit(11) ||
         !digit(12) || !digit(14) || !digit(15) || !digit(17) || !digit(18))
@@ -167,61 +256,96 @@ bool ReadTimeOfDay(std::string_view text, std::int64_t sameDay, std::int64_t *wh
     const int second = (text[17] - '0') * 10 + (text[18] - '0');
     if (hour > 23 || minute > 59 || second > 60)
         return false;
-    std::int64_t day = sameDay / 86400;
-    if (sameDay % 86400 < 0)
-        --day;
-    *when = day * 86400 + hour * 3600 + minute * 60 + second;
+    *seconds = hour * 3600 + minute * 60 + second;
     return true;
 }
 
-// The fields every entry starts with: kind, when, program.
-bool ReadHead(const Fields &f, std::int64_t *when, std::string *program) {
-    // The entries of a run share its time: the last one read is kept.
-    thread_local std::string lastText;
-    thread_local std::int64_t lastWhen = 0;
-    if (!lastText.empty() && SameText(f[1], lastText)) {
-        *when = lastWhen;
-    } else if (!lastText.empty() && f[1].size() == lastText.size() &&
-               SameText(f[1].substr(0, 11), std::string_view(lastText).substr(0, 11)) &&
-               ReadTimeOfDay(f[1], lastWhen, when)) {
-        // The same day as the last time read (most entries are): only the time of day is new.
-        lastText.assign(f[1]);
-        lastWhen = *when;
-    } else {
-        if (!LearnerParseTime(f[1], when))
-            return false;
-        lastText.assign(f[1]);
-        lastWhen = *when;
+// What the reader keeps from line to line: the time and the program of the last entry read.
+// The entries of a run share its time, most lines fall on the day of the line before and name
+// the same lesson: so a time is mostly compared, else only its time of day is read, and a
+// program is converted once.
+class HeadCache {
+  public:
+    bool Time(std::string_view text, std::int64_t *when) {
+        if (haveDay_ && text.size() == kTimeLength &&
+            std::memcmp(text.data(), last_, kTimeLength) == 0) { // the entries of one run
+            *when = lastWhen_;
+            return true;
+        }
+        int seconds = 0;
+        if (haveDay_ && text.size() == kTimeLength &&
+            std::memcmp(text.data(), last_, kDateLength) == 0 && ReadTimeOfDay(text, &seconds)) {
+            *when = dayStart_ + seconds;
+        } else {
+            if (!LearnerParseTime(text, when) || !ReadTimeOfDay(text, &seconds))
+                return false;
+            // The day's start from the date itself: a leap second's 23:59:60 is the next day's
+            // midnight, and must not carry the lines after it into that day.
+            dayStart_ = *when - seconds;
+            haveDay_ = true;
+        }
+        std::memcpy(last_, text.data(), kTimeLength);
+        lastWhen_ = *when;
+        return true;
     }
-    *program = LearnerUtf8ToBig5(f[2]);
+
+    void Program(std::string_view utf8, std::string *program) {
+        if (!SameText(utf8, lastProgramUtf8_)) {
+            lastProgramUtf8_.assign(utf8);
+            lastProgram_ = LearnerUtf8ToBig5(utf8);
+        }
+        *program = lastProgram_;
+    }
+
+  private:
+    static constexpr size_t kTimeLength = 20; // "2025-03-01T06:05:09Z"
+    static constexpr size_t kDateLength = 11; // "2025-03-01T"
+    bool haveDay_ = false;
+    char last_[kTimeLength] = {}; // the last time read; its date is the day's
+    std::int64_t lastWhen_ = 0;
+    std::int64_t dayStart_ = 0;
+    std::string lastProgramUtf8_, lastProgram_;
+};
+
+// The fields every entry starts with: kind, when, program (not read when program is null).
+bool ReadHead(const Fields &f, HeadCache &cache, std::int64_t *when, std::string *program) {
+    if (!cache.Time(f[1], when))
+        return false;
+    if (program != nullptr)
+        cache.Program(f[2], program);
     return true;
 }
 
-bool ReadRun(const Fields &f, const LearnerSink &sink) {
+bool ReadRun(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
     LearnerRun run;
-    if (f.size() < 9 || !ReadHead(f, &run.when, &run.program) || !ToCount(f[4], &run.seconds) ||
-        !ToCount(f[5], &run.right) || !ToCount(f[6], &run.misses) || !ToSpeed(f[7], &run.speed))
+    if (f.size() < 9 || !ReadHead(f, cache, &run.when, &run.program) ||
+        !ToCount(f[4], &run.seconds) || !ToCount(f[5], &run.right) || !ToCount(f[6], &run.misses) ||
+        !ToSpeed(f[7], &run.speed))
         return false;
-    run.text = LearnerUtf8ToBig5(f[3]);
-    run.pack = LearnerUtf8ToBig5(f[8]);
+    if (!sink.figuresOnly) {
+        run.text = LearnerUtf8ToBig5(f[3]);
+        run.pack = LearnerUtf8ToBig5(f[8]);
+    }
     sink.run(std::move(run));
     return true;
 }
 
-bool ReadMiss(const Fields &f, const LearnerSink &sink) {
+bool ReadMiss(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
     LearnerMiss miss;
-    if (f.size() < 6 || !ReadHead(f, &miss.when, &miss.program) || !ToInt(f[5], &miss.ms) ||
+    std::string *program = sink.figuresOnly ? nullptr : &miss.program;
+    if (f.size() < 6 || !ReadHead(f, cache, &miss.when, program) || !ToInt(f[5], &miss.ms) ||
         f[3].empty())
         return false;
     miss.due = LearnerUtf8ToBig5(f[3]);
-    miss.typed = LearnerUtf8ToBig5(f[4]);
+    if (!sink.figuresOnly)
+        miss.typed = LearnerUtf8ToBig5(f[4]);
     sink.miss(std::move(miss));
     return true;
 }
 
-bool ReadAnswer(const Fields &f, const LearnerSink &sink) {
+bool ReadAnswer(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
     LearnerAnswer answer;
-    if (f.size() < 9 || !ReadHead(f, &answer.when, &answer.program) ||
+    if (f.size() < 9 || !ReadHead(f, cache, &answer.when, &answer.program) ||
         (f[6] != "right" && f[6] != "wrong") || !ToInt(f[7], &answer.ms) ||
         !ToInt(f[8], &answer.hints))
         return false;
@@ -233,18 +357,18 @@ bool ReadAnswer(const Fields &f, const LearnerSink &sink) {
     return true;
 }
 
-bool ReadClean(const Fields &f, const LearnerSink &sink) {
+bool ReadClean(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
     LearnerClean clean;
-    if (f.size() < 4 || !ReadHead(f, &clean.when, &clean.program))
+    if (f.size() < 4 || !ReadHead(f, cache, &clean.when, &clean.program))
         return false;
     clean.characters = LearnerUtf8ToBig5(f[3]);
     sink.clean(std::move(clean));
     return true;
 }
 
-bool ReadState(const Fields &f, const LearnerSink &sink) {
+bool ReadState(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
     LearnerState state;
-    if (f.size() < 5 || !ReadHead(f, &state.when, &state.program))
+    if (f.size() < 5 || !ReadHead(f, cache, &state.when, &state.program))
         return false;
     state.name = LearnerUtf8ToBig5(f[3]);
     state.value = LearnerUtf8ToBig5(f[4]);
@@ -262,59 +386,82 @@ bool ReadVersion(const Fields &f, LearnerHistory &h) {
 
 struct Kind {
     std::string_view name;
-    bool (*read)(const Fields &, const LearnerSink &);
+    size_t fields; // the fields its entry reads; further ones are a newer version's
+    bool (*read)(const Fields &, HeadCache &, const LearnerSink &);
     bool (*wanted)(const LearnerSink &);
 };
 
 constexpr Kind kKinds[] = {
-    {"run", ReadRun, [](const LearnerSink &s) { return static_cast<bool>(s.run); }},
-    {"miss", ReadMiss, [](const LearnerSink &s) { return static_cast<bool>(s.miss); }},
-    {"answer", ReadAnswer, [](const LearnerSink &s) { return static_cast<bool>(s.answer); }},
-    {"clean", ReadClean, [](const LearnerSink &s) { return static_cast<bool>(s.clean); }},
-    {"state", ReadState, [](const LearnerSink &s) { return static_cast<bool>(s.state); }},
+    {"run", 9, ReadRun, [](const LearnerSink &s) { return static_cast<bool>(s.run); }},
+    {"miss", 6, ReadMiss, [](const LearnerSink &s) { return static_cast<bool>(s.miss); }},
+    {"answer", 9, ReadAnswer, [](const LearnerSink &s) { return static_cast<bool>(s.answer); }},
+    {"clean", 4, ReadClean, [](const LearnerSink &s) { return static_cast<bool>(s.clean); }},
+    {"state", 5, ReadState, [](const LearnerSink &s) { return static_cast<bool>(s.state); }},
 };
 
-// One line (without its line end) handed to the sink, or counted.
-void ReadLine(std::string_view line, const LearnerSink &sink, LearnerHistory &h) {
-    if (!line.empty() && line.back() == '\r') // a file saved by a Windows editor
-        line.remove_suffix(1);
-    // The mark alone on its line: the writer saw another's block while it was being written
-    // and ended a line that was whole.
-    if (line.empty() || line == kCutMark)
-        return;
-    size_t kindEnd = 0;
-    while (kindEnd < line.size() && line[kindEnd] != '\t')
-        ++kindEnd;
-    const std::string_view kind = line.substr(0, kindEnd);
-    const Kind *known = nullptr;
+// The kind a line starts with, its name followed by a tab or alone; nullptr for one this
+// version does not know (or the version line).
+const Kind *KindOf(std::string_view line) {
     for (const Kind &k : kKinds)
-        if (SameText(kind, k.name))
-            known = &k;
-    // A kind the reader does not ask for is passed over unread.
-    if (known != nullptr && !known->wanted(sink))
-        return;
-    thread_local Fields fields;
-    thread_local std::deque<std::string> scratch;
-    if (!SplitFields(line, fields, scratch)) {
-        ++h.damaged;
-        return;
-    }
-    if (known != nullptr) {
-        if (fields.size() < 3 || !known->read(fields, sink))
-            ++h.damaged;
-        return;
-    }
-    if (fields[0] == kVersionTag) {
-        if (!ReadVersion(fields, h))
-            ++h.damaged;
-        return;
-    }
-    // A kind this version does not know: a newer program's, or damage.
-    if (h.version > kLearnerVersion)
-        ++h.notUnderstood;
-    else
-        ++h.damaged;
+        if (line.size() >= k.name.size() &&
+            (line.size() == k.name.size() || line[k.name.size()] == '\t') &&
+            SameText(line.substr(0, k.name.size()), k.name))
+            return &k;
+    return nullptr;
 }
+
+// Reads lines into a sink and counts what it cannot read. One reader serves a whole scan: its
+// fields and scratch are reused from line to line, so a line costs no allocation.
+class LineReader {
+  public:
+    LineReader(const LearnerSink &sink, LearnerHistory &history) : sink_(sink), history_(history) {}
+
+    // One line, without its line end.
+    void Read(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') // a file saved by a Windows editor
+            line.remove_suffix(1);
+        // The mark alone on its line: the writer saw another's block while it was being written
+        // and ended a line that was whole.
+        if (line.empty() || line == kCutMark)
+            return;
+        const Kind *known = KindOf(line);
+        // A kind the reader does not ask for is passed over unsplit.
+        if (known != nullptr && !known->wanted(sink_))
+            return;
+        if (!Split(line, known != nullptr ? known->fields : 2)) {
+            ++history_.damaged;
+            return;
+        }
+        if (known != nullptr) {
+            if (fields_.size() < 3 || !known->read(fields_, cache_, sink_))
+                ++history_.damaged;
+            return;
+        }
+        if (fields_[0] == kVersionTag) {
+            if (!ReadVersion(fields_, history_))
+                ++history_.damaged;
+            return;
+        }
+        // A kind this version does not know: a newer program's, or damage.
+        if (history_.version > kLearnerVersion)
+            ++history_.notUnderstood;
+        else
+            ++history_.damaged;
+    }
+
+  private:
+    // The line's first `most` fields, or all of them when the line holds an escape (rare): then
+    // every field is checked, and a bad escape anywhere damages the line.
+    bool Split(std::string_view line, size_t most) {
+        return SplitPlain(line, most, fields_) || SplitEscaped(line, fields_, scratch_);
+    }
+
+    const LearnerSink &sink_;
+    LearnerHistory &history_;
+    HeadCache cache_;
+    Fields fields_;
+    std::deque<std::string> scratch_;
+};
 
 // The sink that keeps every entry.
 LearnerSink KeepAll(LearnerEntries &h) {
@@ -426,7 +573,8 @@ std::string LearnerFormatEntries(const LearnerEntries &e) {
 }
 
 void LearnerReadLine(std::string_view line, LearnerHistory &h) {
-    ReadLine(line, KeepAll(h), h);
+    const LearnerSink sink = KeepAll(h);
+    LineReader(sink, h).Read(line);
 }
 
 BOOL LearnerAppend(const std::string &path, const LearnerEntries &entries) {
@@ -481,6 +629,7 @@ LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink) {
     std::string buffer(kBlock, '\0');
     size_t start = 0, end = 0;
     bool passingOver = false; // inside a line too long for the buffer
+    LineReader reader(sink, history);
     while (true) {
         if (start > 0) {
             std::memmove(buffer.data(), buffer.data() + start, end - start);
@@ -518,7 +667,7 @@ LearnerHistory LearnerScan(const std::string &path, const LearnerSink &sink) {
             else if (line.size() > kLearnerLongestLine)
                 ++history.damaged;
             else
-                ReadLine(line, sink, history);
+                reader.Read(line);
             start = from = lineEnd + 1;
         }
     }

@@ -158,11 +158,28 @@ struct LearnerSink {
     std::function<void(LearnerAnswer &&)> answer;
     std::function<void(LearnerClean &&)> clean;
     std::function<void(LearnerState &&)> state;
+    // Set by a reader that uses of a run only its time, program and figures and of a miss only
+    // its time and the character due (the progress window, the error book, the review of what
+    // is learned): a run's text and
+    // pack and a miss's program and typed character are then left empty, sparing their
+    // conversion. Their lines are checked as ever.
+    bool figuresOnly = false;
 };
 
 // Clean runs in a row (runs that typed a book character right and never missed it) that take
 // it out of the error book.
 constexpr int kLearnerCleanRunsOut = 3;
+
+/* A hash for the short texts the record is counted by (a character, a lesson's name): FNV-1a,
+ * which for a few bytes costs a fraction of the standard library's. */
+struct LearnerShortTextHash {
+    size_t operator()(std::string_view text) const noexcept {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+};
 
 struct LearnerBookEntry {
     std::string character; // Big5

@@ -71,7 +71,7 @@ struct LearnerMissTally {
     int count = 0;
     std::int64_t last = 0;
 };
-using LearnerMissTallies = std::unordered_map<std::string, LearnerMissTally>;
+using LearnerMissTallies = std::unordered_map<std::string, LearnerMissTally, LearnerShortTextHash>;
 
 struct LearnerDigest {
     LearnerHistory counts;                                   // the read's counts; no entries

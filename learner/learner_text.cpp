@@ -40,26 +40,33 @@ std::string LearnerBig5ToUtf8(std::string_view big5) {
 }
 
 std::string LearnerUtf8ToBig5(std::string_view utf8) {
-    if (IsAscii(utf8))
-        return std::string(utf8);
     // A history repeats the same few characters over and over: short fields are converted once
     // and kept in a table indexed by a hash of their bytes, a later field of the same hash
-    // taking the slot.
+    // taking the slot. One pass over a short field gives its hash and whether it is ASCII.
     constexpr size_t kShort = 12;
     constexpr size_t kSlots = 4096;
     if (utf8.size() > kShort)
-        return Convert(utf8, CP_UTF8, 950);
+        return IsAscii(utf8) ? std::string(utf8) : Convert(utf8, CP_UTF8, 950);
+    unsigned char bits = 0;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : utf8) {
+        bits |= static_cast<unsigned char>(c);
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    if (bits < 0x80)
+        return std::string(utf8);
     struct Slot {
         char key[kShort] = {};
         size_t length = 0; // 0: empty (an ASCII field never comes here)
         std::string big5;
     };
     thread_local std::vector<Slot> slots(kSlots);
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (const char c : utf8)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     Slot &slot = slots[hash % kSlots];
-    if (slot.length != utf8.size() || !std::equal(utf8.begin(), utf8.end(), slot.key)) {
+    // A few bytes compared in a loop: a library call would cost more than the comparison.
+    bool same = slot.length == utf8.size();
+    for (size_t i = 0; same && i < utf8.size(); ++i)
+        same = slot.key[i] == utf8[i];
+    if (!same) {
         std::copy(utf8.begin(), utf8.end(), slot.key);
         slot.length = utf8.size();
         slot.big5 = Convert(utf8, CP_UTF8, 950);

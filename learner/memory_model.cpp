@@ -273,6 +273,7 @@ LearnerMemoryBook LearnerReplayFile(const std::string &path) {
     sink.answer = [&](LearnerAnswer &&a) { LearnerReviewAnswer(&book, a); };
     sink.miss = [&](LearnerMiss &&m) { LearnerReviewMiss(&book, m); };
     sink.clean = [&](LearnerClean &&c) { LearnerReviewClean(&book, c); };
+    sink.figuresOnly = true; // a miss counts by its character due alone
     LearnerScan(path, sink);
     return book;
 }

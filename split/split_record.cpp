@@ -47,6 +47,7 @@ void ReadSplitRecord(const std::vector<WORD> &known, LearnerMemoryBook *book, Sp
     };
     sink.miss = [&](LearnerMiss &&miss) { LearnerReviewMiss(book, miss); };
     sink.clean = [&](LearnerClean &&clean) { LearnerReviewClean(book, clean); };
+    sink.figuresOnly = true; // a miss counts by its character due alone
     LearnerScan(path, sink);
 }
 

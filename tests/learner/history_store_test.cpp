@@ -249,6 +249,96 @@ TEST_F(LearnerFolder, DamagedAndHandEditedLinesAreSkippedAndCounted) {
     EXPECT_EQ(h.notUnderstood, 0);
 }
 
+// Fields of every length up to a few words, so that tabs and escapes fall at every place of a
+// line: each field reads back whole, and an escape the writer never makes damages its line
+// wherever it stands, also in a field the kind does not read.
+TEST_F(LearnerFolder, FieldsAndEscapesAnywhereInALineReadBack) {
+    const std::string path = Path("history.txt");
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string name(length, 'n');
+        const std::string value = std::string(length, 'v') + "\\t" + std::string(length % 3, 'w');
+        const std::string head = "state\t2025-03-01T06:00:00Z\tsplit\t";
+        Write(path, "qxtut-record\t1\n" + head + name + "\t" + value + "\n" + head + name + "\t" +
+                        std::string(length, 'v') + "\\x\n" + head + name + "\tv\tmore" +
+                        std::string(length, 'm') + "\\q\n" + head + name + "\tv\tmore" +
+                        std::string(length, 'm') + "\n");
+        const LearnerHistory h = LearnerRead(path);
+        EXPECT_EQ(h.damaged, 2) << length;
+        ASSERT_EQ(h.states.size(), 2u) << length;
+        EXPECT_EQ(h.states[0].name, name) << length;
+        EXPECT_EQ(h.states[0].value, std::string(length, 'v') + "\t" + std::string(length % 3, 'w'))
+            << length;
+        EXPECT_EQ(h.states[1].value, "v") << length;
+    }
+}
+
+// Lines read after one of the same day, as most are: their time of day, counts and speed read
+// as a line alone would, and their damage still counted.
+TEST_F(LearnerFolder, LinesAfterOneOfTheSameDayReadAsTheyWouldAlone) {
+    const std::string first = "run\t2025-03-01T06:00:00Z\tdrill\tA.TXT\t60\t10\t1\t10.0\tp\n";
+    struct Case {
+        const char *time;
+        const char *seconds;
+        const char *speed;
+        const char *expectedTime; // nullptr: the line is damaged
+        int expectedSeconds;
+        double expectedSpeed;
+    };
+    const Case cases[] = {
+        {"2025-03-01T23:59:59Z", "60", "10.0", "2025-03-01T23:59:59Z", 60, 10.0},
+        {"2025-03-01T00:00:00Z", "0", "0.0", "2025-03-01T00:00:00Z", 0, 0.0},
+        {"2025-03-01T06:00:00Z", "000012", "7", "2025-03-01T06:00:00Z", 12, 7.0},
+        {"2025-03-01T06:00:00Z", "2147483647", "100000.0", "2025-03-01T06:00:00Z", 2147483647,
+         100000.0},
+        {"2025-03-01T06:00:00Z", "60", "0.1", "2025-03-01T06:00:00Z", 60, 0.1},
+        {"2025-03-01T06:00:00Z", "60", "6.25", "2025-03-01T06:00:00Z", 60, 6.25},
+        {"2025-03-01T24:00:00Z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:60:00Z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:61Z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:0a:00Z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:00z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06-00:00Z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:000Z", "60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:00Z", "2147483648", "10.0", nullptr, 0, 0}, // beyond an int
+        {"2025-03-01T06:00:00Z", "6 0", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:00Z", "+60", "10.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:00Z", "60", "100000.1", nullptr, 0, 0},
+        {"2025-03-01T06:00:00Z", "60", "1.0.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:00Z", "60", "1a.0", nullptr, 0, 0},
+        {"2025-03-01T06:00:00Z", "60", ".5", "2025-03-01T06:00:00Z", 60, 0.5},
+    };
+    const std::string path = Path("history.txt");
+    for (const Case &c : cases) {
+        Write(path, "qxtut-record\t1\n" + first + "run\t" + c.time + "\tdrill\tA.TXT\t" +
+                        c.seconds + "\t10\t1\t" + c.speed + "\tp\n");
+        const LearnerHistory h = LearnerRead(path);
+        const std::string label = std::string(c.time) + " " + c.seconds + " " + c.speed;
+        if (c.expectedTime == nullptr) {
+            EXPECT_EQ(h.damaged, 1) << label;
+            EXPECT_EQ(h.runs.size(), 1u) << label;
+            continue;
+        }
+        EXPECT_EQ(h.damaged, 0) << label;
+        ASSERT_EQ(h.runs.size(), 2u) << label;
+        EXPECT_EQ(h.runs[1].when, Time(c.expectedTime)) << label;
+        EXPECT_EQ(h.runs[1].seconds, c.expectedSeconds) << label;
+        EXPECT_EQ(h.runs[1].speed, c.expectedSpeed) << label;
+    }
+}
+
+// A leap second's 23:59:60 is the next day's midnight; the lines of its date after it stay on
+// their own day.
+TEST_F(LearnerFolder, ALeapSecondLeavesTheDayOfTheLinesAfterIt) {
+    const std::string path = Path("history.txt");
+    Write(path, "qxtut-record\t1\n"
+                "miss\t2016-12-31T23:59:60Z\tdrill\tx\ty\t5\n"
+                "miss\t2016-12-31T06:00:00Z\tdrill\tx\ty\t5\n");
+    const LearnerHistory h = LearnerRead(path);
+    ASSERT_EQ(h.misses.size(), 2u);
+    EXPECT_EQ(h.misses[0].when, Time("2017-01-01T00:00:00Z"));
+    EXPECT_EQ(h.misses[1].when, Time("2016-12-31T06:00:00Z"));
+}
+
 TEST_F(LearnerFolder, ANewerHistoryIsReadAsFarAsItIsUnderstood) {
     const std::string path = Path("history.txt");
     Write(path,
@@ -323,6 +413,32 @@ TEST_F(LearnerFolder, AScanHandsOverOnlyTheKindsAskedFor) {
     EXPECT_EQ(h.version, 1);
     EXPECT_EQ(h.damaged, 0); // the damaged answer was not read
     EXPECT_TRUE(h.runs.empty() && h.misses.empty());
+}
+
+TEST_F(LearnerFolder, AScanForFiguresLeavesTheTextsItSparesEmptyAndChecksTheirLines) {
+    const std::string path = Path("history.txt");
+    ASSERT_TRUE(LearnerAppend(path, OneOfEach()));
+    Write(path, Contents(path) + "run\t2025-03-01T06:05:09Z\tdrill\tA\\x\t60\t10\t1\t1.0\tp\n" +
+                    "miss\t2025-03-01T06:05:09Z\tdrill\tA\tB\n");
+    std::vector<LearnerRun> runs;
+    std::vector<LearnerMiss> misses;
+    LearnerSink sink;
+    sink.run = [&](LearnerRun &&run) { runs.push_back(std::move(run)); };
+    sink.miss = [&](LearnerMiss &&miss) { misses.push_back(std::move(miss)); };
+    sink.figuresOnly = true;
+    const LearnerHistory h = LearnerScan(path, sink);
+    EXPECT_EQ(h.damaged, 2); // the run's bad escape, the miss without its milliseconds
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, "drill");
+    EXPECT_EQ(runs[0].right, 30);
+    EXPECT_EQ(runs[0].speed, 6.2);
+    EXPECT_EQ(runs[0].text, "");
+    EXPECT_EQ(runs[0].pack, "");
+    ASSERT_EQ(misses.size(), 2u);
+    EXPECT_EQ(misses[1].due, "許");
+    EXPECT_EQ(misses[1].ms, 80);
+    EXPECT_EQ(misses[1].typed, "");
+    EXPECT_EQ(misses[1].program, "");
 }
 
 // Processes appending at once, each entry's text field long enough that a write split in
