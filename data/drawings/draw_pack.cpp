@@ -116,16 +116,19 @@ struct HandShape {
     }
 };
 
-Point key_centre(const Key &key) {
-    return {key.x + key.w / 2.0, key.y + key.h / 2.0};
+// Where a fingertip rests on a key: low on its face, right of the middle, so that the finger's
+// outline leaves the key's letter (at its top left) readable.
+Point finger_spot(const Key &key) {
+    return {key.x + key.w / 2.0 + 3, key.y + key.h - 5.0};
 }
+
 
 // The hand at rest over its four home keys; `left` picks the hand.
 HandShape resting_hand(const std::vector<Key> &keys, bool left) {
     auto home = [&](int column) {
         for (const Key &k : keys)
             if (k.row == 2 && k.column == column && k.label != '\'')
-                return key_centre(k);
+                return finger_spot(k);
         return Point{0, 0};
     };
     HandShape hand{};
@@ -287,7 +290,7 @@ int main(int argc, char **argv) {
             bool left = false;
             const int finger = finger_of(keys[i], left);
             HandShape hand = resting_hand(keys, left);
-            const Point target = key_centre(keys[i]);
+            const Point target = finger_spot(keys[i]);
             hand.fingers[static_cast<size_t>(finger)].tip = {target.x, target.y};
             int x = 0;
             int y = 0;

@@ -9,7 +9,7 @@
 namespace {
 
 // FNV-1a over the 0x00BBGGRR value of every client pixel, rows top to bottom.
-constexpr uint64_t kDemoHash = 0x79788dae2d043543;
+constexpr uint64_t kDemoHash = 0xa15d065a6e93abd6;
 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);

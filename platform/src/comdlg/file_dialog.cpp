@@ -134,6 +134,42 @@ std::string current_patterns(const Session &s) {
     return s.filters.empty() ? "*.*" : s.filters[s.filter].patterns;
 }
 
+// How wide a Big5 text is in a control's font.
+int text_width(HWND control, const std::string &text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    GetTextExtentPointA(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (old != nullptr)
+        SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// The folder (a host path) as its label can show it on one line, in Big5: when it is too wide,
+// the folders after the root give way to "..." one by one, as Windows' own dialogs shorten a
+// path, and the last folder stays whole.
+std::string fitted_folder(HWND label, const std::string &folder) {
+    RECT client{};
+    GetClientRect(label, &client);
+    std::string shown = big5(folder);
+    if (text_width(label, shown) <= client.right)
+        return shown;
+    const size_t root = folder.find('/', 1);
+    for (size_t cut = root; cut != std::string::npos && cut + 1 < folder.size();
+         cut = folder.find('/', cut + 1)) {
+        const size_t rest = folder.find('/', cut + 1);
+        if (rest == std::string::npos)
+            break;
+        shown = big5(folder.substr(0, root) + "/..." + folder.substr(rest));
+        if (text_width(label, shown) <= client.right)
+            return shown;
+    }
+    const size_t last = folder.find_last_of('/');
+    return big5(last == std::string::npos ? folder : "..." + folder.substr(last));
+}
+
 void fill_lists(HWND d, Session &s, const std::string &patterns) {
     HWND files = GetDlgItem(d, id_files);
     HWND folders = GetDlgItem(d, id_folders);
@@ -147,7 +183,7 @@ void fill_lists(HWND d, Session &s, const std::string &patterns) {
     const std::string all = big5(join(s.folder, "*.*"));
     SendMessageA(folders, LB_DIR, DDL_EXCLUSIVE | DDL_DIRECTORY,
                  reinterpret_cast<LPARAM>(all.c_str()));
-    SetDlgItemTextA(d, id_folder, big5(s.folder).c_str());
+    SetDlgItemTextA(d, id_folder, fitted_folder(GetDlgItem(d, id_folder), s.folder).c_str());
 }
 
 void tell(HWND d, const Session &s, const std::string &text_utf8) {

@@ -27,6 +27,10 @@ readonly TYPED=aabaa4a3a440 TYPING_PAUSE=1.2
 
 # ---- the Windows build under Wine
 cp -r "$windows/." "$work/wine/"
+# The drill keeps its settings with the learner's record: on both hosts the run starts from none,
+# at the text's first character.
+settings_dir=$(run_wine winepath -u "$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\\qxtut" | tr -d '\r')
+rm -f "$settings_dir/QXDRL.REC"
 # The X server's pointer starts in the middle of the screen, over the menu's list, and a window
 # shown under the pointer gets a mouse move, which moves the list's highlight: the pointer waits
 # in a corner, as there is none in the headless native run. (A fresh Xvfb moves its pointer
@@ -85,7 +89,7 @@ native_run() {
     mkdir -m 700 "$dir.run" "$dir.run/qxwin"
     export XDG_RUNTIME_DIR=$dir.run
     (cd "$dir" && exec env QX_BACKEND=headless QX_AUTOMATION=1 QX_MSGBOX_LOG="$dir/msgbox.log" \
-        "$@" ./tutor) &
+        XDG_DATA_HOME="$dir.data" "$@" ./tutor) &
     tutor=$!
     pids+=($tutor)
     for _ in $(seq 100); do

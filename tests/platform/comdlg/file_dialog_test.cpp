@@ -93,6 +93,30 @@ TEST_F(FileDialogTest, ListsFollowTheChosenTypeAndTheFolder) {
     EXPECT_EQ(sub_files, (std::vector<std::string>{"inner.txt"}));
 }
 
+// A folder too deep for its label is shortened before it would be cut: the folders after the
+// root give way to "...", the folder the dialog is in stays whole.
+TEST_F(FileDialogTest, ADeepFolderIsShortenedToFitItsLabelKeepingItsLastFolder) {
+    Folder f;
+    std::filesystem::path deep = f.path;
+    for (const char *part : {"a-folder-with-a-long-name", "and-another-one", "and-yet-more"})
+        deep /= part;
+    deep /= "lessons";
+    std::filesystem::create_directories(deep);
+    Dialog dlg(f);
+    dlg.ofn.lpstrInitialDir = deep.c_str();
+    std::string folder, cut;
+    drive_steps({[&](HWND d) {
+        folder = item_text(d, 1088);
+        cut.resize(4096);
+        cut.resize(static_cast<size_t>(QxTestStaticTextsCut(d, cut.data(), 4096)));
+        QxTestKeyPress(VK_ESCAPE);
+    }});
+    EXPECT_FALSE(GetOpenFileNameA(&dlg.ofn));
+    EXPECT_TRUE(cut.empty()) << cut;
+    EXPECT_NE(folder.find("..."), std::string::npos) << folder;
+    EXPECT_EQ(folder.substr(folder.size() - 8), "/lessons") << folder;
+}
+
 TEST_F(FileDialogTest, ChoosingAFileGivesItsFullPathWithTheDefaultExtension) {
     Folder f;
     Dialog dlg(f, "", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
