@@ -97,7 +97,15 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
                                          ${QX_WINDOWS_DIR}/package ${dialog_texts} ${cut_labels})
   set_tests_properties(wine_dialog_texts PROPERTIES FIXTURES_REQUIRED wine)
 
-  set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs wine_dialog_texts)
+  add_test(NAME wine_lessons
+           COMMAND ${xvfb} ${wine_dir}/wine_lessons_e2e.sh ${QX_WINDOWS_DIR}/package
+                   ${QX_PACKAGE_DIR} ${qxwinctl} $<TARGET_FILE:qxdrive>
+                   $<TARGET_FILE:scene_compare> ${CMAKE_CURRENT_SOURCE_DIR}/record_fixture.sh
+                   ${wine_out}/lessons)
+  set_tests_properties(wine_lessons PROPERTIES FIXTURES_REQUIRED wine)
+
+  set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs wine_dialog_texts
+                 wine_lessons)
   set_tests_properties(${wine_tests} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240
                        RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
 endif()
