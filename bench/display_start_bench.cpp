@@ -1,10 +1,12 @@
-// display_start_bench.cpp - tutor and drill as whole processes on a real display (SDL on an Xvfb
-// server of the benchmark's own), side by side in one run with another typing tutor started the
-// same way (klavaro, when installed). For each start:
-//   - painted: from just before the exec to the first moment any pixel of the screen is not
-//     black (the server's root is black; every program's first frame paints some of it);
-//   - VmHWM one second after that, of the program itself and of its whole process group (tutor
-//     starts the drill of its first entry by itself).
+// display_start_bench.cpp - every program of the package as a whole process on a real display
+// (SDL on a 1024 x 768 Xvfb server of the benchmark's own), side by side in one run with another
+// typing tutor started the same way (klavaro, when installed), first without a window manager,
+// then under openbox (when installed), as a learner's desktop has one. For each start:
+//   - painted: from just before the exec to the first moment every window the program opens on
+//     shows a pixel of its own (the server's root is black and so is a client area nothing has
+//     drawn yet; the window manager's frames around them do not count). The drill opens on its
+//     settings dialog, so its start is painted when that second window is;
+//   - VmHWM one second after that, of the program itself and of its whole process group.
 // They all share one session bus, as on a desktop (without one, each program that asks for it has
 // one started). The programs take turns, round after round, after one start each that is not
 // counted (the font caches are warm for all of them). Before every klavaro start the visuals GTK
@@ -12,7 +14,9 @@
 // seen.
 //
 //   display_start_bench [--rounds N] [--program PATH]... [--env NAME=VALUE]...
-// (default: the package's drill and tutor; --env adds to the environment all programs get)
+//                       [--window-manager none|openbox|both]
+// (default: the package's six programs, both ways; --env adds to the environment all programs
+// get, klavaro included)
 
 #include "support/temp_folder.h"
 
@@ -44,8 +48,8 @@ extern char **environ;
 
 namespace {
 
-constexpr int screen_width = 800;
-constexpr int screen_height = 600;
+constexpr int screen_width = 1024;
+constexpr int screen_height = 768;
 
 double now_ms() {
     timespec t{};
@@ -167,10 +171,16 @@ class SessionBus {
     std::string address_;
 };
 
+// A window can go between the question that found it and the next one about it.
+int ignore_x_errors(Display *, XErrorEvent *) {
+    return 0;
+}
+
 // The root window's pixels through shared memory: one grab costs a copy in the server.
 class ScreenView {
   public:
     explicit ScreenView(const std::string &display) {
+        XSetErrorHandler(ignore_x_errors);
         display_ = XOpenDisplay(display.c_str());
         if (display_ == nullptr || !XShmQueryExtension(display_))
             return;
@@ -202,16 +212,16 @@ class ScreenView {
     ScreenView &operator=(const ScreenView &) = delete;
     bool ready() const { return ready_; }
 
-    bool painted() {
+    // How many of the clients' windows show a pixel of their own: a window that carries a
+    // WM_CLASS, on the root or inside a window manager's frame, mapped, with a pixel inside it
+    // that is not black.
+    int painted_windows() {
         XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes);
-        for (int y = 0; y < image_->height; ++y) {
-            const auto *row =
-                reinterpret_cast<const uint32_t *>(image_->data + y * image_->bytes_per_line);
-            for (int x = 0; x < image_->width; ++x)
-                if ((row[x] & 0xffffff) != 0)
-                    return true;
-        }
-        return false;
+        int painted = 0;
+        for (const Window client : clients())
+            if (shows_a_pixel(client))
+                ++painted;
+        return painted;
     }
 
     void forget_gtk_visuals() {
@@ -222,9 +232,114 @@ class ScreenView {
     }
 
   private:
+    bool is_client(Window w) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display_, w, &a) == 0 || a.map_state != IsViewable)
+            return false;
+        XClassHint hint{};
+        if (XGetClassHint(display_, w, &hint) == 0)
+            return false;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return true;
+    }
+
+    std::vector<Window> children(Window w) {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned count = 0;
+        std::vector<Window> found;
+        if (XQueryTree(display_, w, &root, &parent, &list, &count) != 0 && list != nullptr) {
+            found.assign(list, list + count);
+            XFree(list);
+        }
+        return found;
+    }
+
+    // A client window is a child of the root without a window manager, a child of its frame
+    // (or of a window inside the frame) with one.
+    std::vector<Window> clients() {
+        std::vector<Window> found;
+        for (const Window top : children(DefaultRootWindow(display_))) {
+            if (is_client(top)) {
+                found.push_back(top);
+                continue;
+            }
+            for (const Window inner : children(top)) {
+                if (is_client(inner))
+                    found.push_back(inner);
+                else
+                    for (const Window innermost : children(inner))
+                        if (is_client(innermost))
+                            found.push_back(innermost);
+            }
+        }
+        return found;
+    }
+
+    bool shows_a_pixel(Window w) {
+        XWindowAttributes a{};
+        Window child = 0;
+        int x = 0, y = 0;
+        if (XGetWindowAttributes(display_, w, &a) == 0 ||
+            XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child) ==
+                0)
+            return false;
+        const int left = std::max(0, x), top = std::max(0, y);
+        const int right = std::min(image_->width, x + a.width);
+        const int bottom = std::min(image_->height, y + a.height);
+        for (int row = top; row < bottom; ++row) {
+            const auto *pixels =
+                reinterpret_cast<const uint32_t *>(image_->data + row * image_->bytes_per_line);
+            for (int column = left; column < right; ++column)
+                if ((pixels[column] & 0xffffff) != 0)
+                    return true;
+        }
+        return false;
+    }
+
     Display *display_ = nullptr;
     XImage *image_ = nullptr;
     XShmSegmentInfo shm_{};
+    bool ready_ = false;
+};
+
+// openbox on the server, ready once it has named itself on the root window.
+class WindowManager {
+  public:
+    WindowManager(const std::string &display, const std::vector<std::string> &env) {
+        pid_ = spawn({"openbox", "--sm-disable"}, env, true);
+        Display *d = XOpenDisplay(display.c_str());
+        if (d == nullptr)
+            return;
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        for (const double begun = now_ms(); pid_ > 0 && now_ms() - begun < 5000; sleep_ms(10)) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char *data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
+                                   &type, &format, &items, &left, &data) == Success &&
+                data != nullptr) {
+                XFree(data);
+                ready_ = items == 1;
+                if (ready_)
+                    break;
+            }
+        }
+        XCloseDisplay(d);
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+    bool ready() const { return ready_; }
+
+  private:
+    pid_t pid_ = -1;
     bool ready_ = false;
 };
 
@@ -274,6 +389,7 @@ struct Program {
     std::string name;
     std::vector<std::string> command;
     bool gtk = false;
+    int windows = 1; // the windows it opens on
     std::vector<Start> starts;
 };
 
@@ -286,7 +402,7 @@ Start start_once(const Program &program, ScreenView &screen, const std::vector<s
     if (leader <= 0)
         return start;
     while (now_ms() - begun < 10000) {
-        if (screen.painted()) {
+        if (screen.painted_windows() >= program.windows) {
             start.painted_ms = now_ms() - begun;
             break;
         }
@@ -301,7 +417,7 @@ Start start_once(const Program &program, ScreenView &screen, const std::vector<s
     kill(-leader, SIGTERM);
     waitpid(leader, nullptr, 0);
     // The next start begins on a black screen again.
-    for (const double ended = now_ms(); screen.painted() && now_ms() - ended < 3000;)
+    for (const double ended = now_ms(); screen.painted_windows() > 0 && now_ms() - ended < 3000;)
         sleep_ms(5);
     return start;
 }
@@ -325,12 +441,77 @@ bool installed(const std::string &program) {
     return false;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One pass: every program started once uncounted (the font caches are warm for all of them),
+// then round after round in turn; the table, and each program's medians against klavaro's.
+// Returns the number of starts that painted nothing.
+int measure(const char *desktop, std::vector<Program> programs, int rounds, ScreenView &screen,
+            const std::vector<std::string> &env) {
+    for (Program &p : programs)
+        start_once(p, screen, env);
+    for (int round = 0; round < rounds; ++round)
+        for (Program &p : programs)
+            p.starts.push_back(start_once(p, screen, env));
+
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("\n%s, %d x %d: %d rounds, %ld processors, load average %.2f %.2f %.2f\n", desktop,
+                screen_width, screen_height, rounds, sysconf(_SC_NPROCESSORS_ONLN), load[0],
+                load[1], load[2]);
+    std::printf("%-10s %-28s %-28s %-28s %s\n", "program", "painted ms: median (range)", "VmHWM MB",
+                "VmHWM MB, with children", "× klavaro (painted, VmHWM)");
+    const Program *yardstick = nullptr;
+    for (const Program &p : programs)
+        if (p.gtk)
+            yardstick = &p;
+    auto medians = [](const Program &p) {
+        std::vector<double> painted, hwm;
+        for (const Start &s : p.starts)
+            if (s.painted_ms >= 0) {
+                painted.push_back(s.painted_ms);
+                hwm.push_back(static_cast<double>(s.hwm_kb) / 1024.0);
+            }
+        return std::pair{median(painted), median(hwm)};
+    };
+    int failures = 0;
+    for (const Program &p : programs) {
+        std::vector<double> painted, hwm, group;
+        for (const Start &s : p.starts) {
+            if (s.painted_ms < 0) {
+                ++failures;
+                continue;
+            }
+            painted.push_back(s.painted_ms);
+            hwm.push_back(static_cast<double>(s.hwm_kb) / 1024.0);
+            group.push_back(static_cast<double>(s.group_hwm_kb) / 1024.0);
+        }
+        char ratio[64] = "";
+        if (yardstick != nullptr && yardstick != &p) {
+            const auto [ours_ms, ours_mb] = medians(p);
+            const auto [its_ms, its_mb] = medians(*yardstick);
+            if (its_ms > 0 && its_mb > 0)
+                std::snprintf(ratio, sizeof ratio, "%.2f  %.2f", ours_ms / its_ms,
+                              ours_mb / its_mb);
+        }
+        std::printf("%-10s %-28s %-28s %-28s %s\n", p.name.c_str(), range(painted, 0).c_str(),
+                    range(hwm, 1).c_str(), range(group, 1).c_str(), ratio);
+    }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     int rounds = 5;
     std::vector<std::string> ours;
     std::vector<std::string> extra_env;
+    std::string desktops = "both";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
@@ -338,9 +519,12 @@ int main(int argc, char **argv) {
             ours.emplace_back(argv[i + 1]);
         else if (std::strcmp(argv[i], "--env") == 0)
             extra_env.emplace_back(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--window-manager") == 0)
+            desktops = argv[i + 1];
     }
     if (ours.empty())
-        ours = {QX_PACKAGE_DIR "/drill", QX_PACKAGE_DIR "/tutor"};
+        for (const char *name : {"tutor", "keys", "split", "drill", "record", "guide"})
+            ours.push_back(std::string(QX_PACKAGE_DIR "/") + name);
 
     const std::filesystem::path folder = qxsupport::MakeTempFolder("qx_display_bench");
     const std::string package = (folder / "package").string();
@@ -379,44 +563,39 @@ int main(int argc, char **argv) {
         "LANG=C.UTF-8",
         "DBUS_SESSION_BUS_ADDRESS=" + bus.address(),
     };
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    // An --env NAME=VALUE replaces the default of that name.
+    for (const std::string &given : extra_env) {
+        const std::string name = given.substr(0, given.find('=') + 1);
+        std::erase_if(env,
+                      [&](const std::string &e) { return e.compare(0, name.size(), name) == 0; });
+        env.push_back(given);
+    }
 
     std::vector<Program> programs;
     for (const std::string &path : ours) {
         const std::string name = path.substr(path.rfind('/') + 1);
-        programs.push_back({name, {path}, false, {}});
+        // The drill opens on its settings dialog, over its own window.
+        programs.push_back({name, {path}, false, name == "drill" ? 2 : 1, {}});
     }
     if (installed("klavaro"))
-        programs.push_back({"klavaro", {"klavaro"}, true, {}});
+        programs.push_back({"klavaro", {"klavaro"}, true, 1, {}});
     else
         std::printf("klavaro is not installed: our programs alone\n");
 
-    for (Program &p : programs)
-        start_once(p, screen, env); // warms the caches; not counted
-    for (int round = 0; round < rounds; ++round)
-        for (Program &p : programs)
-            p.starts.push_back(start_once(p, screen, env));
-
-    double load[3] = {};
-    getloadavg(load, 3);
-    std::printf("%d rounds, %ld processors, load average %.2f %.2f %.2f\n", rounds,
-                sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2]);
-    std::printf("%-10s %-28s %-28s %-28s\n", "program", "painted ms: median (range)", "VmHWM MB",
-                "VmHWM MB, with children");
     int failures = 0;
-    for (const Program &p : programs) {
-        std::vector<double> painted, hwm, group;
-        for (const Start &s : p.starts) {
-            if (s.painted_ms < 0) {
-                ++failures;
-                continue;
+    if (desktops == "none" || desktops == "both")
+        failures += measure("no window manager", programs, rounds, screen, env);
+    if (desktops == "openbox" || desktops == "both") {
+        if (!installed("openbox")) {
+            std::printf("openbox is not installed: no window manager only\n");
+        } else {
+            const WindowManager openbox(server.display(), env);
+            if (!openbox.ready()) {
+                std::fprintf(stderr, "display_start_bench: openbox did not start\n");
+                return 1;
             }
-            painted.push_back(s.painted_ms);
-            hwm.push_back(static_cast<double>(s.hwm_kb) / 1024.0);
-            group.push_back(static_cast<double>(s.group_hwm_kb) / 1024.0);
+            failures += measure("openbox", programs, rounds, screen, env);
         }
-        std::printf("%-10s %-28s %-28s %-28s\n", p.name.c_str(), range(painted, 0).c_str(),
-                    range(hwm, 1).c_str(), range(group, 1).c_str());
     }
     std::filesystem::remove_all(folder);
     if (failures > 0)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <imm.h>
+
 #include "drill.h"
 #include "drill_config.h"
 #include "drill_files.h"
@@ -75,9 +77,22 @@ static void RebuildHints() {
     BuildTableHint(hintTable, ch, config.keyLabels, &run.tableHint);
 }
 
+// The candidate list keeps off the grid from the cursor down and the root hints under it (a
+// hint line no taller than a grid cell): the input method opens it below them, or above the
+// cursor's row when the screen has no room below.
+static void KeepCandidatesOffTheHints(HWND hwnd, int left, int top) {
+    const int hintsBottom =
+        static_cast<int>(std::max(config.tableHintPos.y, config.rootHintPos.y)) + config.fontSize;
+    CANDIDATEFORM form{
+        0, CFS_EXCLUDE, {left, top}, {left, top, left + config.fontSize, hintsBottom}};
+    if (const HIMC ime = ImmGetContext(hwnd)) {
+        ImmSetCandidateWindow(ime, &form);
+        ImmReleaseContext(hwnd, ime);
+    }
+}
+
 // The caret (never shown) spans the cursor's column from the cursor cell down to the bottom of
-// the grid, so that the input method opens its candidate list just under the grid, below the
-// cursor, and covers none of the characters still to be typed.
+// the grid: where the input method shows what is being composed.
 static void PlaceCaret(HWND hwnd) {
     if (grid.columns == 0 || GetFocus() != hwnd)
         return;
@@ -89,6 +104,7 @@ static void PlaceCaret(HWND hwnd) {
         caretHeight = height;
     }
     SetCaretPos(left, top);
+    KeepCandidatesOffTheHints(hwnd, left, top);
 }
 
 static void EndList() {

@@ -189,15 +189,21 @@ HWND CreateRecordWindow(int showCommand) {
 // "-book /M:<handle>": the menu's 錯字練習; "-book" alone from a command line. The drill is started
 // on the error book's text with the starter's tail, so that it hands back to the menu; no window of
 // this program opens. Without a starter the tail names no window (0): the drill reads its practice
-// text only after a tail.
+// text only after a tail. This program ends with the drill: the menu watches it, and shows itself
+// again when it ends.
 static BOOL BookOnly(LPCSTR handBack) {
     char iniPath[MAX_PATH + 16];
     char knownFile[100] = "";
     if (LessonConfigPath(iniPath, sizeof iniPath))
         ReadKnownFile(iniPath, knownFile, sizeof knownFile);
     const std::string tail = std::string(" /M:") + (handBack != nullptr ? handBack : "0");
-    return StartBookPractice(nullptr, LearnerReadErrorBook(LearnerHistoryPath()), knownFile,
-                             tail.c_str());
+    HANDLE drill = nullptr;
+    if (!StartBookPractice(nullptr, LearnerReadErrorBook(LearnerHistoryPath()), knownFile,
+                           tail.c_str(), &drill))
+        return FALSE;
+    WaitForSingleObject(drill, INFINITE);
+    CloseHandle(drill);
+    return TRUE;
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {

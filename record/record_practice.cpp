@@ -56,7 +56,7 @@ std::string BookTextPath() {
 }
 
 BOOL StartBookPractice(HWND owner, const std::vector<LearnerBookEntry> &book, LPCSTR knownFile,
-                       LPCSTR handBack) {
+                       LPCSTR handBack, HANDLE *started) {
     if (book.empty()) {
         MessageBoxA(owner, "錯字本裡還沒有字：在快手訓練中打錯的字會記在這裡，練對三次後就會移出。",
                     kCaption, MB_ICONINFORMATION | MB_OK);
@@ -68,9 +68,21 @@ BOOL StartBookPractice(HWND owner, const std::vector<LearnerBookEntry> &book, LP
         MessageBoxA(owner, "無法寫入錯字練習的練習檔。", kCaption, MB_ICONEXCLAMATION | MB_OK);
         return FALSE;
     }
-    const std::string command = "drill" + std::string(handBack) + " " + path;
-    if (WinExec(command.c_str(), SW_SHOWNORMAL) > 31)
+    std::string command = "drill" + std::string(handBack) + " " + path;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION drill{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &drill)) {
+        CloseHandle(drill.hThread);
+        if (started != nullptr)
+            *started = drill.hProcess;
+        else
+            CloseHandle(drill.hProcess);
         return TRUE;
+    }
     MessageBoxA(owner, "無法啟動快手訓練。", kCaption, MB_ICONEXCLAMATION | MB_OK);
     return FALSE;
 }

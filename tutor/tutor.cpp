@@ -28,6 +28,8 @@ static UINT uItemCount;   // the items of that group
 static UINT uHighlighted; // the highlighted line; none when at or past uItemCount
 static int cxList;        // the list window's width
 static HANDLE hStarted;   // the program last started from the menu, until it has ended
+static POINT ptResting;   // where the pointer was when the menu was last shown
+static BOOL bResting;     // the pointer has not moved since
 
 static const BYTE *LockMenu(UINT *size) {
     *size = static_cast<UINT>(GlobalSize(hMenuFile));
@@ -172,6 +174,10 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
+    case WM_SHOWWINDOW:
+        if (wParam)
+            bResting = GetCursorPos(&ptResting);
+        break;
     case WM_TIMER:
         if (wParam == TIMER_WATCH)
             WatchStarted(window);
@@ -270,6 +276,33 @@ static void MoveHighlight(HWND window, UINT line) {
     ReleaseDC(window, dc);
 }
 
+// Up and Down from beyond the last item (where the pointer left the highlight) come back to the
+// last item: a key never highlights an empty row.
+static void StepHighlight(HWND window, BOOL down) {
+    if (uItemCount == 0)
+        return;
+    if (uHighlighted >= uItemCount)
+        MoveHighlight(window, uItemCount - 1);
+    else if (!down && uHighlighted > 0)
+        MoveHighlight(window, uHighlighted - 1);
+    else if (down && uHighlighted + 1 < uItemCount)
+        MoveHighlight(window, uHighlighted + 1);
+}
+
+// The highlight follows the pointer once it moves: a menu shown under a pointer at rest hears
+// of that pointer too, and would give the learner's line away to whatever lies under it.
+static void FollowPointer(HWND window, LPARAM lParam) {
+    const DWORD at = GetMessagePos();
+    if (bResting && static_cast<short>(LOWORD(at)) == ptResting.x &&
+        static_cast<short>(HIWORD(at)) == ptResting.y)
+        return;
+    bResting = FALSE;
+    const int y = static_cast<short>(HIWORD(lParam));
+    const UINT line = y > 0 ? static_cast<UINT>(y / LINE_HEIGHT) : 0;
+    if (line != uHighlighted)
+        MoveHighlight(window, line);
+}
+
 static void ShowGroup(HWND window, UINT group) {
     if (group == uShownGroup)
         return;
@@ -354,22 +387,14 @@ static LRESULT CALLBACK ItemWndProc(HWND window, UINT message, WPARAM wParam, LP
             StartItem();
             break;
         case VK_UP:
-            if (uHighlighted > 0)
-                MoveHighlight(window, uHighlighted - 1);
-            break;
         case VK_DOWN:
-            if (uHighlighted + 1 < uItemCount)
-                MoveHighlight(window, uHighlighted + 1);
+            StepHighlight(window, wParam == VK_DOWN);
             break;
         }
         return 0;
-    case WM_MOUSEMOVE: {
-        const int y = static_cast<short>(HIWORD(lParam));
-        const UINT line = y > 0 ? static_cast<UINT>(y / LINE_HEIGHT) : 0;
-        if (line != uHighlighted)
-            MoveHighlight(window, line);
+    case WM_MOUSEMOVE:
+        FollowPointer(window, lParam);
         return 0;
-    }
     case WM_LBUTTONUP:
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
         return 0;

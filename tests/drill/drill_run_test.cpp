@@ -102,13 +102,14 @@ TEST_F(DrillRunTest, WrongPairBeepsAndCountsNothing) {
     EXPECT_EQ(Run().count, 1);
 }
 
-TEST_F(DrillRunTest, TheCaretSpansTheCursorColumnToTheBottomOfTheGrid) {
+TEST_F(DrillRunTest, TheCandidateListKeepsOffTheGridBelowTheCursorAndTheHints) {
     WriteText("T.TXT", MakeText(100));
     const HWND window = OpenWith("T.TXT");
     ASSERT_NE(window, nullptr);
     struct Step {
         int typed;      // characters typed before the look
-        LONG left, top; // the caret's box, 24 wide, down to DlgBox's bottom at 296
+        LONG left, top; // the area the list keeps off: the cursor's column, 24 wide, down to
+                        // the root hints' bottom at 314 + 24 (the hints lie at 308 to 336)
     };
     const Step steps[] = {{0, 32, 56}, {1, 56, 56}, {23, 584, 56}, {24, 32, 104}};
     int typed = 0;
@@ -122,7 +123,7 @@ TEST_F(DrillRunTest, TheCaretSpansTheCursorColumnToTheBottomOfTheGrid) {
         EXPECT_EQ(area.left, step.left) << step.typed;
         EXPECT_EQ(area.top, step.top) << step.typed;
         EXPECT_EQ(area.right - area.left, 24);
-        EXPECT_EQ(area.bottom, 296) << step.typed;
+        EXPECT_EQ(area.bottom, 338) << step.typed;
     }
 }
 

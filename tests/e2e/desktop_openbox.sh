@@ -5,8 +5,8 @@
 # maximise, read with xprop), every window carries its program's class as WM_CLASS, the box is
 # wide enough for its caption, and a wrong character's beep flashes the drill with the visual
 # beep on. Then on a 192-dpi screen the windows are drawn at twice their size, chosen from the
-# density by itself; and with QX_SCALE=2 on a screen too small for that the drill is still
-# placed on it. With SHOTS, the message box under openbox and the menu at 192 dpi are saved
+# density by itself; and QX_SCALE=2 on a screen too small for that gives way to scale 1, said
+# on standard error. With SHOTS, the message box under openbox and the menu at 192 dpi are saved
 # there (msgbox_openbox.png, tutor_192dpi.png).
 # Exit 77 (skipped), saying why, when Xvfb or openbox cannot start here.
 set -u
@@ -225,13 +225,16 @@ if [ -n "$shots" ]; then
     import -window "$menu" "$shots/tutor_192dpi.png" || fail "no screenshot of the menu"
 fi
 
-# 3. QX_SCALE=2 on a screen of 1024 x 768: the drill's 1280 x 884 start on the screen.
+# 3. QX_SCALE=2 on a screen of 1024 x 768, which cannot hold the windows at that scale: scale 1
+# instead, said on standard error, and the drill's 640-pixel window on the screen.
 display 1024x768 96
 start_tutor QX_SCALE=2
-open_drill 2
-wait_for "the drill to start at scale 2" drill_running
-wait_for "the drill's window at scale 2" shown '快 手 訓 練'
+open_drill 1
+wait_for "the drill to start with QX_SCALE=2" drill_running
+wait_for "the drill's window with QX_SCALE=2" shown '快 手 訓 練'
 eval "$(xdotool getwindowgeometry --shell "$(windows_named '快 手 訓 練' | head -1)")"
-[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] || fail "the drill at scale 2 starts at $X,$Y, off the screen"
-[ "$WIDTH" = 1280 ] || fail "the drill at scale 2 is $WIDTH wide"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] || fail "the drill with QX_SCALE=2 starts at $X,$Y, off the screen"
+[ "$WIDTH" = 640 ] || fail "the drill with QX_SCALE=2 on 1024 x 768 is $WIDTH wide, not 640"
+grep -q 'QX_SCALE=2 does not fit the 1024 x 768 screen' "$work/tutor.out" ||
+    fail "nothing said that QX_SCALE=2 does not fit: $(cat "$work/tutor.out")"
 echo "desktop_openbox: ok"

@@ -7,8 +7,8 @@
 # dialog ends it, tutor comes back, and Right, Left, Down and Return start it again. Return
 # accepts the settings, and the first 30 grid characters are typed with xdotool as a learner's fingers type
 # them, from the plan (the lines of "$plan": Big5 code, character, keys, commit key). On the way:
-# the candidate list opens just under the grid in the cursor's column; a wrong character
-# (another character's keys) beeps and counts nothing; the Latin-letter warning never shows
+# the candidate list opens just under the root hints in the cursor's column, off the grid and the
+# hints; a wrong character (another character's keys) beeps and counts nothing; the Latin-letter warning never shows
 # while the input method is on, and shows once it is off. F5 finishes, F4 closes: the record's
 # start position has moved by 30, tutor's window is back, and F4 with Return ends it. With
 # SHOTS, the drill mid-run (candidates open) is saved there as drill_<im_id>.png.
@@ -168,19 +168,28 @@ im_practice() {
             xdotool getwindowgeometry "$w" | tr '\n' ' '
         done
     }
+    # candidates_at X Y TOP: the list's top left at X,Y, or, when it is too high to fit below Y on
+    # the screen, its bottom no lower than TOP (the top of the cursor's row).
     candidates_at() {
         local w
         for w in $(xdotool search --onlyvisible --name "$im_panel" 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/C/')"
-            [ "$CX,$CY" = "$1,$2" ] && return 0
+            if [ $(($2 + CHEIGHT)) -gt 768 ]; then
+                [ $((CY + CHEIGHT)) -le "$3" ] || continue
+            else
+                [ "$CY" = "$2" ] || continue
+            fi
+            [ "$CX" = "$1" ] && return 0
             # A list too wide to fit there is moved left until it meets the screen's edge.
-            [ "$CY" = "$2" ] && [ "$CX" -lt "$1" ] && [ $((CX + CWIDTH)) = 1024 ] && return 0
+            [ "$CX" -lt "$1" ] && [ $((CX + CWIDTH)) = 1024 ] && return 0
         done
         return 1
     }
     # type_character KEYS COMMIT N: the keys of the Nth character to type (from 0); with them down
-    # the candidate list must open in its cell's column just under the grid, covering none of it
-    # (DlgBox 32,56 to 296 at the bottom; cells of 24 pixels, 24 to a row).
+    # the candidate list must open in its cell's column just under the root hints (308 to 336,
+    # kept off to 338), covering none of them nor the grid below the cursor, or, where the screen
+    # has no room for it there, above the cursor's row (DlgBox 32,56 to 296; cells of 24 pixels,
+    # 24 to a row; the screen 768 high).
     press_keys() {
         # shellcheck disable=SC2046 # one argument per key
         xdotool key --delay 60 $(printf '%s' "$1" | sed 's/./& /g')
@@ -188,8 +197,8 @@ im_practice() {
     type_character() {
         local keys=$1 commit=$2 cell=$3
         press_keys "$keys"
-        local x=$((X + 32 + cell % 24 * 24)) y=$((Y + 296))
-        if ! wait_for 5 candidates_at "$x" "$y"; then
+        local x=$((X + 32 + cell % 24 * 24)) y=$((Y + 338)) top=$((Y + 56 + cell / 24 * 24))
+        if ! wait_for 5 candidates_at "$x" "$y" "$top"; then
             x_windows
             fail "no candidates at $x,$y for cell $cell; the panel's windows: $(panel_windows)"
         fi
@@ -217,7 +226,8 @@ im_practice() {
     [ "$(count_of msgbox)" = 0 ] || fail "a message while the input method was on: $(log)"
     # The 31st candidate list opens in cell 30's column (the record below shows the 30 counted).
     press_keys "$(field 30 3)"
-    wait_until "the candidates at cell 30" 5 candidates_at $((X + 32 + 6 * 24)) $((Y + 296))
+    wait_until "the candidates at cell 30" 5 candidates_at $((X + 32 + 6 * 24)) $((Y + 338)) \
+        $((Y + 56 + 24))
     xdotool key Escape
     sleep 0.3
 

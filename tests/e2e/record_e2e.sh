@@ -114,11 +114,17 @@ wait_for "the progress window again" shown "$record" '學 習 記 錄'
 wait_for "the progress window to end" ended record
 wait_for "the hand-back from the progress window" tutor_back
 
-# The menu's 錯字練習: the drill on the same text, handing back to tutor.
+# The menu's 錯字練習: the drill on the same text, handing back to tutor. The menu, which watches
+# the program it started, stays hidden while the drill that program started runs: four of the
+# menu's looks at it go by.
 "$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key RETURN
 drill_dialog
 [ "$(field 1001)" = "$book" ] || fail "the menu's 錯字練習 offers '$(field 1001)'"
+for _ in $(seq 10); do
+    ! tutor_back || fail "the menu came back over the drill that its 錯字練習 started"
+    sleep 0.1
+done
 "$qxdrive" --pid "$pid" press "$dialog" 2
 wait_for "the drill to end" ended drill
 wait_for "the hand-back from the book's drill" tutor_back

@@ -37,3 +37,10 @@ set_tests_properties(desktop_openbox PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 T
 add_test(NAME no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_display.sh ${QX_PACKAGE_DIR}
                                  ${PROJECT_SOURCE_DIR}/qx)
 set_tests_properties(no_display PROPERTIES LABELS unit TIMEOUT 60)
+
+# The keyboard where the learner looks, typed to with xdotool without a window manager and
+# under openbox: record's export dialog and boxes one after another, and the menu's 錯字練習,
+# which starts the drill through record. Skipped (77) where Xvfb or openbox are not installed.
+add_test(NAME keyboard_openbox COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/keyboard_openbox.sh
+                                       ${QX_PACKAGE_DIR} $<TARGET_FILE:qxdrive>)
+set_tests_properties(keyboard_openbox PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)

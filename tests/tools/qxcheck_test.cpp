@@ -3,6 +3,8 @@
 
 #include "package_check.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,8 +103,9 @@ namespace {
 // pack, broken one way at a time.
 TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "qxcheck-guide";
-    fs::remove_all(folder);
+    // A folder of this run's own: another build's tests may be checking a copy at the same time.
+    const qxsupport::TempFolder scratch("qxcheck-guide");
+    const fs::path folder = scratch.path() / "pack";
     fs::copy(QX_PACKAGE_DIR, folder, fs::copy_options::recursive);
     std::ifstream in(folder / "QXTUT.INI", std::ios::binary);
     const std::string ini{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -146,7 +149,6 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces)
     for (const FileReport &r : check_package(folder.string()))
         broken |= r.file == "GUIDE.HLP" && !r.errors.empty();
     EXPECT_TRUE(broken);
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -327,6 +327,38 @@ TEST_F(Tutor, MouseHighlightsTheLineUnderThePointer) {
     EXPECT_EQ(ProbeLine(), "/M:" + std::to_string(reinterpret_cast<uintptr_t>(main_) & 0xFFFF));
 }
 
+TEST_F(Tutor, TheMenuOpensOnItsLineWhereverThePointerRests) {
+    Start(ThreeEntries());
+    const DWORD line0 = Line(0); // highlighted
+    const DWORD line1 = Line(1);
+    // Shown again (as after a lesson) over a pointer that rests on the empty row below the
+    // items: the host tells of the pointer there, which is no move of the learner's.
+    ShowWindow(main_, SW_HIDE);
+    QxTestMouseMove(main_, kListX + 100, kListY + 45);
+    ShowWindow(main_, SW_SHOW);
+    QxTestMouseMove(main_, kListX + 100, kListY + 45);
+    QxTestRunUntilIdle(nullptr);
+    EXPECT_EQ(Line(0), line0);
+    EXPECT_EQ(Line(1), line1);
+    // Moved, it takes the highlight away; a key brings it back to the last item, never onto an
+    // empty row.
+    struct Case {
+        int pointer_y; // in the list: row 2 or 3, both below the two items
+        UINT key;
+    };
+    for (const Case c : {Case{46, VK_DOWN}, Case{65, VK_UP}, Case{47, VK_UP}}) {
+        QxTestMouseMove(main_, kListX + 100, kListY + c.pointer_y);
+        QxTestRunUntilIdle(nullptr);
+        EXPECT_EQ(Line(0), line0 ^ 0xFFFFFFu) << c.pointer_y;
+        EXPECT_EQ(Line(1), line1) << c.pointer_y;
+        QxTestKeyPress(c.key);
+        QxTestRunUntilIdle(nullptr);
+        EXPECT_EQ(Line(1), line1 ^ 0xFFFFFFu) << c.pointer_y << ", key " << c.key;
+        QxTestKeyPress(VK_UP); // back to line 0 for the next case
+        QxTestRunUntilIdle(nullptr);
+    }
+}
+
 TEST_F(Tutor, SingleItemStartsAsSoonAsItsEntryIsSelected) {
     MenuImage menu = ThreeEntries();
     menu.entries[0].items.resize(1); // entry 0: starts right after the menu is shown

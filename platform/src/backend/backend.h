@@ -67,6 +67,9 @@ struct Backend {
     // Called by the clipboard to put text (UTF-8) on the host's clipboard; false when the host
     // refused it.
     bool (*set_clipboard_text)(const std::string &utf8);
+    // Called by GetCursorPos: where the host's pointer is now, in screen coordinates; false when
+    // the host cannot say. Null: the pointer is where the last mouse input put it.
+    bool (*cursor_position)(POINT &screen);
 };
 
 // The backend of this process: QX_BACKEND (sdl or headless) when set, else sdl when a display

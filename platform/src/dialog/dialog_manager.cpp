@@ -390,7 +390,9 @@ HWND dialog_create(const resource::DialogTemplate &t, HINSTANCE instance, HWND o
     AdjustWindowRectEx(&r, style, FALSE, ex);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    POINT at{px(t.x, true), px(t.y, false)};
+    // The template places the client area (relative to the owner's client area, unless
+    // DS_ABSALIGN makes it the screen's): the frame sits outside it, r's left and top.
+    POINT at{r.left + px(t.x, true), r.top + px(t.y, false)};
     HWND top_owner = owner;
     if (user::Window *o = user::window_top_level(user::window_get(owner)))
         top_owner = o->handle;

@@ -222,7 +222,16 @@ void type_bytes(HWND h, Edit &e, std::string bytes) {
         MessageBeep(0);
 }
 
+// Ctrl+A's character: the whole text is selected, the caret at its end.
+constexpr unsigned char select_all_char = 0x01;
+
 void on_char(HWND h, Edit &e, unsigned char c) {
+    if (c == select_all_char && e.pending_lead < 0) {
+        e.anchor = 0;
+        e.caret = e.text.size();
+        moved(h, e);
+        return;
+    }
     if ((control_style(h) & ES_READONLY) != 0)
         return;
     if (e.pending_lead >= 0) {

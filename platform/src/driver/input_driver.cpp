@@ -192,7 +192,8 @@ std::vector<std::string> driver_window_lines() {
              << " iconic=" << (w->minimized ? 1 : 0)
              << " active=" << (user::state().active == w->handle ? 1 : 0)
              << " rect=" << w->rect.left << ',' << w->rect.top << ',' << w->rect.right << ','
-             << w->rect.bottom << " title=" << user::window_title_utf8(*w);
+             << w->rect.bottom << " client=" << user::window_client_origin(*w).x << ','
+             << user::window_client_origin(*w).y << " title=" << user::window_title_utf8(*w);
         lines.push_back(line.str());
     }
     return lines;

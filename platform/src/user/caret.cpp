@@ -19,8 +19,11 @@ Caret &caret() {
     return c;
 }
 
-// Tells the backend where the caret is now, or that there is none, for its owner's top level.
-void tell_backend(HWND owner) {
+} // namespace
+
+// Tells the backend where typed text goes now (the candidate form's area, else the caret's),
+// or that it goes nowhere in particular, for the window's top level.
+void caret_tell_backend(HWND owner) {
     HWND top_handle = nullptr;
     RECT area{};
     if (caret_input_area(top_handle, area)) {
@@ -31,9 +34,9 @@ void tell_backend(HWND owner) {
     }
 }
 
-} // namespace
-
 bool caret_input_area(HWND &top, RECT &area) {
+    if (candidate_input_area(top, area))
+        return true;
     const Caret &c = caret();
     Window *owner = window_get(c.owner);
     Window *t = window_top_level(owner);
@@ -52,7 +55,7 @@ void caret_forget_window(HWND handle) {
     Caret &c = caret();
     if (c.owner != nullptr && c.owner == handle) {
         c = Caret{};
-        tell_backend(handle);
+        caret_tell_backend(handle);
     }
 }
 
@@ -71,7 +74,7 @@ BOOL WINAPI CreateCaret(HWND window, HBITMAP, int width, int height) {
     c.size = SIZE{width > 0 ? width : GetSystemMetrics(SM_CXBORDER),
                   height > 0 ? height : GetSystemMetrics(SM_CYBORDER)};
     c.position = POINT{0, 0};
-    tell_backend(c.owner);
+    caret_tell_backend(c.owner);
     return TRUE;
 }
 
@@ -81,7 +84,7 @@ BOOL WINAPI DestroyCaret(void) {
         return FALSE;
     const HWND owner = c.owner;
     c = Caret{};
-    tell_backend(owner);
+    caret_tell_backend(owner);
     return TRUE;
 }
 
@@ -90,7 +93,7 @@ BOOL WINAPI SetCaretPos(int x, int y) {
     if (c.owner == nullptr)
         return FALSE;
     c.position = POINT{x, y};
-    tell_backend(c.owner);
+    caret_tell_backend(c.owner);
     return TRUE;
 }
 

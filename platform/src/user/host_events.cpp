@@ -1,6 +1,7 @@
 // host_events.cpp - what the host did to a top-level window, carried out as the window manager
 // would have done it itself: a move by the window manager goes through SetWindowPos's code, so
-// the program hears WM_MOVE; minimising and restoring go through WM_SYSCOMMAND.
+// the program hears WM_MOVE; minimising and restoring go through WM_SYSCOMMAND; the keyboard
+// given to a window that a modal dialog disables goes on to the dialog.
 
 #include "user/host_events.h"
 #include "user/user_private.h"
@@ -13,6 +14,25 @@ Window *top_level(HWND top) {
     return w != nullptr && w->parent == nullptr ? w : nullptr;
 }
 
+// The window a disabled top-level window stands for: the topmost visible, enabled window it
+// owns (a modal dialog or message box, directly or through its own owned windows); the window
+// itself when it is enabled or owns none.
+Window *enabled_popup_of(Window &w) {
+    if ((w.style & WS_DISABLED) == 0)
+        return &w;
+    const std::vector<HWND> &tops = state().top_levels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window *candidate = window_get(*it);
+        if (candidate == nullptr || candidate == &w ||
+            (candidate->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE)
+            continue;
+        for (Window *o = window_get(candidate->owner); o != nullptr; o = window_get(o->owner))
+            if (o == &w)
+                return candidate;
+    }
+    return &w;
+}
+
 } // namespace
 
 void host_window_exposed(HWND top) {
@@ -20,10 +40,19 @@ void host_window_exposed(HWND top) {
         w->pixels_dirty = true;
 }
 
+// A window manager gives the keyboard back to a window whose dialog or message box closed, or
+// to the owner of one that opens, when it likes: a window disabled by a modal dialog hands
+// the keyboard on to that dialog, as a click on it does on Windows, so that the keyboard is
+// always in the window the learner answers.
 void host_window_focused(HWND top) {
-    const Window *w = top_level(top);
-    if (w != nullptr && state().active != w->handle && !w->minimized)
-        window_activate(w->handle, false);
+    Window *w = top_level(top);
+    if (w == nullptr || w->minimized)
+        return;
+    Window *target = enabled_popup_of(*w);
+    if (state().active != target->handle)
+        window_activate(target->handle, false);
+    else if (target != w)
+        host_tell(&backend::Backend::window_activate, *target);
 }
 
 void host_window_minimized(HWND top) {

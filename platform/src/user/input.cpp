@@ -3,7 +3,8 @@
 // focus), mouse messages to the window under the pointer or the capture. The key state that
 // GetKeyState reports changes as the key messages are retrieved, as on Windows, so a program
 // reading it while handling WM_CHAR sees the state of that moment. Input-method text arrives as
-// UTF-8 and is delivered as Big5, one WM_CHAR per byte, lead byte first.
+// UTF-8 and is delivered as Big5, one WM_CHAR per byte, lead byte first. The pointer is where
+// the host says it is, else where the last mouse input put it.
 
 #include "user/user_private.h"
 #include "kernel/codepage.h"
@@ -102,6 +103,8 @@ Window *mouse_target(HWND top, POINT &p) {
         return nullptr;
     const POINT origin = window_client_origin(*t);
     s.cursor = POINT{origin.x + p.x, origin.y + p.y};
+    if ((t->style & WS_VISIBLE) == 0)
+        return nullptr; // the pointer is over what lies under a hidden window
     if (Window *c = window_get(s.capture)) {
         const POINT co = window_client_origin(*c);
         p = POINT{s.cursor.x - co.x, s.cursor.y - co.y};
@@ -353,4 +356,15 @@ SHORT WINAPI GetKeyState(int vk) {
 SHORT WINAPI GetAsyncKeyState(int vk) {
     const BYTE k = async_keys()[static_cast<size_t>(vk & 0xFF)];
     return static_cast<SHORT>((k & 0x80) != 0 ? 0x8000 : 0);
+}
+
+BOOL WINAPI GetCursorPos(LPPOINT point) {
+    if (point == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const auto ask_host = qx::backend::backend_current().cursor_position;
+    POINT host{};
+    *point = ask_host != nullptr && ask_host(host) ? host : state().cursor;
+    return TRUE;
 }

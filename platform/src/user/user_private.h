@@ -209,6 +209,12 @@ std::string input_translate_chars(const MSG &msg); // layout characters of a key
 // Where typed text appears: the caret's top-level window and the caret's box in that window's
 // client coordinates; false without a caret.
 bool caret_input_area(HWND &top, RECT &area);
+// Tells the backend where typed text in the window's top level goes now.
+void caret_tell_backend(HWND window);
+// The area that the input context's candidate form keeps the candidate list off (or puts it
+// at), in its top level's client coordinates; false when the form leaves the list to the caret.
+bool candidate_input_area(HWND &top, RECT &area);
+void candidate_forget_window(HWND handle);
 void caret_forget_window(HWND handle); // the caret goes with its owner (still alive)
 
 // ---- the backend (host_window.cpp) ----

@@ -110,6 +110,7 @@ void free_window(HWND h) {
         return;
     timer_kill_window(h);
     caret_forget_window(h);
+    candidate_forget_window(h);
     queue_purge_window(h);
     paint_release_window_dcs(h);
     State &s = state();

@@ -5,7 +5,8 @@
 //   qxdrive [--pid PID] wait-window TEXT [SECONDS]
 //                                          waits (10 s unless told) for a visible window whose
 //                                          title holds TEXT
-//   qxdrive [--pid PID] windows            top-level windows: handle, visibility, topmost, title
+//   qxdrive [--pid PID] windows            top-level windows: handle, visibility, topmost, the
+//                                          frame's rectangle, the client area's origin, title
 //   qxdrive [--pid PID] key KEY [down|up]  a key press (or one edge): F1..F12, RETURN, ESCAPE,
 //                                          TAB, SPACE, BACK, LEFT, RIGHT, UP, DOWN, SHIFT,
 //                                          CONTROL, ALT, CAPITAL, a letter or digit, or a number

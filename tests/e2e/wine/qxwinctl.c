@@ -17,6 +17,8 @@
  *                                            field, or a combo box's), as typing would
  *   qxwinctl [-c CLASS] shot TITLE FILE      the client area as the screen shows it, once two
  *                                            captures 300 ms apart agree (at most 10 s)
+ *   qxwinctl [-c CLASS] place TITLE          prints "frame L T R B client X Y": the window's
+ *                                            rectangle and its client area's origin on screen
  * TITLE, TEXT and CLASS are the hexadecimal digits of their UTF-8 bytes, which pass Wine's
  * conversion of the command line whatever the host's character set. Exit status: 0 done, 1 not
  * found or timed out, 2 usage.
@@ -250,9 +252,9 @@ int main(void) {
     if (wcscmp(verb, L"shot") == 0 && rest == 1)
         return shot(title, args[0]);
     HWND w = find_window(title);
-    if (w == NULL &&
-        (wcscmp(verb, L"key") == 0 || wcscmp(verb, L"close") == 0 || wcscmp(verb, L"chars") == 0 ||
-         wcscmp(verb, L"command") == 0 || wcscmp(verb, L"text") == 0)) {
+    if (w == NULL && (wcscmp(verb, L"key") == 0 || wcscmp(verb, L"close") == 0 ||
+                      wcscmp(verb, L"chars") == 0 || wcscmp(verb, L"command") == 0 ||
+                      wcscmp(verb, L"text") == 0 || wcscmp(verb, L"place") == 0)) {
         fwprintf(stderr, L"qxwinctl: no such window\n");
         return 1;
     }
@@ -266,6 +268,15 @@ int main(void) {
     }
     if (wcscmp(verb, L"close") == 0 && rest == 0)
         return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (wcscmp(verb, L"place") == 0 && rest == 0) {
+        RECT frame;
+        POINT client = {0, 0};
+        if (!GetWindowRect(w, &frame) || !ClientToScreen(w, &client))
+            return 1;
+        printf("frame %ld %ld %ld %ld client %ld %ld\n", (long)frame.left, (long)frame.top,
+               (long)frame.right, (long)frame.bottom, (long)client.x, (long)client.y);
+        return 0;
+    }
     if (wcscmp(verb, L"command") == 0 && rest == 1) {
         const int id = (int)wcstol(args[0], NULL, 0);
         /* A dialog shown is not yet ready: the common dialogs fill their controls from posted

@@ -2,8 +2,10 @@
 // each case in a child process of its own: a termination signal ends a program that has windows
 // open, as it ends any program; and a key that arrives while the input method composes waits
 // for the text that the method commits with the same events, so it cannot overtake it; a move
-// by the window manager is a window position change the program hears of; and a window whose
-// input context is detached gets plain keys, with no text asked of the host.
+// by the window manager is a window position change the program hears of; a window whose
+// input context is detached gets plain keys, with no text asked of the host; and a QX_SCALE
+// too large for the screen gives way to one that fits, saying so; the keyboard that the host
+// gives to a window under a modal box goes on to the box.
 
 #include "support/temp_folder.h"
 
@@ -12,6 +14,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -260,6 +265,82 @@ TEST(SdlBackend, TheClipboardIsTheDesktopsInUtf8) {
         GlobalUnlock(got);
         CloseClipboard();
         return read ? 0 : 14;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(SdlBackend, AScaleThatDoesNotFitTheScreenGivesWayToOneThatDoes) {
+    struct Case {
+        const char *scale;
+        bool told; // whether standard error says the scale was not taken
+    };
+    // The windows need 640 x 480 window pixels: the dummy driver's 1024 x 768 screen holds
+    // them at scale 1 only.
+    const Case cases[] = {{"1", false}, {"2", true}, {"8", true}};
+    for (const Case &c : cases) {
+        const qxsupport::TempFolder folder("qxwin-sdl-scale");
+        const std::string errors = (folder.path() / "stderr").string();
+        std::fflush(stderr);
+        const int saved = dup(2);
+        const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+        setenv("QX_SCALE", c.scale, 1);
+        const int status = in_child([](HWND) { return 0; });
+        unsetenv("QX_SCALE");
+        dup2(saved, 2);
+        close(saved);
+        std::ifstream in(errors);
+        const std::string said((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_TRUE(WIFEXITED(status)) << "QX_SCALE=" << c.scale;
+        // Exit 4: the screen was not 1024 window pixels wide, the scale was taken as given.
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "QX_SCALE=" << c.scale << ": " << said;
+        EXPECT_EQ(said.find(std::string("QX_SCALE=") + c.scale +
+                            " does not fit the 1024 x 768 "
+                            "screen") != std::string::npos,
+                  c.told)
+            << "QX_SCALE=" << c.scale << ": " << said;
+        EXPECT_EQ(said.find("scale 1 instead") != std::string::npos, c.told) << said;
+    }
+}
+
+namespace {
+
+// The message box's handle, and the active window once the host gave the keyboard to its owner.
+HWND box_shown;
+HWND active_after_focus;
+
+void CALLBACK hand_keyboard_to_owner(HWND h, UINT, UINT_PTR id, DWORD) {
+    if (box_shown == nullptr) {
+        box_shown = GetActiveWindow();
+        // The window manager focuses the owner, which the box disables (as openbox does when
+        // another box of the same program closes).
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        e.window.windowID = 1; // the owner, the child's first window
+        SDL_PushEvent(&e);
+        return;
+    }
+    active_after_focus = GetActiveWindow();
+    KillTimer(h, id);
+    PostMessageA(box_shown, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TEST(SdlBackend, TheKeyboardGivenToAWindowUnderAModalBoxGoesToTheBox) {
+    const int status = in_child([](HWND h) {
+        box_shown = active_after_focus = nullptr;
+        SetTimer(h, 1, 100, hand_keyboard_to_owner);
+        MessageBoxA(h, "text", "box", MB_OK);
+        if (box_shown != nullptr && box_shown != h && active_after_focus == box_shown)
+            return 0;
+        std::fprintf(stderr, "owner %p, box %p, active after the focus %p\n",
+                     static_cast<void *>(h), static_cast<void *>(box_shown),
+                     static_cast<void *>(active_after_focus));
+        return 1;
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -23,11 +23,13 @@ TEST_F(DialogManagerTest, DialogUnitsComeFromTheDialogFontAndPlacementFromTheOwn
     POINT owner_origin{0, 0};
     ClientToScreen(main, &owner_origin);
     RECT window{};
+    POINT client_origin{0, 0};
     DWORD ex = 0;
     bool owner_disabled = false;
     drive([&](HWND d) {
         GetClientRect(d, &client);
         GetWindowRect(d, &window);
+        ClientToScreen(d, &client_origin);
         HWND f = GetDlgItem(d, IDC_FILE);
         GetWindowRect(f, &file);
         ScreenToClient(d, reinterpret_cast<POINT *>(&file.left));
@@ -44,8 +46,12 @@ TEST_F(DialogManagerTest, DialogUnitsComeFromTheDialogFontAndPlacementFromTheOwn
     EXPECT_EQ(HIWORD(GetDialogBaseUnits()), 16);
     EXPECT_EQ(client.right, 394);
     EXPECT_EQ(client.bottom, 226);
-    EXPECT_EQ(window.left, owner_origin.x + 120);
-    EXPECT_EQ(window.top, owner_origin.y + 126);
+    // The template's 60, 63 units place the client area in the owner's client area, the
+    // frame around it.
+    EXPECT_EQ(client_origin.x, owner_origin.x + 120);
+    EXPECT_EQ(client_origin.y, owner_origin.y + 126);
+    EXPECT_LT(window.left, client_origin.x);
+    EXPECT_LT(window.top, client_origin.y);
     EXPECT_EQ(file.left, 90);
     EXPECT_EQ(file.top, 30);
     EXPECT_EQ(file.right, 90 + 266);
@@ -390,8 +396,8 @@ TEST_F(DialogManagerTest, AMessageToADestroyedControlDoesNothing) {
         DestroyWindow(control);
         CallWindowProcA(proc, control, c.set, c.set_w, c.set_l);
         int range_max = 0;
-        const LRESULT got = CallWindowProcA(proc, control, c.get, 0,
-                                            reinterpret_cast<LPARAM>(&range_max));
+        const LRESULT got =
+            CallWindowProcA(proc, control, c.get, 0, reinterpret_cast<LPARAM>(&range_max));
         EXPECT_EQ(got, 0) << c.control;
         EXPECT_EQ(range_max, 0) << c.control;
     }

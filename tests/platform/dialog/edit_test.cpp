@@ -1,7 +1,7 @@
 // edit_test.cpp - single-line edit fields: EN_KILLFOCUS and EN_CHANGE timing, right-aligned
 // text that scrolls to keep the caret in view, Big5 editing that never leaves half a
-// character, the text limit, the caret keys and selection, and a field without auto-scroll
-// that stops at its width.
+// character, the text limit, the caret keys and selection (Ctrl+A too), and a field without
+// auto-scroll that stops at its width.
 
 #include "dialog_fixture.h"
 #include "dialogs.h"
@@ -196,6 +196,32 @@ TEST_F(EditTest, ShiftHomeSelectsAndTypingReplacesTheSelection) {
     });
     run_settings();
     EXPECT_EQ(text, "W2000.txt");
+}
+
+TEST_F(EditTest, CtrlASelectsTheWholeTextAndTypingReplacesIt) {
+    DWORD selected = 0;
+    std::string text;
+    drive_steps({
+        [](HWND d) { QxTestTypeInto(d, IDC_FILE, "ab二.txt"); },
+        [](HWND) {
+            QxTestKeyPress(VK_LEFT);
+            QxTestKey(VK_CONTROL, TRUE);
+            QxTestKeyPress('A');
+            QxTestKey(VK_CONTROL, FALSE);
+        },
+        [&](HWND d) {
+            selected = selection(d, IDC_FILE);
+            QxTestTypeInto(d, IDC_FILE, "W2000");
+        },
+        [&](HWND d) {
+            text = item_text(d, IDC_FILE);
+            QxTestKeyPress(VK_ESCAPE);
+        },
+    });
+    run_settings();
+    EXPECT_EQ(LOWORD(selected), 0);
+    EXPECT_EQ(HIWORD(selected), 8); // bytes: a, b, the two of 二, and .txt
+    EXPECT_EQ(text, "W2000");
 }
 
 TEST_F(EditTest, DraggingTheMouseSelectsWholeCharacters) {

@@ -1,8 +1,11 @@
 // input_test.cpp - keys to the focus window with their characters, the key state as of the
 // message being handled, input-method text as Big5 WM_CHAR pairs, focus changes, and mouse
-// messages with double clicks only for classes that ask for them.
+// messages with double clicks only for classes that ask for them; the caret and the candidate
+// form telling the input method where typed text goes.
 
 #include "user_fixture.h"
+
+#include <imm.h>
 
 #include <string>
 
@@ -226,5 +229,51 @@ TEST_F(UserTest, TheCaretMarksWhereTypedTextAppears) {
     ASSERT_TRUE(CreateCaret(child, nullptr, 2, 2));
     DestroyWindow(child);
     EXPECT_FALSE(GetCaretPos(&p));
+    EXPECT_FALSE(QxTestTextArea(&top, &area));
+}
+
+TEST_F(UserTest, TheCandidateFormPlacesTheListOrKeepsItOffAnArea) {
+    HWND main = main_window(WS_VISIBLE);
+    HWND child = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 100, 50, 40, 20, main,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(CreateCaret(child, nullptr, 24, 48));
+    ASSERT_TRUE(SetCaretPos(10, 20));
+    const HIMC ime = ImmGetContext(child);
+    ASSERT_NE(ime, nullptr);
+    struct Case {
+        DWORD style;
+        POINT at;
+        RECT area;     // the form's, in the child's client coordinates
+        RECT expected; // what the host is told, in the top level's
+    };
+    const Case cases[] = {
+        {CFS_CANDIDATEPOS, {5, 6}, {}, {105, 56, 105, 56}},
+        {CFS_EXCLUDE, {10, 20}, {10, 20, 34, 200}, {110, 70, 134, 250}},
+        {CFS_DEFAULT, {}, {}, {110, 70, 134, 118}}, // the caret's box again
+    };
+    for (const Case &c : cases) {
+        CANDIDATEFORM form{0, c.style, c.at, c.area};
+        ASSERT_TRUE(ImmSetCandidateWindow(ime, &form)) << c.style;
+        HWND top = nullptr;
+        RECT area{};
+        ASSERT_TRUE(QxTestTextArea(&top, &area)) << c.style;
+        EXPECT_EQ(top, main);
+        EXPECT_EQ(area.left, c.expected.left) << c.style;
+        EXPECT_EQ(area.top, c.expected.top) << c.style;
+        EXPECT_EQ(area.right, c.expected.right) << c.style;
+        EXPECT_EQ(area.bottom, c.expected.bottom) << c.style;
+    }
+    CANDIDATEFORM second{1, CFS_CANDIDATEPOS, {0, 0}, {}};
+    EXPECT_FALSE(ImmSetCandidateWindow(ime, &second)); // only list 0
+    EXPECT_TRUE(ImmReleaseContext(child, ime));
+    // A window without a context has none to give.
+    ImmAssociateContext(main, nullptr);
+    EXPECT_EQ(ImmGetContext(main), nullptr);
+    // The form goes with its window.
+    CANDIDATEFORM form{0, CFS_CANDIDATEPOS, {1, 1}, {}};
+    ASSERT_TRUE(ImmSetCandidateWindow(ime, &form));
+    DestroyWindow(child);
+    HWND top = nullptr;
+    RECT area{};
     EXPECT_FALSE(QxTestTextArea(&top, &area));
 }

@@ -33,7 +33,8 @@ work=$(mktemp -d)
 trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 probe_pid=
 exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# 1280 x 960: the smallest screen that holds the windows at scale 2 as well.
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/displayfd" ] && break

@@ -162,6 +162,7 @@ const Backend headless_backend = {
     .flash = nullptr,          // a flash is only logged
     .clipboard_text = nullptr, // the clipboard lives in the process
     .set_clipboard_text = nullptr,
+    .cursor_position = nullptr, // the pointer is the injected mouse input's
 };
 
 } // namespace qx::backend

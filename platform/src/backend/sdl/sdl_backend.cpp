@@ -1,9 +1,9 @@
 // sdl_backend.cpp - real windows through SDL2: one SDL window per top-level window showing its
-// client area (the desktop's window manager draws the frame), the pixels copied into the
-// window's own surface scaled by a whole number (QX_SCALE, else from the display's DPI), keys to
-// virtual-key codes, text input started so the desktop's input method delivers committed text,
-// mouse messages, topmost through the window manager, a short tone for a beep and a flash for
-// a beep seen.
+// client area (the desktop's window manager draws the frame), the pixels that changed copied
+// into the window's own surface scaled by a whole number (QX_SCALE, else from the display's
+// DPI), keys to virtual-key codes, text input started so the desktop's input method delivers
+// committed text, mouse messages, topmost through the window manager, a short tone for a beep
+// and a flash for a beep seen.
 
 #include "backend/backend.h"
 #include "backend/sdl/x11_window_hints.h"
@@ -31,6 +31,23 @@ namespace {
 struct SdlWindow {
     SDL_Window *window = nullptr;
     bool flashing = false; // presented inverted until the flash's time is up
+    SDL_Rect placed{};     // where the client area was last put or reported, host pixels
+    // Moves asked of the host that it has not answered yet, oldest first: the answer to one
+    // that a later move overtook is not news to the program.
+    std::vector<SDL_Point> moves_asked;
+    // The surface whose pixels the host shows as they are: a frame is presented as what
+    // changed on it. Null while the host may show something else.
+    SDL_Surface *shown_surface = nullptr;
+
+    // Whether a move the host reports is only its answer to a move that was since asked again.
+    bool overtaken_answer(int x, int y) {
+        const auto answer = std::find_if(moves_asked.begin(), moves_asked.end(),
+                                         [&](const SDL_Point &p) { return p.x == x && p.y == y; });
+        if (answer == moves_asked.end())
+            return false;
+        moves_asked.erase(moves_asked.begin(), answer + 1);
+        return !moves_asked.empty();
+    }
 };
 
 struct Sdl {
@@ -60,27 +77,43 @@ SdlWindow *native(const HostWindow &w) {
 constexpr int least_screen_width = 640;
 constexpr int least_screen_height = 480;
 
-// QX_SCALE when it is set; else the display's density in whole multiples of the classic 96 DPI,
+// The largest scale up to wanted that leaves the screen at least the classic smallest one;
+// wanted itself when the screen's size is not known.
+int fitting_scale(int wanted, SDL_Rect &bounds) {
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 && SDL_GetDisplayBounds(0, &bounds) != 0)
+        return wanted;
+    int scale = wanted;
+    while (scale > 1 &&
+           (bounds.w / scale < least_screen_width || bounds.h / scale < least_screen_height))
+        --scale;
+    return scale;
+}
+
+// QX_SCALE when it is set and fits the screen (one that does not gives way to the largest that
+// fits, and says so); else the display's density in whole multiples of the classic 96 DPI,
 // rounded to the nearest, but no larger than fits the screen.
 int choose_scale() {
+    SDL_Rect bounds{};
     const char *text = std::getenv("QX_SCALE");
     if (text != nullptr && *text != '\0') {
         char *end = nullptr;
         const long v = std::strtol(text, &end, 10);
-        if (end != nullptr && *end == '\0' && v >= 1 && v <= 8)
-            return static_cast<int>(v);
+        if (end != nullptr && *end == '\0' && v >= 1 && v <= 8) {
+            const int scale = fitting_scale(static_cast<int>(v), bounds);
+            if (scale != v)
+                std::fprintf(stderr,
+                             "qxwin: QX_SCALE=%ld does not fit the %d x %d screen (the windows "
+                             "need %d x %d at that scale): scale %d instead\n",
+                             v, bounds.w, bounds.h, least_screen_width * static_cast<int>(v),
+                             least_screen_height * static_cast<int>(v), scale);
+            return scale;
+        }
         std::fprintf(stderr, "qxwin: QX_SCALE=%s is not a whole scale from 1 to 8\n", text);
     }
     float dpi = x11_display_dpi();
     if (dpi <= 0 && (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || dpi <= 0))
         return 1;
-    int scale = std::clamp(static_cast<int>(std::lround(dpi / 96.0f)), 1, 8);
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0)
-        while (scale > 1 &&
-               (bounds.w / scale < least_screen_width || bounds.h / scale < least_screen_height))
-            --scale;
-    return scale;
+    return fitting_scale(std::clamp(static_cast<int>(std::lround(dpi / 96.0f)), 1, 8), bounds);
 }
 
 // The program's windows carry its class (QXIDS_PROGRAM_CLASS) as their X11 WM_CLASS, which
@@ -181,20 +214,32 @@ void keep_on_screen(int &x, int &y, int width, int height) {
     y = std::max(bounds.y, std::min(y, bounds.y + bounds.h - height));
 }
 
+// Puts the client area where qxwin has it, asking the host only for what changed and never
+// waiting for its answer: a window manager answers a configure request, even one that changes
+// nothing, when it gets to it, and SDL's own calls wait for that (about 100 ms under openbox).
 void place(const HostWindow &w) {
     SdlWindow *n = native(w);
-    if (n == nullptr)
+    if (n == nullptr || w.minimized || w.size.cx <= 0 || w.size.cy <= 0)
         return;
     const int scale = self().scale;
-    const SIZE size = w.size;
-    if (!w.minimized && size.cx > 0 && size.cy > 0) {
-        SDL_SetWindowSize(n->window, static_cast<int>(size.cx) * scale,
-                          static_cast<int>(size.cy) * scale);
-        const POINT origin = w.origin;
-        int x = static_cast<int>(origin.x) * scale;
-        int y = static_cast<int>(origin.y) * scale;
-        keep_on_screen(x, y, static_cast<int>(size.cx) * scale, static_cast<int>(size.cy) * scale);
-        SDL_SetWindowPosition(n->window, x, y);
+    const int width = static_cast<int>(w.size.cx) * scale;
+    const int height = static_cast<int>(w.size.cy) * scale;
+    int x = static_cast<int>(w.origin.x) * scale;
+    int y = static_cast<int>(w.origin.y) * scale;
+    keep_on_screen(x, y, width, height);
+    if (width != n->placed.w || height != n->placed.h) {
+        if (!x11_resize_window(n->window, width, height))
+            SDL_SetWindowSize(n->window, width, height);
+        n->placed.w = width;
+        n->placed.h = height;
+    }
+    if (x != n->placed.x || y != n->placed.y) {
+        if (x11_move_window(n->window, x, y))
+            n->moves_asked.push_back(SDL_Point{x, y});
+        else
+            SDL_SetWindowPosition(n->window, x, y);
+        n->placed.x = x;
+        n->placed.y = y;
     }
 }
 
@@ -228,10 +273,11 @@ void set_window_hints(const HostWindow &w, const SdlWindow &n) {
     x11_set_window_hints(n.window, hints);
 }
 
-// The host window is made when the window is first shown, at its size and place then: a
-// program sizes its main window between creating and showing it, and a host window resized
-// before it is mapped keeps, under a window manager, a drawing buffer of its first size for a
-// while, which shows every frame shifted by the difference.
+// The host window is made when the window is first shown, at its size and place then, so that
+// showing it asks nothing more of the window manager: a program sizes its main window between
+// creating and showing it, and a host window resized before it is mapped keeps, under a window
+// manager, a drawing buffer of its first size for a while, which shows every frame shifted by
+// the difference.
 void sdl_window_create(const HostWindow &w) {
     auto *n = new SdlWindow;
     w.native = n;
@@ -262,7 +308,10 @@ bool realise(const HostWindow &w) {
         std::fprintf(stderr, "qxwin: SDL could not make a window: %s\n", SDL_GetError());
         return false;
     }
+    n->placed = SDL_Rect{x, y, width, height};
     SDL_SetWindowData(n->window, "qxwin", w.handle);
+    x11_keep_client_in_place(n->window);
+    x11_set_legacy_title(n->window, title.c_str());
     set_window_hints(w, *n);
     sdl_window_icon(w);
     return true;
@@ -322,8 +371,11 @@ void sdl_window_geometry(const HostWindow &w) {
 }
 
 void sdl_window_title(const HostWindow &w) {
-    if (SdlWindow *n = native(w))
-        SDL_SetWindowTitle(n->window, user::host_window_title_utf8(w.handle).c_str());
+    if (SdlWindow *n = native(w)) {
+        const std::string title = user::host_window_title_utf8(w.handle);
+        SDL_SetWindowTitle(n->window, title.c_str());
+        x11_set_legacy_title(n->window, title.c_str());
+    }
 }
 
 void sdl_window_topmost(const HostWindow &w) {
@@ -337,25 +389,74 @@ bool holds_xrgb(const SDL_Surface &surface) {
     return f.BytesPerPixel == 4 && f.Rmask == 0xff0000 && f.Gmask == 0xff00 && f.Bmask == 0xff;
 }
 
-// Each client pixel becomes a scale × scale square: a row is widened once and then repeated.
-void copy_scaled(const HostPixels &px, int scale, SDL_Surface &surface) {
-    const int width = std::min(px.width, surface.w / scale);
-    const int height = std::min(px.height, surface.h / scale);
-    auto *target = static_cast<uint8_t *>(surface.pixels);
-    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(scale) * 4;
-    for (int y = 0; y < height; ++y) {
-        const uint32_t *from = px.pixels.data() + static_cast<size_t>(y) * px.width;
+// Each client pixel of the area becomes a scale × scale square: a row is widened once and then
+// repeated.
+void copy_scaled(const HostPixels &px, const SDL_Rect &area, int scale, SDL_Surface &surface) {
+    const int right = std::min(area.x + area.w, surface.w / scale);
+    const int bottom = std::min(area.y + area.h, surface.h / scale);
+    if (right <= area.x)
+        return;
+    const size_t row_bytes = static_cast<size_t>(right - area.x) * static_cast<size_t>(scale) * 4;
+    auto *target = static_cast<uint8_t *>(surface.pixels) +
+                   static_cast<ptrdiff_t>(area.y) * scale * surface.pitch +
+                   static_cast<ptrdiff_t>(area.x) * scale * 4;
+    for (int y = area.y; y < bottom; ++y) {
+        const uint32_t *from = px.pixels.data() + static_cast<size_t>(y) * px.width + area.x;
         auto *first = reinterpret_cast<uint32_t *>(target);
         if (scale == 1) {
             std::memcpy(first, from, row_bytes);
         } else {
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < right - area.x; ++x)
                 std::fill_n(first + static_cast<ptrdiff_t>(x) * scale, scale, from[x]);
         }
         target += surface.pitch;
         for (int repeat = 1; repeat < scale; ++repeat, target += surface.pitch)
             std::memcpy(target, first, row_bytes);
     }
+}
+
+// The parts of a frame that differ from what the surface shows (the frame put there before,
+// each pixel a scale × scale square), in client pixels: one rectangle for each run of changed
+// rows, as wide as the changes in it. A keystroke in a lesson changes a cell and a hint line,
+// and the host then copies those, not the whole window.
+std::vector<SDL_Rect> changed_areas(const HostPixels &frame, const SDL_Surface &surface,
+                                    int scale) {
+    const int width = std::min(frame.width, surface.w / scale);
+    const int height = std::min(frame.height, surface.h / scale);
+    std::vector<SDL_Rect> areas;
+    int band_top = -1, left = width, right = 0;
+    auto close_band = [&](int y) {
+        if (band_top >= 0)
+            areas.push_back(SDL_Rect{left, band_top, right - left, y - band_top});
+        band_top = -1;
+        left = width;
+        right = 0;
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto *was =
+            reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(surface.pixels) +
+                                               static_cast<ptrdiff_t>(y) * scale * surface.pitch);
+        const uint32_t *is = frame.pixels.data() + static_cast<size_t>(y) * frame.width;
+        const auto same = [&](int x) { return was[static_cast<ptrdiff_t>(x) * scale] == is[x]; };
+        bool unchanged = scale != 1 || std::memcmp(was, is, static_cast<size_t>(width) * 4) == 0;
+        for (int x = 0; scale != 1 && unchanged && x < width; ++x)
+            unchanged = same(x);
+        if (unchanged) {
+            close_band(y);
+            continue;
+        }
+        int first = 0, last = width - 1;
+        while (same(first))
+            ++first;
+        while (same(last))
+            --last;
+        if (band_top < 0)
+            band_top = y;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+    }
+    close_band(height);
+    return areas;
 }
 
 // A surface of another layout (a 16-bit display) gets the frame converted and stretched by SDL.
@@ -387,11 +488,28 @@ void sdl_present(const HostWindow &w) {
     SDL_Surface *surface = SDL_GetWindowSurface(n->window);
     if (surface == nullptr)
         return;
-    if (holds_xrgb(*surface) && SDL_MUSTLOCK(surface) == 0)
-        copy_scaled(shown, self().scale, *surface);
-    else
+    if (!holds_xrgb(*surface) || SDL_MUSTLOCK(surface) != 0) {
         convert_scaled(shown, *surface);
-    SDL_UpdateWindowSurface(n->window);
+        SDL_UpdateWindowSurface(n->window);
+        n->shown_surface = nullptr;
+        return;
+    }
+    // The surface holds the frame put there last, which the host shows, until the host loses
+    // it or makes a new surface.
+    const int scale = self().scale;
+    const std::vector<SDL_Rect> areas =
+        surface == n->shown_surface
+            ? changed_areas(shown, *surface, scale)
+            : std::vector<SDL_Rect>{SDL_Rect{0, 0, shown.width, shown.height}};
+    n->shown_surface = surface;
+    if (areas.empty())
+        return;
+    std::vector<SDL_Rect> host_areas;
+    for (const SDL_Rect &a : areas) {
+        copy_scaled(shown, a, scale, *surface);
+        host_areas.push_back(SDL_Rect{a.x * scale, a.y * scale, a.w * scale, a.h * scale});
+    }
+    SDL_UpdateWindowSurfaceRects(n->window, host_areas.data(), static_cast<int>(host_areas.size()));
 }
 
 UINT virtual_key(SDL_Keycode k) {
@@ -516,11 +634,15 @@ void handle_window_event(const SDL_WindowEvent &e) {
     if (w == nullptr)
         return;
     const int scale = self().scale;
+    const auto known = self().windows.find(w);
+    SdlWindow *n = known != self().windows.end() ? known->second : nullptr;
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
         user::input_close_request(w);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        if (n != nullptr)
+            n->shown_surface = nullptr; // the host lost what it showed: the next frame goes whole
         user::host_window_exposed(w);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -533,7 +655,22 @@ void handle_window_event(const SDL_WindowEvent &e) {
         user::host_window_restored(w);
         break;
     case SDL_WINDOWEVENT_MOVED:
+        if (n != nullptr) {
+            if (n->overtaken_answer(e.data1, e.data2))
+                break;
+            n->placed.x = e.data1;
+            n->placed.y = e.data2;
+        }
         user::host_window_moved(w, POINT{e.data1 / scale, e.data2 / scale});
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The host has the new size now: its surface is made anew for the next frame.
+        if (n != nullptr) {
+            n->placed.w = e.data1;
+            n->placed.h = e.data2;
+            n->shown_surface = nullptr;
+        }
+        user::host_window_exposed(w);
         break;
     default:
         break;
@@ -721,6 +858,15 @@ bool sdl_set_clipboard_text(const std::string &utf8) {
     return SDL_SetClipboardText(utf8.c_str()) == 0;
 }
 
+// The pointer asked of the host: a window just shown under a pointer at rest has heard of no
+// mouse input yet.
+bool sdl_cursor_position(POINT &screen) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    screen = POINT{x / self().scale, y / self().scale};
+    return true;
+}
+
 } // namespace
 
 const Backend sdl_backend = {
@@ -745,6 +891,7 @@ const Backend sdl_backend = {
     sdl_flash,
     sdl_clipboard_text,
     sdl_set_clipboard_text,
+    sdl_cursor_position,
 };
 
 } // namespace qx::backend

@@ -1,4 +1,5 @@
-// x11_window_hints.cpp - window type, transient owner and frame functions as X11 properties,
+// x11_window_hints.cpp - window type, transient owner, frame functions, gravity and the
+// legacy title as X11 properties, moves and resizes that do not wait for the window manager,
 // and the display's density from the X server.
 
 #include "backend/sdl/x11_window_hints.h"
@@ -8,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,63 @@ void x11_set_window_hints(SDL_Window *window, const X11WindowHints &hints) {
     const Atom motif_atom = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(x.display, x.window, motif_atom, motif_atom, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(motif), 5);
+    XFlush(x.display);
+}
+
+void x11_keep_client_in_place(SDL_Window *window) {
+    const X11Window x = x11_of(window);
+    if (x.display == nullptr)
+        return;
+    const std::unique_ptr<XSizeHints, int (*)(void *)> hints(XAllocSizeHints(), XFree);
+    if (!hints)
+        return;
+    long supplied = 0;
+    XGetWMNormalHints(x.display, x.window, hints.get(), &supplied);
+    hints->flags |= PWinGravity;
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(x.display, x.window, hints.get());
+    XFlush(x.display);
+}
+
+bool x11_move_window(SDL_Window *window, int x, int y) {
+    const X11Window w = x11_of(window);
+    if (w.display == nullptr)
+        return false;
+    XMoveWindow(w.display, w.window, x, y);
+    XFlush(w.display);
+    return true;
+}
+
+bool x11_resize_window(SDL_Window *window, int width, int height) {
+    const X11Window w = x11_of(window);
+    if (w.display == nullptr)
+        return false;
+    // A window of fixed size tells the window manager its smallest and largest size, both this
+    // one: without the new bounds the window manager would keep the old size.
+    const std::unique_ptr<XSizeHints, int (*)(void *)> hints(XAllocSizeHints(), XFree);
+    if (hints) {
+        long supplied = 0;
+        XGetWMNormalHints(w.display, w.window, hints.get(), &supplied);
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+        hints->flags |= PMinSize | PMaxSize;
+        XSetWMNormalHints(w.display, w.window, hints.get());
+    }
+    XResizeWindow(w.display, w.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(w.display);
+    return true;
+}
+
+void x11_set_legacy_title(SDL_Window *window, const char *utf8) {
+    const X11Window x = x11_of(window);
+    if (x.display == nullptr || utf8 == nullptr)
+        return;
+    XTextProperty property{};
+    char *list[] = {const_cast<char *>(utf8)};
+    if (Xutf8TextListToTextProperty(x.display, list, 1, XStdICCTextStyle, &property) < Success)
+        return; // a title that cannot be converted keeps what SDL wrote
+    XSetWMName(x.display, x.window, &property);
+    XFree(property.value);
     XFlush(x.display);
 }
 
