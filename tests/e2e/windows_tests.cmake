@@ -104,8 +104,12 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_XVFB_RUN)
                    ${wine_out}/lessons)
   set_tests_properties(wine_lessons PROPERTIES FIXTURES_REQUIRED wine)
 
+  add_test(NAME wine_group COMMAND ${xvfb} ${wine_dir}/wine_group_e2e.sh ${QX_WINDOWS_DIR}/package
+                                   ${qxwinctl})
+  set_tests_properties(wine_group PROPERTIES FIXTURES_REQUIRED wine)
+
   set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs wine_dialog_texts
-                 wine_lessons)
+                 wine_lessons wine_group)
   set_tests_properties(${wine_tests} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240
                        RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
 endif()
