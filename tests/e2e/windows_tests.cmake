@@ -1,8 +1,10 @@
 # The Windows build (build/windows, see cmake/qx_windows_build.cmake): QXSHARE.DLL's exports, and
-# under Wine on Xvfb with the Big5 code page: the menu, the drill and the hand-back, the scenes
-# compared with the native build's, setup's install and removal, the programs in a folder whose
-# name ends in a double-byte character with the separator's byte as its trail byte, and every
-# dialog's one-line texts fitting their controls as Wine measures them. One
+# under Wine on Xvfb with the Big5 code page: the menu, the drill and the hand-back, every lesson
+# screen compared with the native build's, F1 from every program, the record's export and error
+# book, setup's install and removal, the group's items started as the shell starts them, the
+# programs in a folder whose name ends in a double-byte character with the separator's byte as
+# its trail byte, and every dialog's one-line texts fitting their controls as Wine measures
+# them. One
 # fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its Wine
 # processes. Skipped (77) without wine64.
 find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
