@@ -4,9 +4,8 @@
 # book, setup's install and removal, the group's items started as the shell starts them, the
 # programs in a folder whose name ends in a double-byte character with the separator's byte as
 # its trail byte, and every dialog's one-line texts fitting their controls as Wine measures
-# them. One
-# fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its Wine
-# processes. Skipped (77) without wine64.
+# them. One fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its
+# Wine processes. Skipped (77) without wine64.
 find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
 find_program(QX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
