@@ -1,8 +1,10 @@
-// The installer's copy walk against `cp -r` on the same tree, in the same run (budget: within
-// 10 %): the default pack plus a tree of 2,000 files, 200 MB in all (QX_SETUP_BENCH_MB and
-// QX_SETUP_BENCH_FILES change them). Reported: the walk's time, cp -r's time and their ratio;
-// cp -r followed by writing its file system to disk and the walk's ratio to that (the walk puts
-// each file in place written through); and the time of CopyFileA alone on the same files.
+// The installer's copy walk against `cp -r` on the same tree, in the same run: the default pack
+// plus a tree of 2,000 files, 200 MB in all (QX_SETUP_BENCH_MB and QX_SETUP_BENCH_FILES change
+// them; QX_SETUP_BENCH_FILES=0 copies the default pack alone). Reported, as medians of rounds in
+// which the two take turns going first: the walk's time (its files on disk and in place), cp
+// -r's time and their ratio; cp -r followed by writing its file system to disk (syncfs), and the
+// walk's ratio to that, the comparison that counts (the walk makes its files durable, cp -r
+// alone does not); and the time of CopyFileA alone on the same files.
 
 #include "setup_state.h"
 #include "install_run.h"
@@ -16,6 +18,7 @@
 #include <unistd.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -111,10 +114,18 @@ double CopyWithSetup(const fs::path &source, const fs::path &target) {
     return result == 1 ? Now() - start : -1;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_CopyWalkAgainstCpR(benchmark::State &state) {
     Tree &tree = SharedTree();
     const fs::path target = tree.root / "target";
-    double walk = 0, cp = 0, cpSynced = 0;
+    std::vector<double> walks, cps, cpsSynced;
     bool cpFirst = true;
     for (auto _ : state) {
         // Each copy starts once the pages of the last one are written back, so that neither
@@ -130,26 +141,25 @@ void BM_CopyWalkAgainstCpR(benchmark::State &state) {
                 walkSeconds = CopyWithSetup(tree.source, target);
         }
         cpFirst = !cpFirst;
-        const double cpSeconds = cpTimes.copy;
-        if (cpSeconds < 0 || cpTimes.synced < 0 || walkSeconds < 0) {
+        if (cpTimes.copy < 0 || cpTimes.synced < 0 || walkSeconds < 0) {
             state.SkipWithError("a copy failed");
             break;
         }
         state.SetIterationTime(walkSeconds);
-        walk += walkSeconds;
-        cp += cpSeconds;
-        cpSynced += cpTimes.synced;
+        walks.push_back(walkSeconds);
+        cps.push_back(cpTimes.copy);
+        cpsSynced.push_back(cpTimes.synced);
     }
     fs::remove_all(target);
-    if (cp > 0) {
-        state.counters["cp_r_ms"] = cp * 1000 / static_cast<double>(state.iterations());
-        state.counters["ratio"] = walk / cp;
-        state.counters["cp_r_synced_ms"] =
-            cpSynced * 1000 / static_cast<double>(state.iterations());
-        state.counters["ratio_synced"] = walk / cpSynced;
+    if (!cps.empty()) {
+        state.counters["walk_median_ms"] = Median(walks) * 1000;
+        state.counters["cp_r_ms"] = Median(cps) * 1000;
+        state.counters["ratio"] = Median(walks) / Median(cps);
+        state.counters["cp_r_synced_ms"] = Median(cpsSynced) * 1000;
+        state.counters["ratio_synced"] = Median(walks) / Median(cpsSynced);
     }
 }
-BENCHMARK(BM_CopyWalkAgainstCpR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_CopyWalkAgainstCpR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

@@ -51,7 +51,14 @@ endfunction()
 # qx_add_resources(target script.rc): compiles the script with qxrc into a .res file and a
 # C++ source that embeds it and registers it for the program's module; the source joins the
 # target. The script sees the package's name and version as QX_PACKAGE_NAME and
-# QX_PACKAGE_VERSION. Rebuilt when the script, a file it includes or an icon it names changes.
+# QX_PACKAGE_VERSION, and the input method the default pack teaches ([MAIN] InputMethod of
+# data/QXTUT.INI) as QX_INPUT_METHOD. Rebuilt when the script, a file it includes or an icon it
+# names changes.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../data/QXTUT.INI qx_input_method_line REGEX "^InputMethod="
+     ENCODING UTF-8 LIMIT_COUNT 1)
+string(REGEX REPLACE "^InputMethod=" "" QX_INPUT_METHOD "${qx_input_method_line}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/../data/QXTUT.INI)
 function(qx_add_resources target script)
   get_target_property(target_type ${target} TYPE)
   if(NOT target_type STREQUAL "EXECUTABLE")
@@ -64,6 +71,7 @@ function(qx_add_resources target script)
   add_custom_command(
     OUTPUT ${out}.res ${out}_res.cpp
     COMMAND qxrc -D "QX_PACKAGE_NAME=\"${PROJECT_NAME}\"" -D "QX_PACKAGE_VERSION=\"${PROJECT_VERSION}\""
+            -D "QX_INPUT_METHOD=\"${QX_INPUT_METHOD}\""
             -o ${out}.res --cpp ${out}_res.cpp --depfile ${out}.d ${script_path}
     DEPENDS qxrc ${script_path}
     DEPFILE ${out}.d

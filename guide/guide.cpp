@@ -235,7 +235,7 @@ LRESULT CALLBACK GuideWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_LBUTTONUP: {
         const int tab = TabAt(static_cast<short>(LOWORD(lParam)),
-                              static_cast<short>(HIWORD(lParam)), PageCount());
+                              static_cast<short>(HIWORD(lParam)), config.pages);
         if (tab >= 0 && tab != page)
             PostMessageA(hwnd, WM_COMMAND, CMD_SHOW_PAGE, tab);
         return 0;

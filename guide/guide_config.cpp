@@ -4,6 +4,8 @@
 
 #include "guide_config.h"
 
+#include "rules_file.h"
+
 #include "qxshare.h"
 
 #include <cstdio>
@@ -54,6 +56,10 @@ BOOL ReadGuideConfig(LPCSTR iniPath, GuideConfig *config, LPSTR failure, int fai
     config->order.clear();
     if (value[0] != '\0')
         ReadOrder(value, &config->order);
+    // The parts are an addition to the lookup: without a sound rules file it shows codes alone.
+    GetPrivateProfileStringA(szSection, "RulesFile", "", value, sizeof value, iniPath);
+    if (value[0] == '\0' || !ReadRulesFile(value, &config->rules))
+        config->rules = qxrules::RulesFile{};
     if (!ReadRootKeys("qx.tab", &config->keys))
         return Fail(failure, failureSize, "字根表 %s 無法讀取或內容有誤！", "qx.tab");
     config->groups.count = 0;

@@ -5,12 +5,16 @@
 #include "guide_screen.h"
 #include "character_numbering.h"
 
+#include "rules_file.h"
+
 #include "character_numbering.h"
 #include "qxshare.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #ifndef QX_VERSION
 #define QX_VERSION "0"
@@ -142,8 +146,8 @@ void PaintTabs(HDC dc, const GuideView &view) {
     const int count = static_cast<int>(pages.size());
     for (int i = 0; i < count; ++i) {
         const bool shown = i == view.page;
-        const RECT tab{TabLeft(i, count), kTabTop - (shown ? 2 : 0), TabLeft(i + 1, count) - 2,
-                       kTabBottom};
+        const RECT tab{TabLeft(i, view.config->pages), kTabTop - (shown ? 2 : 0),
+                       TabLeft(i + 1, view.config->pages) - 2, kTabBottom};
         FillBox(dc, tab, shown ? kTabShown : kTabFace, kNavy);
         const int width =
             Extent(dc, pages[i].title, static_cast<int>(std::strlen(pages[i].title))).cx;
@@ -264,6 +268,27 @@ void PaintSymbolKeys(HDC dc, const CharacterCode &code) {
     Text(dc, 128, 140, "也可以用輸入法自己的標點鍵（例如中文模式下按逗號鍵）。", kText);
 }
 
+// Where the rules lesson has the character as an example: its parts with the codes each gives,
+// their whole root sequences and the rule it shows.
+void PaintCharacterParts(HDC dc, const GuideView &view, std::string_view ch) {
+    const qxrules::Rule *rule = nullptr;
+    const qxrules::Example *example = FindRulesExample(view.config->rules, ch, &rule);
+    if (example == nullptr)
+        return;
+    std::string taken = "拆法：";
+    std::string roots = "各部分的字根：";
+    for (size_t i = 0; i < example->parts.size(); ++i) {
+        const qxrules::Part &part = example->parts[i];
+        const char *joint = i == 0 ? "" : " ＋ ";
+        taken += joint + part.label + " " + (part.taken.empty() ? "-" : part.taken);
+        roots += (i == 0 ? "" : "　") + part.label + " " + qxrules::Roots(part.sequence);
+    }
+    Text(dc, 200, 180, taken.c_str(), kText);
+    Text(dc, 200, 204, roots.c_str(), kKey);
+    const std::string shows = "規則：" + rule->name + "（" + rule->title + "）";
+    Text(dc, 200, 228, shows.c_str(), kText);
+}
+
 void PaintCharacterQuery(HDC dc, const GuideView &view) {
     const WORD ch = view.query->ch;
     const char text[3] = {static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch)), 0};
@@ -292,6 +317,7 @@ void PaintCharacterQuery(HDC dc, const GuideView &view) {
         std::snprintf(line, sizeof line, "速成碼：%s", code.quick);
         Text(dc, 380, 116, line, kText);
     }
+    PaintCharacterParts(dc, view, std::string_view(text, 2));
 }
 
 void PaintKeysQuery(HDC dc, const GuideView &view) {
@@ -371,14 +397,26 @@ void PaintPage(HDC dc, const GuideView &view) {
 
 } // namespace
 
-int TabLeft(int page, int pages) {
-    return kTabsLeft + (pages > 0 ? page * kTabsWidth / pages : 0);
+int TabLeft(int page, const GuidePages &pages) {
+    // A tab's weight: its title's bytes and three more, for the margins.
+    const auto weight = [](const GuidePage &p) {
+        return static_cast<int>(std::strlen(p.title)) + 3;
+    };
+    int before = 0;
+    int total = 0;
+    for (size_t i = 0; i < pages.pages.size(); ++i) {
+        total += weight(pages.pages[i]);
+        if (static_cast<int>(i) < page)
+            before = total;
+    }
+    return kTabsLeft + (total > 0 ? before * kTabsWidth / total : 0);
 }
 
-int TabAt(int x, int y, int pages) {
+int TabAt(int x, int y, const GuidePages &pages) {
     if (y < kTabTop || y >= kTabBottom)
         return -1;
-    for (int i = 0; i < pages; ++i)
+    const int count = static_cast<int>(pages.pages.size());
+    for (int i = 0; i < count; ++i)
         if (x >= TabLeft(i, pages) && x < TabLeft(i + 1, pages))
             return i;
     return -1;

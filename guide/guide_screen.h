@@ -29,12 +29,14 @@ struct GuideView {
     HFONT listFont;  // the characters of a code
 };
 
-// The tab strip: page i's tab spans [TabLeft(i), TabLeft(i + 1)) between kTabTop and kTabBottom.
+// The tab strip: page i's tab spans [TabLeft(i), TabLeft(i + 1)) between kTabTop and kTabBottom;
+// each tab's share of the strip goes with the length of its title, so that more pages still
+// leave every title room.
 constexpr int kTabTop = 52;
 constexpr int kTabBottom = 74;
-int TabLeft(int page, int pages);
+int TabLeft(int page, const GuidePages &pages);
 // The page whose tab holds the point; -1 for none.
-int TabAt(int x, int y, int pages);
+int TabAt(int x, int y, const GuidePages &pages);
 
 // Where the character looked up is drawn, and the help box's corner and pointer.
 constexpr RECT kLookupCharBox = {24, 84, 112, 172};

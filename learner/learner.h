@@ -18,6 +18,10 @@
  *                            Never the package folder. Empty when none of these is set.
  *   LearnerMakeDataFolder()  creates that folder and its parents; FALSE when it cannot.
  *   LearnerHistoryPath()     the history file in it, "history.txt"; empty without a folder.
+ *   LearnerDocumentsFolder() where exports are offered: XDG_DOCUMENTS_DIR of user-dirs.dirs
+ *                            when that folder exists, else $HOME/Documents when it exists, else
+ *                            $HOME; %USERPROFILE%\Documents (else %USERPROFILE%) on Windows.
+ *                            Empty when no home is set.
  *
  * The history store
  *   LearnerAppend(path, e)   appends the entries of e in one write to the end of the file,
@@ -170,6 +174,7 @@ struct LearnerBookEntry {
 std::string LearnerDataFolder();
 BOOL LearnerMakeDataFolder();
 std::string LearnerHistoryPath();
+std::string LearnerDocumentsFolder();
 
 BOOL LearnerAppend(const std::string &path, const LearnerEntries &entries);
 LearnerHistory LearnerRead(const std::string &path);

@@ -4,6 +4,7 @@
 
 #include "pack_name.h"
 
+#include <algorithm>
 #include <utility>
 
 DWORD LessonSpeedTenths(DWORD right, unsigned long long ms) {
@@ -24,7 +25,9 @@ LearnerRun LessonRunEntry(std::int64_t when, std::string program, std::string te
     run.seconds = static_cast<int>(ms / 1000);
     run.right = right;
     run.misses = misses;
-    run.speed = LessonSpeed(static_cast<DWORD>(right), ms);
+    // The record keeps no speed beyond the fastest a learner can have: a run answered faster (by
+    // a program driving the lesson) is kept at that speed rather than written unreadable.
+    run.speed = std::min(LessonSpeed(static_cast<DWORD>(right), ms), kLearnerFastest);
     run.pack = LessonPackName();
     return run;
 }

@@ -17,6 +17,7 @@ DWORD LessonSpeedTenths(DWORD right, unsigned long long ms);
 double LessonSpeed(DWORD right, unsigned long long ms);
 
 // The entry of a run that ended at when, took ms milliseconds and had right and misses items: its
-// whole seconds, its speed, and the pack it ran on (the current folder's name, LessonPackName).
+// whole seconds, its speed (at most kLearnerFastest, the fastest the record reads back), and the
+// pack it ran on (the current folder's name, LessonPackName).
 LearnerRun LessonRunEntry(std::int64_t when, std::string program, std::string text,
                           unsigned long long ms, int right, int misses);

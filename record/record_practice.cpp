@@ -88,7 +88,14 @@ BOOL StartBookPractice(HWND owner, const std::vector<LearnerBookEntry> &book, LP
 }
 
 void ExportHistory(HWND owner, int offset) {
-    char path[MAX_PATH] = "學習記錄.csv";
+    // Offered in the learner's documents folder: the folder the program runs in may be a
+    // read-only pack.
+    static const char name[] = "學習記錄.csv";
+    char path[MAX_PATH];
+    std::strcpy(path, name);
+    const std::string documents = LearnerDocumentsFolder();
+    if (!documents.empty() && documents.size() + sizeof name + 1 <= sizeof path)
+        std::snprintf(path, sizeof path, "%s%c%s", documents.c_str(), QX_PATH_SEPARATOR, name);
     static const char filter[] = "CSV 試算表 (*.csv)\0*.csv\0所有檔案 (*.*)\0*.*\0";
     if (!PopFileSaveDlg(owner, path, "匯出學習記錄", filter))
         return;

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 // Copies a file over any existing one. Result: the source's length when it was copied, 0
 // when it cannot be opened or copied, -1 when its length cannot be determined. *copied, when
 // given, tells whether the copy was made (an empty file yields 0 either way).
@@ -21,8 +24,24 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source);
 // it was before and g_copyError set, when a file cannot be put in place.
 BOOL CommitCopy();
 
+// Makes the folders above path that do not exist yet, outermost first (g_createdParents), so
+// that an install can go into a folder the user names anew. FALSE, with none of them left
+// and g_copyError set, when one cannot be made.
+BOOL MakeParentFolders(const std::string &path);
+// Removes the folders MakeParentFolders made, innermost first, when they are empty; the
+// names of those that stay.
+std::vector<std::string> RemoveParentFolders();
+
 // Removes what this run copied: the fresh copies, and the folders it made when they are empty.
 void UndoCopy();
+
+// Removes what a committed copy installed: its files, the folders it made, the install folder
+// when it made it; puts the user's files it kept aside back under their names. What could not
+// be removed (or put back), by full path.
+std::vector<std::string> RemoveInstalledFiles();
+
+// Why a file operation failed (a Win32 error code), in words for the messages that name it.
+std::string FailureReason(DWORD error);
 
 // The name a file of the user's that setup would replace is kept under: its own name with this.
 #define KEPT_ASIDE_SUFFIX ".user"

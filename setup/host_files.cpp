@@ -20,6 +20,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,17 +33,25 @@
 namespace {
 
 #ifndef _WIN32
-std::string Convert(const char *to, const char *from, const std::string &text) {
-    const iconv_t converter = iconv_open(to, from);
+// One converter each way for the whole run (setup has one thread): opening one costs more than
+// converting a name, and a walk converts a few names a file.
+iconv_t Converter(bool toHost) {
+    static const iconv_t big5ToHost = iconv_open("UTF-8", "CP950");
+    static const iconv_t hostToBig5 = iconv_open("CP950", "UTF-8");
+    return toHost ? big5ToHost : hostToBig5;
+}
+
+std::string Convert(bool toHost, const std::string &text) {
+    const iconv_t converter = Converter(toHost);
     if (converter == reinterpret_cast<iconv_t>(-1))
         return {};
+    iconv(converter, nullptr, nullptr, nullptr, nullptr); // back to the initial state
     std::string out(text.size() * 4 + 4, '\0');
     char *in = const_cast<char *>(text.data());
     size_t inLeft = text.size();
     char *put = out.data();
     size_t outLeft = out.size();
     const size_t result = iconv(converter, &in, &inLeft, &put, &outLeft);
-    iconv_close(converter);
     if (result == static_cast<size_t>(-1) || inLeft != 0)
         return {};
     out.resize(out.size() - outLeft);
@@ -124,14 +133,45 @@ BOOL RemoveFolder(const std::string &big5) {
     return RemoveDirectoryA(big5.c_str());
 }
 
+LONG FileLength(const std::string &big5) {
+    const HFILE file = _lopen(big5.c_str(), OF_READ);
+    if (file == HFILE_ERROR)
+        return -2;
+    const LONG length = _llseek(file, 0, 2);
+    _lclose(file);
+    return length < 0 ? -1 : length;
+}
+
+void StartWriteBack(const std::string &) {}
+
+BOOL RenameIntoPlace(const std::string &from, const std::string &to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+// Windows flushes one file at a time: each file's data and its size go to disk.
+BOOL MakeDurable(const std::string &, const std::vector<std::string> &files) {
+    BOOL all = TRUE;
+    for (const std::string &path : files) {
+        const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            all = FALSE;
+            continue;
+        }
+        all = FlushFileBuffers(file) && all;
+        CloseHandle(file);
+    }
+    return all;
+}
+
 #else
 
 std::string HostName(const std::string &big5) {
-    return Convert("UTF-8", "CP950", big5);
+    return Convert(true, big5);
 }
 
 std::string Big5Name(const std::string &host) {
-    return Convert("CP950", "UTF-8", host);
+    return Convert(false, host);
 }
 
 std::string HomeFolder() {
@@ -197,6 +237,57 @@ BOOL AncestorsTrusted(const std::string &big5) {
 BOOL RemoveFolder(const std::string &big5) {
     const std::string host = HostName(big5);
     return !host.empty() && rmdir(host.c_str()) == 0;
+}
+
+// One stat where _lopen would resolve, open, seek and close: the walk asks it of every file.
+LONG FileLength(const std::string &big5) {
+    const std::string host = HostName(big5);
+    struct stat info {};
+    if (host.empty() || ::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -2;
+    return info.st_size > 0x7FFFFFFF ? -1 : static_cast<LONG>(info.st_size);
+}
+
+BOOL RenameIntoPlace(const std::string &from, const std::string &to) {
+    const std::string hostFrom = HostName(from), hostTo = HostName(to);
+    if (hostFrom.empty() || hostTo.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
+        SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void StartWriteBack(const std::string &big5) {
+    const std::string host = HostName(big5);
+    const int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+        // Linux: queue the whole file for writing; elsewhere MakeDurable's sync does all of it.
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    ::close(fd);
+}
+
+// One sync of the file system holding folder covers every file written to it, the files named
+// included, in one pass of the disk (each file's own fsync would wait for the disk once a file).
+BOOL MakeDurable(const std::string &folder, const std::vector<std::string> &) {
+    const std::string host = HostName(folder);
+    const int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
+#ifdef __linux__
+    const bool synced = ::syncfs(fd) == 0;
+#else
+    ::sync();
+    const bool synced = true;
+#endif
+    ::close(fd);
+    return synced;
 }
 
 #endif

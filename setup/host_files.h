@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // A Big5 name in the host's encoding for file contents the host reads (the uninstall script,
 // the manifest), and back. On Windows both are Big5. A name that does not convert comes back
@@ -35,6 +36,24 @@ FolderTrust TrustFolder(const std::string &big5);
 // system administrator can change: each is owned by one of them and not writable by others,
 // unless it is sticky (like /tmp), where others cannot remove or replace what is ours.
 BOOL AncestorsTrusted(const std::string &big5);
+
+// The length of the file at path in bytes: -1 when it does not fit a LONG (cannot be told, as
+// _llseek would say), -2 when the file cannot be opened or is not a file.
+LONG FileLength(const std::string &big5);
+
+// Starts writing a file's data to disk without waiting for it, so that the one wait of
+// MakeDurable finds most of it written. Nothing where the host has no such request.
+void StartWriteBack(const std::string &big5);
+
+// Waits until the files named (full Big5 paths) and everything written before on the file
+// system of folder are on disk: one request for the whole file system where the host has one,
+// else each file flushed. FALSE when the host reports that it could not.
+BOOL MakeDurable(const std::string &folder, const std::vector<std::string> &files);
+
+// Gives the file at from (a fresh name setup made) the name to, which nothing has: exactly as
+// written, without the search for a name of other case that MoveFileEx makes on a host whose
+// names keep case (both names are setup's own). On Windows written through. FALSE on failure.
+BOOL RenameIntoPlace(const std::string &from, const std::string &to);
 
 // Removes an empty folder; FALSE when it is not empty or cannot be removed.
 BOOL RemoveFolder(const std::string &big5);

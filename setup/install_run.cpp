@@ -3,6 +3,7 @@
  */
 
 #include "install_run.h"
+#include "system_install.h"
 
 #include "copy_walk.h"
 #include "host_files.h"
@@ -24,8 +25,9 @@ size_t g_installRootLength;
 std::vector<std::string> g_installedFiles;
 std::vector<std::string> g_createdFolders;
 std::vector<std::string> g_pendingFiles;
-std::set<std::string> g_previousFiles;
+Manifest g_previousFiles;
 std::vector<std::string> g_keptAside;
+std::vector<std::string> g_createdParents;
 BOOL g_installFolderCreated;
 std::string g_copyError;
 
@@ -140,12 +142,15 @@ void RunCopy(HWND dialog) {
     g_pendingFiles.clear();
     g_keptAside.clear();
     g_installFolderCreated = FALSE;
+    g_createdParents.clear();
     g_copyError.clear();
     g_previousFiles = ReadManifest(g_plan.installPath);
     g_installRootLength = std::strlen(g_plan.installPath);
     g_progressShown = FALSE;
     g_totalBytes = g_plan.totalSize > 0 ? g_plan.totalSize : MeasureTree(dialog, g_sourcePath);
-    int result = CopyWalk(dialog, g_plan.installPath, g_sourcePath);
+    int result = MakeParentFolders(g_plan.installPath)
+                     ? CopyWalk(dialog, g_plan.installPath, g_sourcePath)
+                     : 0;
     if (result == 1 && !CommitCopy())
         result = 0;
     if (result == 0)
@@ -204,6 +209,8 @@ LPCSTR CheckInstallPath(LPCSTR installPath, LPCSTR sourcePath) {
         return kInsideSource;
     if (install.size() >= 256)
         return kPathTooLong;
+    if (LPCSTR refused = RefuseSystemFolder(install.c_str()))
+        return refused;
     if (SamePath(install.c_str(), source.c_str()))
         return nullptr; // nothing is copied
     switch (TrustFolder(install)) {

@@ -5,12 +5,16 @@
 
 #include "program_group.h"
 
+#include "copy_walk.h"
 #include "host_files.h"
 #include "qxhost.h"
 #include "setup_state.h"
 
 #include <ddeml.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -19,6 +23,12 @@ constexpr char kNoDde[] = "無法取得DDE通訊代碼!";
 constexpr char kCreateGroupFailed[] = "SendShellCommand(CreateGroup) failed!";
 constexpr char kAddItemFailed[] = "SendShellCommand(AddItem) failed!";
 constexpr char kInstalled[] = "安裝完畢!";
+// Said by the uninstall script when setup could not carry out the removal (no parentheses,
+// ampersands or quotes: the command interpreter would read them).
+#define kCannotRun "無法執行移除程式 setup，所有檔案和移除資訊都沒有變動。"
+constexpr char kNoUninstallKey[] = "無法在登錄資料中寫入移除資訊。";
+constexpr char kAllRemoved[] = "這次安裝寫入的檔案、程式群組和移除資訊已全部移除。";
+constexpr char kNotAllRemoved[] = "這次安裝寫入的下列項目無法移除，請自行刪除：";
 
 HDDEDATA CALLBACK NoData(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
     return nullptr;
@@ -93,28 +103,47 @@ std::string CreateGroupCommand(const std::string &group) {
 
 namespace {
 
-// The item's command line with its program, inside the install path, in double quotes: a
-// blank in the install path must not end the program's name, or a program planted at the
-// part before the blank would be started in its place. The command's first word names the
-// program (quoted already, or up to its first blank); the rest are its arguments.
-std::string QuotedCommandLine(const std::string &installPath, const std::string &command) {
-#ifdef _WIN32
-    // The Windows shell takes the argument as the program's path, blanks and all: a quote
-    // would become part of the name.
-    return installPath + "\\" + command;
-#else
-    size_t end = command.find(' ');
-    std::string program;
+// The program an item's command names (its first word, or the quoted name), and the rest.
+struct ProgramAndArguments {
+    std::string program, arguments;
+};
+
+ProgramAndArguments SplitCommand(const std::string &command) {
     if (!command.empty() && command[0] == '"') {
         const size_t close = command.find('"', 1);
-        end = close == std::string::npos ? command.size() : close + 1;
-        program = command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-    } else {
-        end = end == std::string::npos ? command.size() : end;
-        program = command.substr(0, end);
+        if (close == std::string::npos)
+            return {command.substr(1), {}};
+        return {command.substr(1, close - 1), command.substr(close + 1)};
     }
-    return "\"" + installPath + QX_PATH_SEPARATOR_TEXT + program + "\"" + command.substr(end);
+    const size_t end = std::min(command.find(' '), command.size());
+    return {command.substr(0, end), command.substr(end)};
+}
+
+// The item's command line with its program, inside the install path, in double quotes: a
+// blank in the install path must not end the program's name, or a program planted at the
+// part before the blank would be started in its place.
+std::string QuotedCommandLine(const std::string &installPath, const std::string &command) {
+    const ProgramAndArguments split = SplitCommand(command);
+#ifdef _WIN32
+    // The Windows shell takes the argument as the program's path and finds where it ends by
+    // itself, blanks and all: a quote would become part of the name.
+    return installPath + "\\" + split.program + split.arguments;
+#else
+    return "\"" + installPath + QX_PATH_SEPARATOR_TEXT + split.program + "\"" + split.arguments;
 #endif
+}
+
+// AddItem's arguments after the command line and the name: the icon file (index 0), no
+// position, the install folder as the working directory (the programs find their data
+// there), and for the removal item the request to start it minimized.
+std::string ItemTail(const std::string &installPath, const std::string &iconFile, bool minimized) {
+    std::string tail(1, ',');
+    tail += ShellArgument(installPath + QX_PATH_SEPARATOR_TEXT + iconFile);
+    tail += ",0,,,";
+    tail += ShellArgument(installPath);
+    if (minimized)
+        tail += ",,1,";
+    return tail;
 }
 
 } // namespace
@@ -122,33 +151,60 @@ std::string QuotedCommandLine(const std::string &installPath, const std::string 
 std::string AddItemCommand(const std::string &installPath, const std::string &command,
                            const std::string &name) {
     return "[AddItem(" + ShellArgument(QuotedCommandLine(installPath, command)) + "," +
-           ShellArgument(name) + ")]";
+           ShellArgument(name) + ItemTail(installPath, SplitCommand(command).program, false) + ")]";
 }
 
 std::string AddUninstallItemCommand(const std::string &installPath, const std::string &group) {
+    // The script has no icon of its own: it shows setup's.
     return "[AddItem(" + ShellArgument(QuotedCommandLine(installPath, UNINSTALL_SCRIPT)) + "," +
-           ShellArgument("移除" + group) + ",,,,,,,1,)]";
+           ShellArgument("移除" + group) + ItemTail(installPath, SETUP_PROGRAM, true) + ")]";
+}
+
+std::string UninstallKey(const std::string &installPath) {
+    // FNV-1a over the path, ASCII case folded where the host's names fold it.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : installPath) {
+        if (QX_HOST_NAMES_FOLD_CASE && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "QXTUT-%016llx", static_cast<unsigned long long>(hash));
+    return UNINSTALL_ROOT "\\" + std::string(name);
+}
+
+std::string UninstallCommandLine(const std::string &installPath) {
+    return "\"" + installPath + QX_PATH_SEPARATOR_TEXT UNINSTALL_SCRIPT "\"";
 }
 
 std::string UninstallScriptText(const std::string &installPath,
                                 const std::vector<std::string> &createdFolders) {
 #ifdef _WIN32
-    // setup cannot delete its own program while it runs: the script does, once it has ended.
-    std::string text = "@" + installPath + "\\setup.exe /u\r\n@if errorlevel 1 (del \"" +
-                       installPath + "\\setup.exe\" & del \"" + installPath +
-                       "\\" UNINSTALL_SCRIPT "\"";
+    // The program in quotes: a blank would end its name, and without quotes the C runtime
+    // cuts a name with double-byte characters wrongly and setup never sees "/u". setup ends
+    // with 1 when it has removed the package: only then does the script delete what setup
+    // cannot delete while it runs. Any other code above 1 (setup.exe missing or not started)
+    // leaves everything, the entry included, and says so.
+    const std::string setup = installPath + "\\" SETUP_PROGRAM;
+    std::string text = "@\"" + setup + "\" /u\r\n@if errorlevel 2 (echo " kCannotRun +
+                       " & pause & exit /b 1)\r\n@if errorlevel 1 (del \"" + setup + "\" & del \"" +
+                       installPath + "\\" UNINSTALL_SCRIPT "\"";
     for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
         text += " & rd \"" + installPath + "\\" + *folder + "\"";
     return HostName(text + " & rd \"" + installPath + "\")\r\n");
 #else
     // setup itself deletes the files it installed; what is left is this script and the
-    // folders, which rmdir removes only when they are empty.
-    std::string text = "#!/bin/sh\n" + ShellQuoted(installPath + "/setup") + " /u\n";
-    text += "if [ $? -ge 1 ]; then rm -f -- " + ShellQuoted(installPath + "/" UNINSTALL_SCRIPT) +
-            "; rmdir --";
+    // folders, which rmdir removes only when they are empty. Only an exit code of 1 means that
+    // setup removed the package; any other above it (setup missing, or ended by a signal)
+    // leaves everything and says so.
+    std::string text = "#!/bin/sh\n" + ShellQuoted(installPath + "/" SETUP_PROGRAM) + " /u\n";
+    text += "status=$?\nif [ $status -eq 1 ]; then rm -f -- " +
+            ShellQuoted(installPath + "/" UNINSTALL_SCRIPT) + "; rmdir --";
     for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
         text += " " + ShellQuoted(installPath + "/" + *folder);
-    return HostName(text + " " + ShellQuoted(installPath) + " 2>/dev/null || :; fi\n");
+    text += " " + ShellQuoted(installPath) + " 2>/dev/null || :\n";
+    return HostName(text + "elif [ $status -ge 2 ]; then echo '" kCannotRun "' >&2; exit " +
+                    "$status; fi\n");
 #endif
 }
 
@@ -170,108 +226,119 @@ BOOL WriteFileReplacing(LPCSTR path, const std::string &bytes) {
 
 namespace {
 
-std::string ReadWhole(const std::string &path) {
-    std::string bytes;
-    const HFILE file = _lopen(path.c_str(), OF_READ);
-    if (file == HFILE_ERROR)
-        return bytes;
-    char block[4096];
-    for (UINT n;
-         (n = _lread(file, block, sizeof block)) > 0 && n != static_cast<UINT>(HFILE_ERROR);)
-        bytes.append(block, n);
-    _lclose(file);
-    return bytes;
+// What step 1002 has written so far, for undoing it when a later part fails.
+struct Written {
+    bool manifest = false, script = false, group = false, key = false;
+};
+
+// A failure's message: what could not be done and why.
+std::string CannotWrite(const std::string &path, DWORD error) {
+    return "無法寫入 " + path + "：" + FailureReason(error) + "。";
 }
 
-bool InsideFolder(const std::string &name) {
-    if (name.empty() || name[0] == QX_PATH_SEPARATOR || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find(QX_PATH_SEPARATOR, start);
-        if (end == std::string::npos)
-            end = name.size();
-        const std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
+// The manifest and the uninstall script; empty, or the message of the one that failed.
+std::string WriteUninstaller(Written &written) {
+    const std::string manifest = InstalledPath(SETUP_MANIFEST);
+    if (!WriteFileReplacing(manifest.c_str(), ManifestText(g_plan.installPath, g_installedFiles)))
+        return CannotWrite(manifest, GetLastError());
+    written.manifest = true;
+    const std::string script = InstalledPath(UNINSTALL_SCRIPT);
+    const std::string scriptText = UninstallScriptText(g_plan.installPath, g_createdFolders);
+    if (scriptText.empty())
+        return CannotWrite(script, ERROR_INVALID_NAME);
+    if (!WriteFileReplacing(script.c_str(), scriptText))
+        return CannotWrite(script, GetLastError());
+    written.script = true;
+    return {};
+}
+
+// The registry key of the uninstall entry, both values set; FALSE when any part failed.
+BOOL WriteUninstallKey(Written &written) {
+    HKEY key = nullptr;
+    const std::string keyName = UninstallKey(g_plan.installPath);
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, keyName.c_str(), &key) != ERROR_SUCCESS &&
+        RegCreateKeyA(HKEY_LOCAL_MACHINE, keyName.c_str(), &key) != ERROR_SUCCESS)
+        return FALSE;
+    written.key = true;
+    const auto set = [&](LPCSTR name, const std::string &value) {
+        return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                              static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    };
+    const bool done = set("DisplayName", g_plan.groupName) &&
+                      set("UninstallString", UninstallCommandLine(g_plan.installPath)) &&
+                      set("InstallLocation", g_plan.installPath);
+    return RegCloseKey(key) == ERROR_SUCCESS && done;
+}
+
+// The group, its items and the uninstall entry; empty, or the message of what failed.
+std::string MakeGroupAndEntry(DWORD instance, Written &written) {
+    SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
+    if (!SendShellCommand(instance, CreateGroupCommand(g_plan.groupName).c_str()))
+        return kCreateGroupFailed;
+    written.group = true;
+    for (const SetupItem &item : g_plan.items) {
+        const std::string command = AddItemCommand(g_plan.installPath, item.command, item.name);
+        if (!SendShellCommand(instance, command.c_str()))
+            return std::string(kAddItemFailed) + "\n" + item.name;
     }
-    return true;
+    if (!WriteUninstallKey(written))
+        return kNoUninstallKey;
+    if (!SendShellCommand(instance,
+                          AddUninstallItemCommand(g_plan.installPath, g_plan.groupName).c_str()))
+        return std::string(kAddItemFailed) + "\n移除" + g_plan.groupName;
+    return {};
+}
+
+// Removes what this install wrote, newest first; what could not be removed, by name.
+std::vector<std::string> RemoveThisInstall(DWORD instance, const Written &written) {
+    std::vector<std::string> left;
+    if (written.group && instance != 0)
+        SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
+    const std::string key = UninstallKey(g_plan.installPath);
+    if (written.key && RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str()) != ERROR_SUCCESS)
+        left.push_back(key);
+    for (const auto &[done, name] :
+         {std::pair{written.script, UNINSTALL_SCRIPT}, std::pair{written.manifest, SETUP_MANIFEST}})
+        if (done && !DeleteFileA(InstalledPath(name).c_str()))
+            left.push_back(InstalledPath(name));
+    for (const std::string &path : RemoveInstalledFiles())
+        left.push_back(path);
+    return left;
+}
+
+// One message for a failed install: what failed, then what was removed or is left.
+void ReportFailure(HWND owner, const std::string &failure, const std::vector<std::string> &left) {
+    std::string text = failure + "\n";
+    if (left.empty()) {
+        text += kAllRemoved;
+    } else {
+        text += kNotAllRemoved;
+        for (size_t i = 0; i < left.size() && i < 10; ++i)
+            text += "\n" + left[i];
+        if (left.size() > 10)
+            text += "\n… (" + std::to_string(left.size()) + ")";
+    }
+    MessageBoxA(owner, text.c_str(), g_plan.title, MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
 
-std::set<std::string> ReadManifest(const std::string &folder) {
-    std::set<std::string> files;
-    const std::string text = ReadWhole(folder + QX_PATH_SEPARATOR_TEXT SETUP_MANIFEST);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string name = Big5Name(line);
-        if (InsideFolder(name))
-            files.insert(name);
-        start = end + 1;
-    }
-    return files;
-}
-
-std::string ManifestText(const std::vector<std::string> &files) {
-    std::string text;
-    for (const std::string &file : files)
-        text += HostName(file) + "\n";
-    return text;
-}
-
-int MakeUninstallEntry(DWORD instance) {
-    const std::string script = InstalledPath(UNINSTALL_SCRIPT);
-    const std::string scriptText = UninstallScriptText(g_plan.installPath, g_createdFolders);
-    if (scriptText.empty() || !WriteFileReplacing(script.c_str(), scriptText))
-        return 0;
-    WriteFileReplacing(InstalledPath(SETUP_MANIFEST).c_str(), ManifestText(g_installedFiles));
-
-    HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS &&
-        RegCreateKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY, &key) != ERROR_SUCCESS)
-        return 0;
-    const auto set = [&](LPCSTR name, const std::string &value) {
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                       static_cast<DWORD>(value.size() + 1));
-    };
-    set("DisplayName", g_plan.groupName);
-    set("UninstallString", script);
-    RegCloseKey(key);
-    return SendShellCommand(instance,
-                            AddUninstallItemCommand(g_plan.installPath, g_plan.groupName).c_str());
-}
-
 BOOL MakeProgramGroup(HWND owner) {
+    Written written;
     const DWORD instance = StartDde();
-    if (instance == 0) {
-        MessageBoxA(owner, kNoDde, g_plan.title, MB_OK);
-        return FALSE;
-    }
-    SendShellCommand(instance, DeleteGroupCommand(g_plan.groupName).c_str());
-    if (!SendShellCommand(instance, CreateGroupCommand(g_plan.groupName).c_str())) {
-        DdeUninitialize(instance);
-        MessageBoxA(owner, kCreateGroupFailed, g_plan.title, MB_OK);
-        return FALSE;
-    }
-    for (const SetupItem &item : g_plan.items) {
-        const std::string command = AddItemCommand(g_plan.installPath, item.command, item.name);
-        if (!SendShellCommand(instance, command.c_str())) {
+    // The uninstaller comes first: once anything is in the menu, the install can be removed.
+    std::string failure = instance == 0 ? std::string(kNoDde) : WriteUninstaller(written);
+    if (failure.empty())
+        failure = MakeGroupAndEntry(instance, written);
+    if (!failure.empty()) {
+        const std::vector<std::string> left = RemoveThisInstall(instance, written);
+        if (instance != 0)
             DdeUninitialize(instance);
-            MessageBoxA(owner, kAddItemFailed, g_plan.title, MB_OK);
-            return FALSE;
-        }
+        ReportFailure(owner, failure, left);
+        return FALSE;
     }
     g_plan.items.clear();
     g_plan.items.shrink_to_fit();
-    MakeUninstallEntry(instance);
     DdeUninitialize(instance);
     MessageBoxA(owner, kInstalled, g_plan.title, MB_OK);
     return TRUE;

@@ -4,17 +4,26 @@
 
 #include <windows.h>
 
+#include "manifest.h"
 #include "qxhost.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-// The uninstall entry's key under HKEY_LOCAL_MACHINE.
-#define UNINSTALL_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QXTUT"
+// Where uninstall entries lie under HKEY_LOCAL_MACHINE; an install's entry is the key
+// UninstallKey names, one for each install folder, so that two installs keep one each.
+#define UNINSTALL_ROOT "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+// The one key earlier installs shared.
+#define SHARED_UNINSTALL_KEY UNINSTALL_ROOT "\\QXTUT"
+std::string UninstallKey(const std::string &installPath);
+
+// The uninstall entry's command line: the script's path, quoted.
+std::string UninstallCommandLine(const std::string &installPath);
+
+#define SETUP_PROGRAM "setup" QX_EXE_SUFFIX
 
 #define UNINSTALL_SCRIPT QX_UNINSTALL_SCRIPT
-#define SETUP_MANIFEST "setup.lst" // what setup installed, one path a line, for the removal
 
 // A DDE instance for the client: 0 when none can be had.
 DWORD StartDde();
@@ -40,22 +49,12 @@ std::string AddUninstallItemCommand(const std::string &installPath, const std::s
 std::string UninstallScriptText(const std::string &installPath,
                                 const std::vector<std::string> &createdFolders);
 
-// The files an install's manifest in folder lists, relative and in Big5; none without one. A
-// line naming anything outside the folder (absolute, or with "." or ".." parts) is left out,
-// so a changed manifest cannot reach outside it.
-std::set<std::string> ReadManifest(const std::string &folder);
-
-// The manifest's text for the files installed: one name a line, in the host's encoding.
-std::string ManifestText(const std::vector<std::string> &files);
-
 // Writes bytes to path through a temporary name renamed over it once the bytes are on disk;
 // FALSE on any failure.
 BOOL WriteFileReplacing(LPCSTR path, const std::string &bytes);
 
-// Step 1002 of the setup window: the group, its items and the uninstall entry, with their
-// messages; TRUE when the install is complete.
+// Step 1002 of the setup window: the manifest and the uninstall script, then the group, its
+// items and the uninstall entry. TRUE when the install is complete. On a failure everything
+// this install wrote (the copied files included) is removed again, and one message says what
+// failed and what was removed.
 BOOL MakeProgramGroup(HWND owner);
-
-// Writes the script, the manifest and the registry key and sends the uninstall item; 1 when
-// the shell accepted the item.
-int MakeUninstallEntry(DWORD instance);

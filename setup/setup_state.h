@@ -2,11 +2,11 @@
 // walks, its progress and the record of what it installed; the ids of its dialogs' controls.
 #pragma once
 
+#include "manifest.h"
 #include "setup_script.h"
 
 #include <windows.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,8 @@ extern size_t g_installRootLength; // length of the install path before the walk
 extern std::vector<std::string> g_installedFiles; // copied files, relative to the install path
 extern std::vector<std::string> g_createdFolders; // folders the copy created, parents first
 extern std::vector<std::string> g_pendingFiles; // copied under their fresh names, not yet in place
-extern std::set<std::string> g_previousFiles;   // what an earlier install's manifest lists
+extern Manifest g_previousFiles;                // what an earlier install's manifest lists
 extern std::vector<std::string> g_keptAside;    // the user's own files, renamed (full paths)
-extern BOOL g_installFolderCreated;             // the install folder itself was made by this run
-extern std::string g_copyError;                 // why the copy stopped, naming the file; or empty
+extern std::vector<std::string> g_createdParents; // folders above the install path it made
+extern BOOL g_installFolderCreated;               // the install folder itself was made by this run
+extern std::string g_copyError;                   // why the copy stopped, naming the file; or empty

@@ -5,6 +5,8 @@
 
 #include "split_config.h"
 
+#include "rules_file.h"
+
 #include "character_numbering.h"
 #include "qxhost.h"
 #include "qxshare.h"
@@ -97,6 +99,10 @@ LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
         return "Characters";
     if (!reader.Number("NewChars", 3, 1, 20, &config->newAtOnce))
         return "NewChars";
+    // The parts are an addition to the hints: without a sound rules file they name none.
+    const char *rules = reader.String("RulesFile");
+    if (rules[0] == '\0' || !ReadRulesFile(rules, &config->rules))
+        config->rules = qxrules::RulesFile{};
     return nullptr;
 }
 

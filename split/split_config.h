@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "lesson_settings.h"
+#include "rules_format.h"
 
 #include <vector>
 
@@ -33,6 +34,8 @@ struct SplitConfig {
     int messageSize;                         // MsgSize: height of the message font
     int runLength;                           // Characters: characters in a run
     int newAtOnce;                           // NewChars: new characters taken in at a time
+    qxrules::RulesFile rules; // RulesFile (optional): the rules lesson's examples, whose parts
+                              // a wrong key's hint names; none when it does not read
 };
 
 // Reads [SPLIT] from iniPath, loading the pictures and the text as their keys are read; the

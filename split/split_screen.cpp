@@ -5,6 +5,8 @@
 
 #include "split_screen.h"
 
+#include "rules_file.h"
+
 #include "root_glyph.h"
 #include "root_keys.h"
 
@@ -95,10 +97,17 @@ void PaintMessage(HDC dc, const SplitView &view) {
     case SplitMessage::type:
         text = "依序按下這個字每個字根所在的鍵";
         break;
-    case SplitMessage::wrongKey:
+    case SplitMessage::wrongKey: {
         SetTextColor(dc, kWrongText);
+        const std::string part = PartOfSlot(view.config->rules, run.ch, run.outline);
+        if (!part.empty()) {
+            const std::string hint = "按錯了！框中的字根是下一個，取自「" + part + "」";
+            Text(dc, view.config->messagePos.x, view.config->messagePos.y, hint.c_str());
+            return;
+        }
         text = "按錯了！框中的字根是下一個";
         break;
+    }
     case SplitMessage::helpBox:
         SetTextColor(dc, kWrongText);
         text = "看看提示框：這個字的字根和鍵";
@@ -174,6 +183,17 @@ void PaintEnd(HDC dc, const SplitView &view) {
 }
 
 } // namespace
+
+std::string PartOfSlot(const qxrules::RulesFile &rules, WORD ch, int slot) {
+    const std::string big5{static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch))};
+    const qxrules::Example *example = FindRulesExample(rules, big5, nullptr);
+    if (example == nullptr || slot < 0)
+        return {};
+    const qxrules::Taking taking = qxrules::TakeCodes(example->parts);
+    if (static_cast<size_t>(slot) >= taking.from.size())
+        return {};
+    return example->parts[static_cast<size_t>(taking.from[static_cast<size_t>(slot)])].label;
+}
 
 int SlotSize(const SplitConfig &config) {
     return LOWORD(GetFontSize()) * config.slotScale;

@@ -16,6 +16,8 @@
 
 #include "qxshare.h"
 
+#include <string>
+
 // The back buffer, and the background: the main picture.
 struct SplitScreen : LessonScreen {
     PicRecord help = {};    // what the help box covers, while it is shown
@@ -61,6 +63,11 @@ void DrawOutlineGlyph(HDC dc, int x, int y, WORD rootChar, int scale, COLORREF c
 
 // The pixels of a root's glyph at its cell size: TRUE for ink. Empty without a font.
 std::vector<BOOL> GlyphInk(HDC dc, WORD rootChar, int *width, int *height);
+
+// The part of ch (as the rules file takes it apart) that the root of slot gives, as the
+// file names it (Big5); empty when the file has no example of ch or the slot is not one of its
+// codes.
+std::string PartOfSlot(const qxrules::RulesFile &rules, WORD ch, int slot);
 
 // Deletes the bitmaps.
 void FreeSplitScreen(SplitScreen *screen);

@@ -13,6 +13,7 @@
 char szHelpCommand[TUTOR_BUFFER]; // "HLPfile", with the help tail once composed
 BOOL bHelpTooLong;                // the help command and its tail did not fit
 HGLOBAL hDrawPicture;             // background picture
+char szDrawFile[100];             // the file it was read from
 HGLOBAL hWaitPicture;             // wait picture
 HGLOBAL hMenuFile;                // menu file
 
@@ -49,6 +50,7 @@ BOOL LoadMenuConfig(void) {
         GetPrivateProfileStringA(szSection, "HLPfile", "", szHelpCommand, 255, path);
 
     ReadFileKey(path, "DRWfile", file, sizeof file);
+    std::strcpy(szDrawFile, file);
     if ((hDrawPicture = LoadDat(file)) == nullptr)
         return FALSE;
     ReadFileKey(path, "WaitFile", file, sizeof file);

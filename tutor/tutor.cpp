@@ -126,6 +126,14 @@ static void WatchStarted(HWND window) {
     KillTimer(window, TIMER_WATCH);
     CloseHandle(hStarted);
     hStarted = nullptr;
+    // A program that removed the package (the removal item runs setup /u) took the menu's
+    // pictures with it: the menu ends quietly rather than paint from files that are gone.
+    const HFILE picture = _lopen(szDrawFile, OF_READ);
+    if (picture == HFILE_ERROR) {
+        DestroyWindow(window);
+        return;
+    }
+    _lclose(picture);
     if (!IsWindowVisible(window)) {
         ShowWindow(window, SW_SHOW);
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -15,6 +15,7 @@
 extern char szHelpCommand[TUTOR_BUFFER]; /* "HLPfile", with the help tail once composed */
 extern BOOL bHelpTooLong;                /* the help command and its tail did not fit */
 extern HGLOBAL hDrawPicture;             /* "DRWfile": the background picture */
+extern char szDrawFile[100];             /* its file name, as the configuration gives it */
 extern HGLOBAL hWaitPicture;             /* "WaitFile": the wait picture */
 extern HGLOBAL hMenuFile;                /* "DATfile": the menu file, block offset = file offset */
 

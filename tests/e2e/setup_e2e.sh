@@ -72,19 +72,37 @@ head -2 "$install/uninstall.sh" | tail -1 | grep -qx "'$install/setup' /u" || fa
 # The menu: a folder with a launcher per item and one for the removal.
 ls "$XDG_CONFIG_HOME"/menus/applications-merged/*.menu >/dev/null || fail "no menu folder"
 launchers=("$XDG_DATA_HOME"/applications/*.desktop)
-[ ${#launchers[@]} -eq 7 ] || fail "expected 7 launchers, found ${#launchers[@]}"
-grep -l "^Name=移除穹鍵輸入法教學軟體$" "${launchers[@]}" >/dev/null || fail "no removal launcher"
+[ ${#launchers[@]} -eq 8 ] || fail "expected 8 launchers, found ${#launchers[@]}"
+removal=$(grep -l "^Name=移除穹鍵輸入法教學軟體$" "${launchers[@]}") || fail "no removal launcher"
+# The removal launcher shows setup's icon and says what it does, and runs in the install folder.
+grep -q "^Icon=." "$removal" || fail "removal launcher: no icon: $(cat "$removal")"
+grep -q "^Comment=.*移除" "$removal" || fail "removal launcher: no comment: $(cat "$removal")"
+grep -qx "Path=$install" "$removal" || fail "removal launcher runs elsewhere"
 # Every program of the package, in the install folder, with its own window class and comment.
-for item in 穹鍵輸入法教學軟體:tutor 字根鍵位:keys 快手訓練:drill 拆字練習:split 學習記錄:record \
-    說明與查碼:guide; do
+icons=()
+for item in 穹鍵輸入法教學軟體:tutor 字根鍵位:keys 快手訓練:drill 取碼規則:rules 拆字練習:split \
+    學習記錄:record 說明與查碼:guide; do
     program=${item#*:}
     launcher=$(grep -l "^Name=${item%%:*}$" "${launchers[@]}") || fail "no launcher for $program"
     grep -qx "Exec=\"$install/$program\"" "$launcher" || fail "$program launcher: $(cat "$launcher")"
     grep -qx "Path=$install" "$launcher" || fail "$program launcher runs elsewhere"
     grep -qx "StartupWMClass=qxtut-$program" "$launcher" || fail "$program launcher: no window class"
     grep -q "^Comment=." "$launcher" || fail "$program launcher: no comment"
+    # Each its own icon: the 32 px pictures of no two launchers alike.
+    icon=$(sed -n 's/^Icon=//p' "$launcher")
+    png="$XDG_DATA_HOME/icons/hicolor/32x32/apps/$icon.png"
+    [ -f "$png" ] || fail "$program launcher: no 32 px icon"
+    pixels=$(convert "$png" rgba:- | md5sum | cut -d' ' -f1)
+    for seen in "${icons[@]}"; do
+        [ "${seen#*=}" != "$pixels" ] || fail "$program shows the icon of ${seen%%=*}"
+    done
+    icons+=("$program=$pixels")
 done
 tutor_launcher=$(grep -l "^Name=穹鍵輸入法教學軟體$" "${launchers[@]}")
+# The menu's comment names the input method the pack teaches, as its settings do.
+method=$(sed -n 's/^InputMethod=//p' "$install/QXTUT.INI" | iconv -f CP950 -t UTF-8 | tr -d '\r')
+[ -n "$method" ] || fail "no InputMethod in the installed QXTUT.INI"
+grep -q "^Comment=$method" "$tutor_launcher" || fail "tutor launcher's comment does not name $method"
 # Each program's icon, at every size menus use.
 tutor_icon=$(sed -n 's/^Icon=//p' "$tutor_launcher")
 [ -n "$tutor_icon" ] || fail "tutor launcher: no icon"
@@ -99,9 +117,10 @@ for file in "${launchers[@]}" "$XDG_DATA_HOME"/desktop-directories/*.directory; 
 done
 
 # The registry store holds the uninstall entry.
-grep -q 'Uninstall\\QXTUT\]$' "$XDG_CONFIG_HOME/qxwin/registry" || fail "no uninstall key"
-grep -qx "\"UninstallString\"=sz:\"$install/uninstall.sh\"" "$XDG_CONFIG_HOME/qxwin/registry" ||
-    fail "wrong UninstallString"
+grep -q 'Uninstall\\QXTUT-[0-9a-f]*\]$' "$XDG_CONFIG_HOME/qxwin/registry" || fail "no uninstall key"
+# The command line quoted (the store writes a quote as %22).
+grep -qxF "\"UninstallString\"=sz:\"%22$install/uninstall.sh%22\"" "$XDG_CONFIG_HOME/qxwin/registry" ||
+    fail "wrong UninstallString: $(grep UninstallString "$XDG_CONFIG_HOME/qxwin/registry")"
 
 # The installed tutor, started with its launcher's command in its launcher's folder, draws its
 # window (more colours than a blank picture's one). Its single-item entry may start the drill at

@@ -22,11 +22,15 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$wo
 export QX_BACKEND=headless QX_MSGBOX_LOG=$work/msgbox.log
 cp -r "$package" "$work/src"
 
-# install_to PATH: setup proposes PATH (written into its script in Big5) and is answered OK.
-install_to() {
+# propose PATH: setup's script proposes PATH (written in Big5).
+propose() {
     local script=$work/src/setup.dat
     { grep -av '^INSTALLPATH=' "$script"; printf 'INSTALLPATH=%s\n' "$1" | iconv -f UTF-8 -t CP950; } >"$script.new"
     mv "$script.new" "$script"
+}
+# install_to PATH: setup proposes PATH and is answered OK.
+install_to() {
+    propose "$1"
     : >"$QX_MSGBOX_LOG"
     (cd "$work/src" && QX_AUTOMATION=1 exec ./setup) &
     pid=$!
@@ -81,6 +85,22 @@ said "安裝失敗!" || fail "no failure message"
 [ ! -e "$disk/qxtut" ] || fail "a failed install left: $(ls -A "$disk/qxtut" | head)"
 
 umount "$disk"
+
+# A disk with room for the copy and nothing more, then for the copy and the manifest: the
+# install fails, says what could not be written, and removes everything it wrote.
+propose "$disk/qxtut"
+pages=$(find "$work/src" -type f -printf '%s\n' | awk '{ p += int(($1 + 4095) / 4096) } END { print p }')
+for extra in 0 1; do
+    mount -t tmpfs -o size=$(((pages + extra) * 4))k tmpfs "$disk"
+    install_to "$disk/qxtut"
+    said "無法寫入 .*磁碟空間不足" || fail "+$extra pages: the file that could not be written is not named"
+    said "已全部移除" || fail "+$extra pages: the removal is not reported"
+    ! said "安裝完畢!" || fail "+$extra pages: an install without its uninstaller was reported as complete"
+    [ ! -e "$disk/qxtut" ] || fail "+$extra pages: the failed install left: $(ls -A "$disk/qxtut" | head)"
+    ! ls "$XDG_DATA_HOME"/applications/*.desktop >/dev/null 2>&1 || fail "+$extra pages: launchers left"
+    umount "$disk"
+done
+
 mount -t tmpfs -o size=$((size + size / 2))k tmpfs "$disk"
 install_to "$disk/qxtut"
 said "安裝完畢!" || fail "the first install onto the small disk failed"

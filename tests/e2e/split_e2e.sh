@@ -1,9 +1,9 @@
 #!/bin/bash
 # split_e2e.sh PACKAGE QXDRIVE QXTAB - the decomposition lesson from the menu, headless, driven
 # over the automation sockets, for a learner who comes back: the record holds a queue of four
-# characters of several roots. Down, Down and Enter on the menu's lessons start split with the lesson tail
-# and tutor hides; 10 characters are answered by their roots' keys, the third of them only after
-# two wrong keys (a beep each, the outline and then the help box); which character comes when,
+# characters of several roots. Down three times and Enter on the menu's lessons start split with
+# the lesson tail and tutor hides; 10 characters are answered by their roots' keys, the third of
+# them only after two wrong keys (a beep each, the outline and then the help box); which character comes when,
 # and its keys, are worked out beforehand from the queue's rule, the pack's W2000.TXT and its
 # root table (qxtab dump). F5 ends the run and F4 the lesson; the learner's record then holds the
 # run with 9 right and 1 missed, the 10 answers with their keys and hints, the missed character
@@ -90,7 +90,8 @@ shot() { [ -z "${SCREENSHOTS:-}" ] || { lesson idle && lesson screenshot "$SCREE
 
 wait_for "the menu" window_line
 drive idle
-drive key DOWN # the third item of the lessons
+drive key DOWN # the fourth item of the lessons
+drive key DOWN
 drive key DOWN
 drive key RETURN
 wait_for "the decomposition lesson to start" split_running

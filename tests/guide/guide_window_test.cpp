@@ -213,8 +213,10 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
     EXPECT_EQ(GuideCurrentPage(), 2);
     Key(VK_PRIOR);
     EXPECT_EQ(GuideCurrentPage(), 1);
-    const int pages = 9;
-    QxTestClick(window_, (TabLeft(pages - 1, pages) + TabLeft(pages, pages)) / 2, kTabTop + 8);
+    GuidePages pages;
+    ASSERT_TRUE(LoadGuidePages("GUIDE.HLP", &pages));
+    const int last = static_cast<int>(pages.pages.size()) - 1;
+    QxTestClick(window_, (TabLeft(last, pages) + TabLeft(last + 1, pages)) / 2, kTabTop + 8);
     Idle();
     EXPECT_EQ(Title(), "說明：關於");
     Key(VK_RIGHT); // the last page stays
@@ -225,7 +227,7 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
 }
 
 // One golden per kind of page: a program's page, the roots, the lookup of a character (with the
-// help box), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
+// help box and its parts as the rules lesson takes them), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
 // the version. The pictures are guide_<name>_golden.png beside this file; a change of the pack's
 // pages needs new goldens.
 TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
@@ -236,12 +238,12 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
         const char *keys;   // typed as root keys
         uint64_t hash;
     } stages[] = {
-        {"drill", "drill", nullptr, nullptr, 0x5b0a41001ce56d77ULL},
-        {"roots", "roots", nullptr, nullptr, 0x8b74fa5a0c4aea70ULL},
-        {"lookup", "lookup", u8"明", nullptr, 0x761fff50fd50c366ULL},
-        {"code", "lookup", nullptr, "a", 0xd47e5ac3ecef6d2aULL},
-        {"punctuation", "lookup", u8"，", nullptr, 0x26232d4a2b56975aULL},
-        {"about", "about", nullptr, nullptr, 0x68842a82ba4fe924ULL},
+        {"drill", "drill", nullptr, nullptr, 0x571de71dd5c7dbcfULL},
+        {"roots", "roots", nullptr, nullptr, 0xebf3f1ee8987e664ULL},
+        {"lookup", "lookup", u8"明", nullptr, 0x2353ea19bcb2c20aULL},
+        {"code", "lookup", nullptr, "a", 0x7304fe5caae851bbULL},
+        {"punctuation", "lookup", u8"，", nullptr, 0x0b4408447a0dd3abULL},
+        {"about", "about", nullptr, nullptr, 0x79c843ba089693d5ULL},
     };
     for (const Stage &s : stages) {
         ASSERT_NE(Open(s.page), nullptr);

@@ -48,4 +48,17 @@ TEST(RunFigures, ARunsEntryTakesItsFiguresFromItsMillisecondsAndItsPackFromTheFo
     EXPECT_EQ(run.pack, "pack");
 }
 
+TEST(RunFigures, ARunFasterThanALearnerIsKeptAtTheFastestSpeedTheRecordReads) {
+    const qxsupport::TempFolder top("qxfast");
+    const std::string path = (top / "history.txt").string();
+    LearnerEntries entries;
+    entries.runs.push_back(LessonRunEntry(1700000000, "rules", "order", 1, 3, 0));
+    EXPECT_DOUBLE_EQ(entries.runs[0].speed, kLearnerFastest);
+    ASSERT_TRUE(LearnerAppend(path, entries));
+    const LearnerHistory history = LearnerRead(path);
+    ASSERT_EQ(history.runs.size(), 1u);
+    EXPECT_EQ(history.runs[0].right, 3);
+    EXPECT_EQ(history.damaged, 0);
+}
+
 } // namespace

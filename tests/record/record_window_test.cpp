@@ -1,6 +1,6 @@
 // The progress window driven as a learner drives it: Tab, Shift+Tab and the arrow keys chart one
 // lesson after another (the decomposition lesson's among them), and F2 exports the history
-// through the save dialog's answer.
+// through the save dialog's answer, offering the learner's documents folder.
 
 #include "record.h"
 #include "record_screen.h"
@@ -161,6 +161,21 @@ TEST_F(RecordWindow, F2ExportsTheHistoryToTheFileTheSaveDialogIsGiven) {
     Key(VK_F2);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(pack_.MessageBoxes(), "");
+}
+
+TEST_F(RecordWindow, F2OffersTheLearnersDocumentsFolderNotThePack) {
+    const std::filesystem::path home = pack_.Path() / "home";
+    std::filesystem::create_directories(home / "Documents");
+    const std::string oldHome = getenv("HOME") != nullptr ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    QxTestAnswerFileDialog("exported.csv"); // a bare name lands in the folder the dialog opens
+    Key(VK_F2);
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(std::filesystem::exists(home / "Documents" / "exported.csv"));
+    EXPECT_FALSE(std::filesystem::exists(pack_.Path() / "exported.csv"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "exported.csv"));
 }
 
 } // namespace

@@ -40,6 +40,12 @@ class SetupFixture : public ::testing::Test {
         g_copiedBytes = g_totalBytes = 0;
         g_installedFiles.clear();
         g_createdFolders.clear();
+        g_pendingFiles.clear();
+        g_previousFiles.clear();
+        g_keptAside.clear();
+        g_installFolderCreated = FALSE;
+        g_createdParents.clear();
+        g_copyError.clear();
     }
     ~SetupFixture() override {
         QxTestReset();

@@ -5,13 +5,16 @@
 #include "setup_fixture.h"
 
 #include "copy_walk.h"
+#include "manifest.h"
 #include "install_run.h"
+#include "setup_window.h"
 #include "progress_bar.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -139,15 +142,26 @@ class SetupDialogTest : public SetupFixture {
     }
 };
 
-// Both dialogs' labels read whole on their one line.
+// Both dialogs' labels read whole on their one line, and every text is in the package's
+// language.
 TEST_F(SetupDialogTest, EveryTextReadsWholeOnItsLine) {
-    for (const char *name : {"SETUP", "INSTALL"}) {
-        static std::string cut;
+    const struct {
+        const char *name;
+        std::vector<std::string> texts; // of the controls that show one, in template order
+    } dialogs[] = {
+        {"SETUP", {Utf8(u8"確定"), Utf8(u8"取消"), Utf8(u8"安裝至:"), Utf8(u8"群組名稱:")}},
+        {"INSTALL", {Utf8(u8"取消"), Utf8(u8"複製:"), Utf8(u8"到:")}},
+    };
+    for (const auto &[name, texts] : dialogs) {
+        static std::string cut, controls;
         cut = "not read";
         QxTestSetDialogDriver(
             [](HWND dialog, LPARAM) -> BOOL {
                 cut.assign(4096, '\0');
                 cut.resize(static_cast<size_t>(QxTestStaticTextsCut(dialog, cut.data(), 4096)));
+                controls.assign(8192, '\0');
+                controls.resize(
+                    static_cast<size_t>(QxTestReadDialog(dialog, controls.data(), 8192)));
                 EndDialog(dialog, 0);
                 return FALSE;
             },
@@ -158,6 +172,17 @@ TEST_F(SetupDialogTest, EveryTextReadsWholeOnItsLine) {
             0);
         QxTestSetDialogDriver(nullptr, 0);
         EXPECT_EQ(cut, "") << name;
+        std::vector<std::string> shown; // "id<TAB>class<TAB>text<TAB>flags" lines
+        std::istringstream lines(controls);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1),
+                         c = line.find('\t', b + 1);
+            const std::string text = line.substr(b + 1, c - b - 1);
+            const std::string cls = line.substr(a + 1, b - a - 1);
+            if (!text.empty() && cls != "Edit" && cls != "ListBox")
+                shown.push_back(text);
+        }
+        EXPECT_EQ(shown, texts) << name << "\n" << controls;
     }
 }
 
@@ -275,6 +300,56 @@ TEST_F(CopyDialogTest, CancelEnterAndEscapeStopBeforeTheNextFile) {
     }
 }
 
+// The whole install run of the setup window, Escape pressed while the copy runs: the message says
+// it was cancelled, and nothing says it failed.
+TEST_F(CopyDialogTest, ACancelledInstallSaysCancelledOnly) {
+    MakeOrderTree();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SetupWndProc;
+    wc.lpszClassName = "QXINSTA";
+    RegisterClassA(&wc);
+    // A helper that presses the copy dialog's Cancel once that dialog is up: it waits in the
+    // queue behind the dialog's start, so the press comes between the copy's files.
+    WNDCLASSA helperClass{};
+    helperClass.lpfnWndProc = [](HWND self, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_USER)
+            return DefWindowProcA(self, message, wParam, lParam);
+        const HWND copy = QxTestModalDialog();
+        if (copy != nullptr && GetDlgItem(copy, IDC_PROGRESS) != nullptr)
+            PostMessageA(copy, WM_COMMAND, IDCANCEL, 0);
+        else if (wParam < 1000) // a while, not for ever: the test then fails
+            PostMessageA(self, WM_USER, wParam + 1, 0);
+        return LRESULT{0};
+    };
+    helperClass.lpszClassName = "CancelHelper";
+    RegisterClassA(&helperClass);
+    static HWND helper;
+    helper =
+        CreateWindowExA(0, "CancelHelper", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    fs::current_path(source_); // where setup takes its source from
+    QxTestSetDialogDriver(
+        [](HWND dialog, LPARAM) -> BOOL {
+            if (GetDlgItem(dialog, IDC_INSTALL_PATH) == nullptr)
+                return TRUE;
+            // OK at once (a press would come as input, after the helper's messages).
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            PostMessageA(helper, WM_USER, 0, 0);
+            return FALSE;
+        },
+        0);
+    const HWND window = CreateWindowExA(0, "QXINSTA", "setup", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    int code = -1;
+    EXPECT_TRUE(QxTestRunUntilIdle(&code));
+    fs::current_path(root_);
+    DestroyWindow(helper);
+    const std::string log = messageBoxes();
+    EXPECT_NE(log.find(Utf8(u8"安裝已取消")), std::string::npos) << log;
+    EXPECT_EQ(log.find(Utf8(u8"安裝失敗")), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(target_));
+}
+
 TEST_F(CopyDialogTest, AFileWithoutALengthStopsTheWalk) {
     write(source_ / "a", "first");
     write(source_ / "z", "last");
@@ -358,29 +433,81 @@ TEST_F(CopyDialogTest, OnlySetupsOwnFilesAreReplaced) {
     write(source_ / "secret", "package secret");
     write(target_ / "W2000.TXT", "the user's own text");
     write(target_ / "tutor", "old tutor");
-    write(target_ / "setup.lst", "tutor\nsecret\n");
+    // The earlier install's settings as it wrote them, then edited by the user; and one left as
+    // written. An entry without a digest comes from an install that kept none.
+    write(source_ / "QXTUT.INI", "package settings");
+    write(source_ / "guide", "new guide");
+    write(target_ / "QXTUT.INI", "settings as installed");
+    const std::string installedDigest = FileDigest((target_ / "QXTUT.INI").string());
+    write(target_ / "QXTUT.INI", "settings the user edited");
+    write(target_ / "guide", "old guide");
+    write(target_ / "setup.lst", "tutor\nsecret\nQXTUT.INI\t" + installedDigest + "\nguide\t" +
+                                     FileDigest((target_ / "guide").string()) + "\n");
     write(root_ / "outside", "not to be touched");
     fs::create_symlink(root_ / "outside", target_ / "secret");
     fs::create_symlink(root_ / "outside", target_ / "secret.qxnew");
     EXPECT_EQ(RunCopy(), 1);
     EXPECT_EQ(read(target_ / "W2000.TXT"), "package text");
     EXPECT_EQ(read(target_ / ("W2000.TXT" KEPT_ASIDE_SUFFIX)), "the user's own text");
-    EXPECT_EQ(g_keptAside, std::vector<std::string>{(target_ / "W2000.TXT.user").string()});
+    EXPECT_EQ(read(target_ / "QXTUT.INI"), "package settings");
+    EXPECT_EQ(read(target_ / ("QXTUT.INI" KEPT_ASIDE_SUFFIX)), "settings the user edited");
+    EXPECT_EQ(read(target_ / "guide"), "new guide");
+    EXPECT_FALSE(fs::exists(target_ / "guide" KEPT_ASIDE_SUFFIX));
+    EXPECT_EQ(g_keptAside, (std::vector<std::string>{(target_ / "QXTUT.INI.user").string(),
+                                                     (target_ / "W2000.TXT.user").string()}));
     EXPECT_EQ(read(target_ / "tutor"), "new tutor");
     EXPECT_FALSE(fs::exists(target_ / "tutor" KEPT_ASIDE_SUFFIX));
     EXPECT_EQ(read(root_ / "outside"), "not to be touched");
     EXPECT_FALSE(fs::is_symlink(target_ / "secret"));
     EXPECT_EQ(read(target_ / "secret"), "package secret");
-    EXPECT_EQ(g_installedFiles, (std::vector<std::string>{"secret", "tutor", "W2000.TXT"}));
+    EXPECT_EQ(g_installedFiles,
+              (std::vector<std::string>{"guide", "QXTUT.INI", "secret", "tutor", "W2000.TXT"}));
 }
 
-TEST_F(CopyDialogTest, AnInstallFolderThatCannotBeMadeStopsTheCopy) {
+// Folders above the install folder that do not exist yet are made, and go again with an install
+// that does not complete; one that cannot be made (a file is in the way) stops the copy.
+TEST_F(CopyDialogTest, MissingParentFoldersAreMade) {
     write(source_ / "a", "first");
-    std::strcpy(g_plan.installPath, (root_ / "missing" / "target").c_str());
+    const fs::path deep = root_ / "new" / "deeper" / "target";
+    std::strcpy(g_plan.installPath, deep.c_str());
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(read(deep / "a"), "first");
+    EXPECT_EQ(g_createdParents, (std::vector<std::string>{(root_ / "new").string(),
+                                                          (root_ / "new" / "deeper").string()}));
+    EXPECT_TRUE(RemoveInstalledFiles().empty());
+    EXPECT_FALSE(fs::exists(root_ / "new"));
+
+    s_afterFile = 1;
+    s_postCancel = true;
+    write(source_ / "b", "second");
     EXPECT_EQ(RunCopy(), 0);
+    EXPECT_FALSE(fs::exists(root_ / "new"));
+    s_postCancel = false;
+
+    write(root_ / "file", "in the way");
+    std::strcpy(g_plan.installPath, (root_ / "file" / "target").c_str());
+    EXPECT_EQ(RunCopy(), 0);
+    EXPECT_NE(g_copyError.find((root_ / "file").string()), std::string::npos) << g_copyError;
     EXPECT_TRUE(g_installedFiles.empty());
-    fs::create_directories(target_); // an existing folder is used as it is
-    EXPECT_EQ((std::strcpy(g_plan.installPath, target_.c_str()), RunCopy()), 1);
+}
+
+// Only the package's files go: what the lessons wrote beside themselves for the learner, and
+// what setup writes into an install, are left where they are.
+TEST_F(CopyDialogTest, LearnerFilesInTheSourceAreNotInstalled) {
+    for (const char *name :
+         {"QXDRL.REC", "學習記錄.csv", "export.CSV", "錯字練習.TXT", "setup.lst", "uninstall.sh",
+          "tutor.qxnew", "tutor.qxold", "QXTUT.INI.new", "QXTUT.INI.user", "W2000.TXT.user2"})
+        write(source_ / name, "not the package's");
+    write(source_ / "QXTUT.INI", "settings");
+    write(source_ / "W2000.TXT", "text");
+    write(source_ / "user.txt", "a file named like no learner file");
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(g_installedFiles, (std::vector<std::string>{"QXTUT.INI", "user.txt", "W2000.TXT"}));
+    std::vector<std::string> installed;
+    for (const auto &entry : fs::directory_iterator(target_))
+        installed.push_back(entry.path().filename().string());
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(installed, (std::vector<std::string>{"QXTUT.INI", "W2000.TXT", "user.txt"}));
 }
 
 TEST_F(CopyDialogTest, InstallingFromTheInstallFolderCopiesNothing) {

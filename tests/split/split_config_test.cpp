@@ -53,8 +53,8 @@ TEST_F(SplitConfigWindow, AMissingOrBrokenKeyIsReportedByName) {
 
 TEST_F(SplitConfigWindow, OptionalKeysTakeTheirDefaults) {
     Keys keys = DefaultKeys();
-    for (const char *key :
-         {"HLPfile", "CharFace", "CharSize", "SlotScale", "MsgSize", "Characters", "NewChars"})
+    for (const char *key : {"HLPfile", "CharFace", "CharSize", "SlotScale", "MsgSize", "Characters",
+                            "NewChars", "RulesFile"})
         RemoveKey(keys, key);
     folder_.WriteIni(keys);
     ASSERT_NE(Open(), nullptr) << folder_.MessageBoxes();
@@ -65,7 +65,14 @@ TEST_F(SplitConfigWindow, OptionalKeysTakeTheirDefaults) {
     EXPECT_EQ(config.messageSize, 16);
     EXPECT_EQ(config.runLength, 30);
     EXPECT_EQ(config.newAtOnce, 3);
+    EXPECT_TRUE(config.rules.rules.empty()); // hints name no parts
     EXPECT_EQ(folder_.MessageBoxes(), "");
+    // A rules file that does not read leaves the hints without parts; the lesson goes on.
+    SetValue(keys, "RulesFile", "QXTUT.INI");
+    folder_.WriteIni(keys);
+    DestroyWindow(window_);
+    ASSERT_NE(Open(), nullptr) << folder_.MessageBoxes();
+    EXPECT_TRUE(SplitCurrentConfig().rules.rules.empty());
 }
 
 TEST_F(SplitConfigWindow, TheTextGivesEachCharacterWithRootsOnceInItsOrder) {

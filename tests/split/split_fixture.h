@@ -44,12 +44,13 @@ inline const char kText[] = "好\r\n明\r\n林\r\n你\r\n森\r\n";
 
 // The default pack's [SPLIT], but for the text, in the order the lesson reads it.
 inline Keys DefaultKeys() {
-    return {{"HLPfile", ""},          {"MainFile", "SPLIT.DRW"}, {"EndFile", "SPLITEND.DAT"},
-            {"TextFile", "TEST.TXT"}, {"CharPos", "104,86"},     {"SlotPos", "100,262"},
-            {"HelpPos", "330,252"},   {"CountPos", "338,96"},    {"LearnedPos", "338,124"},
-            {"MsgPos", "100,401"},    {"SummaryPos", "48,96"},   {"MissPos", "48,174"},
-            {"CharFace", "標楷體"},   {"CharSize", "120"},       {"SlotScale", "3"},
-            {"MsgSize", "16"},        {"Characters", "30"},      {"NewChars", "3"}};
+    return {{"HLPfile", ""},           {"MainFile", "SPLIT.DRW"}, {"EndFile", "SPLITEND.DAT"},
+            {"TextFile", "TEST.TXT"},  {"CharPos", "104,86"},     {"SlotPos", "100,262"},
+            {"HelpPos", "330,252"},    {"CountPos", "338,96"},    {"LearnedPos", "338,124"},
+            {"MsgPos", "100,401"},     {"SummaryPos", "48,96"},   {"MissPos", "48,174"},
+            {"CharFace", "標楷體"},    {"CharSize", "120"},       {"SlotScale", "3"},
+            {"MsgSize", "16"},         {"Characters", "30"},      {"NewChars", "3"},
+            {"RulesFile", "RULES.DAT"}};
 }
 
 inline void SetValue(Keys &keys, const std::string &key, const std::string &value) {

@@ -48,10 +48,14 @@ run(${TOOLS}/qxhelp dump ${PACK}/GUIDE.HLP -o ${w}/guide.txt)
 run(${TOOLS}/qxhelp build ${w}/guide.txt -o ${w}/GUIDE.HLP)
 same(${PACK}/GUIDE.HLP ${w}/GUIDE.HLP)
 
+# The rules file is text the rules lesson reads as it stands: it is checked again against the
+# table, every example's code recomputed from its parts.
+run(${TOOLS}/qxrules check ${PACK}/RULES.DAT --table ${PACK}/qx.tab)
+
 file(GLOB pictures ${PACK}/*.DAT ${PACK}/*.DRW)
 foreach(picture ${pictures})
   get_filename_component(name ${picture} NAME)
-  if(name MATCHES "^(MENU|KeyBoard|Hand|qxglyf|setup)\\.")
+  if(name MATCHES "^(MENU|KeyBoard|Hand|qxglyf|setup|RULES)\\.")
     continue()
   endif()
   run(${TOOLS}/qxpic dis ${picture} -o ${w}/${name}.txt)

@@ -130,6 +130,7 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces)
         {"SlotPos=100,262", "SlotPos=2147483600,262", "QXTUT.INI", "[SPLIT] SlotPos is not", false},
         {"SlowPos=48,152", "SlowPos=-48,152", "QXTUT.INI", "[KEYS] SlowPos is not", false},
         {"WeekPos=436,58", "", "QXTUT.INI", "[RECORD] WeekPos is not", false},
+        {"PartsPos=48,262", "PartsPos=48,999", "QXTUT.INI", "[RULES] PartsPos is not", false},
     };
     for (const auto &c : cases) {
         std::string changed = ini;
@@ -149,6 +150,18 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces)
     for (const FileReport &r : check_package(folder.string()))
         broken |= r.file == "GUIDE.HLP" && !r.errors.empty();
     EXPECT_TRUE(broken);
+    // The rules file with one example's code changed: its parts and the table disagree with it.
+    std::ifstream rulesIn(folder / "RULES.DAT", std::ios::binary);
+    std::string rules{std::istreambuf_iterator<char>(rulesIn), std::istreambuf_iterator<char>()};
+    rulesIn.close();
+    const size_t code = rules.find(" TNIH - ");
+    ASSERT_NE(code, std::string::npos);
+    rules.replace(code, 8, " TNIN - ");
+    std::ofstream(folder / "RULES.DAT", std::ios::binary) << rules;
+    bool wrong = false;
+    for (const FileReport &r : check_package(folder.string()))
+        wrong |= r.file == "RULES.DAT" && mentions(r.errors, "the root table has TNIH");
+    EXPECT_TRUE(wrong);
 }
 
 } // namespace

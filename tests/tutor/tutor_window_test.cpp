@@ -227,6 +227,28 @@ TEST_F(Tutor, MenuComesBackWhenTheProgramEndsWithoutHandingBack) {
     std::filesystem::remove("probe.crash");
 }
 
+// A program that removed the package while the menu waited (the removal item): the menu ends
+// quietly, without painting from pictures that are gone and saying so in message boxes.
+TEST_F(Tutor, MenuEndsQuietlyWhenTheProgramRemovedThePackage) {
+    Start(ThreeEntries(), "tutor_probe");
+    for (int i = 0; i < 8; ++i) // a box that came would be answered, and the test fail
+        QxTestAnswerMessageBox(IDOK);
+    WriteText("probe.crash", "");
+    SendMessageA(List(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(IsWindowVisible(main_));
+    for (const char *name : {"TUTOR.DRW", "FRAME.DAT", "BANNER.BMP", "WAIT.DAT"})
+        std::filesystem::remove(folder_.Path() / name);
+    bool ended = false;
+    for (const DWORD start = GetTickCount(); !ended && GetTickCount() - start < 20000;) {
+        ended = QxTestRunUntilIdle(nullptr) || !IsWindow(main_);
+        usleep(10000);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Log().find("msgbox"), std::string::npos) << Log();
+    std::filesystem::remove("probe.crash");
+    std::filesystem::remove("probe.log");
+}
+
 TEST_F(Tutor, LeftAndRightSelectEntriesAndRepaintTheTitle) {
     Start(ThreeEntries());
     const std::vector<DWORD> titles[] = {Title(), {}, {}};

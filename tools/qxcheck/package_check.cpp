@@ -9,6 +9,7 @@
 #include "menu_text.h"
 #include "picture_text.h"
 #include "root_tables.h"
+#include "rules_text.h"
 
 #include "kernel/codepage.h"
 
@@ -199,6 +200,8 @@ class Checker {
             report("qx.tab");
             attempt("qx.tab", [&] { table = read_root_table("qx.tab", *bytes); });
         }
+        if (table)
+            check_rules(*table);
         std::optional<GlyphSheet> sheet;
         if (const auto bytes = load("qxglyf.dat", true)) {
             report("qxglyf.dat");
@@ -548,6 +551,10 @@ class Checker {
              {"CharPos", "SlotPos", "HelpPos", "CountPos", "LearnedPos", "MsgPos", "SummaryPos",
               "MissPos"},
              {}},
+            {"RULES",
+             {"TitlePos", "PagePos", "WorkedPos", "CharPos", "TypedPos", "PartsPos", "CountPos",
+              "MsgPos"},
+             {}},
             {"RECORD",
              {"WeekPos", "KeyboardPos", "LessonPos"},
              {"ChartBox", "MissBox", "ExportBox", "PracticeBox"}},
@@ -594,6 +601,24 @@ class Checker {
             for (const std::string &w : warnings)
                 warn(name, w);
         }
+    }
+
+    // The rules lesson's file, when the pack has one: every example sound and its code the
+    // root table's.
+    void check_rules(const RootTable &table) {
+        const auto bytes = load("RULES.DAT", false);
+        if (!bytes)
+            return;
+        report("RULES.DAT");
+        qxrules::RulesFile rules;
+        std::string problem;
+        if (!qxrules::ParseRules(std::string(bytes->begin(), bytes->end()), &rules, &problem)) {
+            error("RULES.DAT", problem);
+            return;
+        }
+        std::string keys;
+        for (const std::string &p : check_rules_against(rules, table_codes(table, &keys)))
+            error("RULES.DAT", p);
     }
 
     void check_setup() {

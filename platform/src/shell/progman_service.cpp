@@ -140,6 +140,10 @@ bool add_item(const std::vector<std::string> &arguments) {
             resource::utf16_to_utf8(program->string(QXIDS_PROGRAM_COMMENT).value_or(u""));
         launcher.window_class =
             resource::utf16_to_utf8(program->string(QXIDS_PROGRAM_CLASS).value_or(u""));
+    } else if (launcher.icon_program) {
+        // A program without resources (a script) is described by the icon file it shows.
+        launcher.comment = resource::utf16_to_utf8(
+            launcher.icon_program->string(QXIDS_PROGRAM_COMMENT).value_or(u""));
     }
 
     std::string item = argument(1);

@@ -6,7 +6,7 @@
 # separator's byte, so a program that cuts a trailing "\" blindly from the current folder looks
 # for QXTUT.INI in the folder above. tutor.exe must find its menu, drill.exe (started by it)
 # its [QXDRL] section and so its settings dialog, QXSHARE.DLL's score box its [Score] section,
-# which places the box, and keys.exe, split.exe and record.exe their own sections. The drill,
+# which places the box, and keys.exe, rules.exe, split.exe and record.exe their own sections. The drill,
 # keys.exe and split.exe each answer once before F4, and the learner's record then names the
 # pack of every run they wrote 練功 (a cut at the trail byte would name it otherwise).
 set -euo pipefail
@@ -60,11 +60,11 @@ said=$(cd "$folder" && "${wine_env[@]}" "$wine" "$(basename "$score_probe")" | t
     fail "the score box did not end with OK: $said"
 grep -qx 'frame 40 30 300 200' <<< "$said" ||
     fail "the score box did not take its frame from QXTUT.INI: $said"
-# The lessons and the progress window read [KEYS], [SPLIT] and [RECORD] of the same file: each
-# shows its window (a configuration it could not find would end it with a message instead), and
-# F4 ends it.
+# The lessons and the progress window read [KEYS], [RULES], [SPLIT] and [RECORD] of the same
+# file: each shows its window (a configuration it could not find would end it with a message
+# instead), and F4 ends it.
 # keys.exe answers with A, split.exe types 明's keys A B; each keeps its run at F4.
-for lesson in keys:字根鍵位:61 split:拆字練習:6162 'record:學 習 記 錄:'; do
+for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6162 'record:學 習 記 錄:'; do
     program=${lesson%%:*} rest=${lesson#*:}
     title=${rest%%:*} answer=${rest#*:}
     (cd "$folder" && exec "${wine_env[@]}" "$wine" "$program.exe") &

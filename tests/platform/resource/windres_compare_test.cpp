@@ -49,10 +49,11 @@ uint16_t atom_of(const NameOrOrdinal &window_class) {
 
 // Compiles script (in its own folder) with windres and with qxrc and compares every resource:
 // byte for byte, or a dialog by meaning. Returns how many dialogs differed in bytes.
-// The package's name and version, as the build gives them to qxrc, and for windres (whose
-// headers do not have them) the ids of the strings a program tells a POSIX host.
-const std::vector<std::string> package_definitions = {"QX_PACKAGE_NAME=\"qxtut\"",
-                                                      "QX_PACKAGE_VERSION=\"0.1\""};
+// The package's name and version and the input method its pack teaches, as the build gives
+// them to qxrc, and for windres (whose headers do not have them) the ids of the strings a
+// program tells a POSIX host.
+const std::vector<std::string> package_definitions = {
+    "QX_PACKAGE_NAME=\"qxtut\"", "QX_PACKAGE_VERSION=\"0.1\"", "QX_INPUT_METHOD=\"倉頡\""};
 
 std::string windres_definitions() {
     std::string flags;

@@ -274,6 +274,9 @@ TEST_F(DesktopTest, ALauncherTakesIconCommentAndWindowClassFromTheProgram) {
         << "an icon file named takes the icon from it";
     EXPECT_EQ(launchers["Icon"].find("StartupWMClass"), std::string::npos)
         << "the window class is the program's";
+    EXPECT_NE(launchers["Icon"].find(utf8(u8"\nComment=探針程式：給選單用的說明\n")),
+              std::string::npos)
+        << "a script is described by the icon file it shows";
     EXPECT_EQ(launchers["Plain"].find("\nIcon="), std::string::npos)
         << "a script has no icon of its own";
 
