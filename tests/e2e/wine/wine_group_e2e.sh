@@ -3,11 +3,11 @@
 # Run under an X server (xvfb-run), with WINEPREFIX set to the shared prefix.
 #
 # The program group as a learner uses it, under Wine with the Big5 code page: setup.exe
-# installs into C:\穹鍵 練功 (a blank and Chinese characters), and each of the group's six
+# installs into C:\穹鍵 練功 (a blank and Chinese characters), and each of the group's seven
 # program items, started from another folder as the shell starts a shortcut, opens its program
 # on the installed pack (each finds its QXTUT.INI only when it runs in the install folder):
-# the menu, the root-key lesson, the drill's settings, the decomposition lesson, the record and
-# the help. Then the group's 移除 item removes the install: after Yes, the group, the
+# the menu, the root-key lesson, the rules lesson, the drill's settings, the decomposition
+# lesson, the record and the help. Then the group's 移除 item removes the install: after Yes, the group, the
 # uninstall entry and the installed files are gone.
 set -euo pipefail
 windows=$1 qxwinctl=$2
@@ -50,7 +50,8 @@ launch() {
 }
 # item:window:class:key - the item opens the window of that title and class, and the key ends
 # it. A program that cannot find its pack says so in a message box of its title instead.
-for entry in "$GROUP:$GROUP:$GROUP:$F4" 字根鍵位:字根鍵位:字根鍵位:$F4 "快手訓練:練習設定:#32770:$ESC" \
+for entry in "$GROUP:$GROUP:$GROUP:$F4" 字根鍵位:字根鍵位:字根鍵位:$F4 取碼規則:取碼規則:取碼規則:$F4 \
+    "快手訓練:練習設定:#32770:$ESC" \
     拆字練習:拆字練習:拆字練習:$F4 "學習記錄:學 習 記 錄:學 習 記 錄:$F4" 說明與查碼:說明：查碼:說明:$ESC; do
     IFS=: read -r item window class key <<<"$entry"
     classed=(-c "$class")

@@ -5,10 +5,10 @@
 # The lessons as a learner meets them in the Windows build under Wine with the Big5 code page,
 # every screen compared outside its text with the native build's, headless (twice, the second
 # time with QX_TEXT=hidden), by scene_compare: keys.exe's lesson and its end (F5), split.exe's
-# lesson and its end, record.exe's three charts (Right to the next lesson's), and each page of
-# guide.exe (Right to the next). Both hosts read the same learner's record: the fixed history of
+# lesson and its end, record.exe's three charts (Right to the next lesson's), rules.exe's first
+# two pages, its first question and its end, and each page of guide.exe (Right to the next). Both hosts read the same learner's record: the fixed history of
 # record_fixture.sh, moved to end yesterday, so that its last days are this week's.
-# Under Wine only: F1 from tutor, the drill, keys, split and record opens the help on that
+# Under Wine only: F1 from tutor, the drill, keys, rules, split and record opens the help on that
 # program's own page (the help's title names it) and hides the program; Esc in
 # the help shows it again; and when the help is ended from outside (taskkill /f), the program
 # comes back all the same. record's F2 exports the record through the save dialog, into a
@@ -22,10 +22,10 @@ source "$here/wine_common.sh"
 command -v xdotool >/dev/null || { echo "no xdotool, skipped"; exit 77; }
 mkdir -p "$out"
 readonly TUTOR=穹鍵輸入法教學軟體 DRILL='快 手 訓 練' SETTINGS=練習設定 KEYS=字根鍵位 SPLIT=拆字練習
-readonly RECORD='學 習 記 錄' EXPORT=匯出學習記錄
+readonly RECORD='學 習 記 錄' EXPORT=匯出學習記錄 RULES=取碼規則
 readonly F1=0x70 F2=0x71 F3=0x72 F4=0x73 F5=0x74 ESC=0x1B ENTER=0x0D RIGHT=0x27
 # guide.txt's pages in order; the help's window is titled 說明： and the page's title.
-readonly PAGES=(查碼 字根 選單 字根鍵位 拆字練習 快手訓練 學習記錄 安裝 關於)
+readonly PAGES=(查碼 字根 選單 字根鍵位 取碼規則 拆字練習 快手訓練 學習記錄 安裝 關於)
 guide() { echo "說明：${PAGES[$1]}"; }
 
 # The learner's record: the fixture's runs shifted so that the last day of its clock is today.
@@ -140,7 +140,8 @@ runs=$(grep -c $'^run\t' "$work/history.txt")
 [ "$(grep -c ',drill,W2000.TXT,300,' "$csv")" = 40 ] || fail "the export lacks the drill's 40 runs"
 # F3: the error book's practice in the drill; record hides until the drill ends.
 ctl key "$RECORD" $F3
-ctl wait "$SETTINGS" shown 60 || fail "F3 did not start the drill on the error book"
+ctl wait "$SETTINGS" shown 60 ||
+    fail "F3 did not start the drill on the error book: $(ctl -c '#32770' says "$RECORD" - 0 2>&1)"
 ctl wait "$RECORD" hidden 5 || fail "record did not hide while the drill runs"
 book=$data_dir/錯字練習.TXT
 [ -f "$book" ] || fail "no error book practice text in the learner's data folder"
@@ -154,6 +155,19 @@ ends "$DRILL"
 ctl wait "$RECORD" shown 10 || fail "record did not come back when the drill ended"
 ends "$RECORD"
 echo "wine_lessons_e2e: record exported through the save dialog and started the error book's drill"
+
+# rules.exe: its first rule's page, Right to the next, Enter to the first question, F5 to the end.
+start rules.exe
+ctl wait "$RULES" shown 60 || fail "rules.exe did not come"
+ctl shot "$RULES" "$work/wine_rules_0.bmp" || fail "no picture of rules"
+ctl key "$RULES" $RIGHT
+ctl shot "$RULES" "$work/wine_rules_1.bmp" || fail "no picture of rules' second page"
+help_round "$RULES" 取碼規則
+ctl chars "$RULES" 0d
+ctl shot "$RULES" "$work/wine_rules_ask.bmp" || fail "no picture of rules' question"
+ctl key "$RULES" $F5
+ctl shot "$RULES" "$work/wine_rules_end.bmp" || fail "no picture of rules' end"
+ends "$RULES"
 
 start drill.exe
 ctl wait "$SETTINGS" shown 60 || fail "drill.exe did not come to its settings"
@@ -230,6 +244,15 @@ native_run() {
         shot "record_$i"
     done
     closes record
+    open rules "$RULES"
+    shot rules_0
+    key RIGHT
+    shot rules_1
+    key RETURN
+    shot rules_ask
+    key F5
+    shot rules_end
+    closes rules
 }
 native_run native
 native_run textless QX_TEXT=hidden
@@ -239,7 +262,8 @@ native_run textless QX_TEXT=hidden
 # 標楷體, reaches out of its line box by a few columns in Wine's substitute face; on the help's
 # roots page each root's glyph stands after the label before it, so from the second on a row
 # the glyphs lie where the host's font has ended that label.
-scenes=(keys:99.9 keys_end:99.9 split:99.8 split_end:99.9 record_0:99.9 record_1:99.9 record_2:99.9)
+scenes=(keys:99.9 keys_end:99.9 split:99.8 split_end:99.9 record_0:99.9 record_1:99.9 record_2:99.9
+    rules_0:99.9 rules_1:99.9 rules_ask:99.9 rules_end:99.9)
 for i in "${!PAGES[@]}"; do
     if [ "${PAGES[$i]}" = 字根 ]; then scenes+=("guide_$i:99.0"); else scenes+=("guide_$i:99.9"); fi
 done
