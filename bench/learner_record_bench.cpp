@@ -11,6 +11,7 @@
 #include "keys_lesson.h"
 #include "keys_record.h"
 #include "learner_figures.h"
+#include "learner_memory.h"
 #include "qxshare.h"
 #include "record.h"
 #include "split_queue.h"
@@ -69,6 +70,61 @@ void BM_ReadHistoryAndFigures100000Runs(benchmark::State &state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadHistoryAndFigures100000Runs)->Unit(benchmark::kMillisecond);
+
+// Every item's memory state from a history of 100,000 runs of three lessons (the drill's runs
+// with a miss, the root keys' and the decomposition lesson's with an answer each, over 500
+// characters and the roots), with what is due today and the week's forecast (budget: under
+// 50 ms with the reading, the progress window's own budget).
+void BM_ReadHistoryAndStates100000Runs(benchmark::State &state) {
+    const std::string path = BenchPath("qxbench-states.txt");
+    std::filesystem::remove(path);
+    // The k-th Big5 character from 0xA440 on: 157 to a lead byte, trail bytes 0x40-0x7E and
+    // 0xA1-0xFE.
+    const auto character = [](int k) {
+        const int trail = k % 157;
+        return std::string{static_cast<char>(0xA4 + k / 157),
+                           static_cast<char>(trail < 63 ? 0x40 + trail : 0xA1 + trail - 63)};
+    };
+    LearnerEntries all;
+    for (int i = 0; i < 100000; ++i) {
+        const std::int64_t when = 1700000000 + i * 600LL;
+        const std::string ch = character(i % 500);
+        switch (i % 3) {
+        case 0:
+            all.runs.push_back({when, "drill", "W2000.TXT", 300, 120, 1, 24.0, "default"});
+            all.misses.push_back({when, "drill", ch, "x", 1250});
+            break;
+        case 1:
+            all.runs.push_back({when, "keys", "home row", 120, 48, 1, 24.0, "default"});
+            all.answers.push_back(
+                {when, "keys", std::to_string(1 + i % 24), "D", "D", i % 7 != 0, 700, 0});
+            break;
+        default:
+            all.runs.push_back({when, "split", "W2000.TXT", 120, 30, 1, 15.0, "default"});
+            all.answers.push_back(
+                {when, "split", ch, "ABC", "ABC", i % 5 != 0, 2500, i % 5 == 0 ? 2 : 0});
+        }
+    }
+    if (!LearnerAppend(path, all)) {
+        state.SkipWithError("the history could not be written");
+        return;
+    }
+    const std::int64_t now = 1700000000 + 100000 * 600LL;
+    for (auto _ : state) {
+        const LearnerMemoryBook book = LearnerReplayFile(path);
+        const int due = LearnerDueCount(book, LearnerItemKind::character, kTargetRecall, now);
+        const std::vector<int> week =
+            LearnerDueForecast(book, LearnerItemKind::character, kTargetRecall, now, 0, 7);
+        benchmark::DoNotOptimize(due);
+        benchmark::DoNotOptimize(week.data());
+        if (book.items.size() < 500) { // the 500 characters and the roots answered
+            state.SkipWithError("the history did not read back");
+            break;
+        }
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadHistoryAndStates100000Runs)->Unit(benchmark::kMillisecond);
 
 // The library and the progress window's class, once for the whole program: the benchmarks run
 // again and again.
@@ -211,14 +267,14 @@ void BM_KeysStartReplay(benchmark::State &state) {
 }
 BENCHMARK(BM_KeysStartReplay)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// split at its start: its answers' turns and its last queue.
+// split at its start: its answers' turns and every item's memory state.
 void BM_SplitStartRead(benchmark::State &state) {
     WithLongHistory(state, [] {
         const std::vector<WORD> known{0xFAA9, 0xCBB4};
-        SplitQueue queue;
+        LearnerMemoryBook book;
         SplitTurns turns;
-        ReadSplitRecord(known, &queue, &turns);
-        benchmark::DoNotOptimize(&queue);
+        ReadSplitRecord(known, &book, &turns);
+        benchmark::DoNotOptimize(&book);
     });
 }
 BENCHMARK(BM_SplitStartRead)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);

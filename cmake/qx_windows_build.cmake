@@ -25,5 +25,5 @@ function(qx_add_windows_build)
                -DCMAKE_BUILD_TYPE=Release -DQX_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    DEPENDS qxtab qxpic qxmenu qxglyf qxkbd qxtext qxhelp qxrules qx_draw_pack)
+    DEPENDS qxtab qxpic qxmenu qxglyf qxkbd qxtext qxhelp qxrules qxcourse qx_draw_pack)
 endfunction()

@@ -15,7 +15,7 @@ add_link_options(-static-libgcc -static-libstdc++ -static)
 # The authoring tools run on the build machine: a native build tree provides them.
 set(QX_HOST_TOOLS_DIR "${PROJECT_SOURCE_DIR}/build" CACHE PATH
     "Native build tree whose authoring tools (tools/qxtab ..., data/qx_draw_pack) make the data pack")
-foreach(tool qxtab qxpic qxmenu qxglyf qxkbd qxtext qxhelp qxrules qx_draw_pack)
+foreach(tool qxtab qxpic qxmenu qxglyf qxkbd qxtext qxhelp qxrules qxcourse qx_draw_pack)
   if(tool STREQUAL "qx_draw_pack")
     set(path ${QX_HOST_TOOLS_DIR}/data/${tool})
   else()

@@ -15,6 +15,7 @@
 #include "drill_screen.h"
 #include "drill_setup.h"
 
+#include "course_standing.h"
 #include "character_numbering.h"
 #include "hand_back.h"
 #include "lesson_font.h"
@@ -151,7 +152,9 @@ static void Finish(HWND hwnd) {
     run.elapsed = (GetTickCount() - run.startTick) / 1000;
     run.state = RunState::finished;
     run.misses = NotedMisses();
+    const LessonCourse before = LessonCourseBefore("drill", settings.practiceFile);
     AppendRunToHistory(hwnd, settings.practiceFile, run.elapsed, run.count);
+    run.courseLine = LessonCourseLineNow(before);
     Comment(run.comment, static_cast<LONG>(RunSpeed(run.count, run.elapsed)));
     InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -323,7 +326,7 @@ HWND CreateDrillWindow(int showCommand) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow) {
-    const LPCSTR handBack = HandBackText(szCmdLine); // the window to show again at the end
+    const LPCSTR handBack = DrillHandBack(szCmdLine); // the window to show again at the end
     DrillGivenText(szCmdLine);
     RegisterDrillClass(hInstance);
     // A refused creation has destroyed the window and posted the quit message already.
@@ -331,10 +334,44 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow
     return RunLessonLoop(handBack);
 }
 
+// The hand-back tail at the end of a line that names a text first: the last " /M:" followed by
+// digits only, or null.
+static LPCSTR TrailingTail(LPCSTR commandLine) {
+    LPCSTR tail = nullptr;
+    for (LPCSTR at = std::strstr(commandLine, " /M:"); at != nullptr;
+         at = std::strstr(at + 1, " /M:"))
+        tail = at;
+    if (tail == nullptr || tail[4] == '\0')
+        return nullptr;
+    for (LPCSTR digit = tail + 4; *digit != '\0'; ++digit)
+        if (*digit < '0' || *digit > '9')
+            return nullptr;
+    return tail;
+}
+
 LPCSTR DrillGivenText(LPCSTR commandLine) {
-    const char *space = commandLine[0] == '/' ? std::strchr(commandLine, ' ') : nullptr;
-    givenText = space != nullptr && space[1] != '\0' ? space + 1 : nullptr;
+    static char before[MAX_PATH + 1]; // a text named before the tail, as the course starts it
+    if (commandLine[0] == '/') {
+        const char *space = std::strchr(commandLine, ' ');
+        givenText = space != nullptr && space[1] != '\0' ? space + 1 : nullptr;
+        return givenText;
+    }
+    const LPCSTR tail = TrailingTail(commandLine);
+    const size_t length = tail != nullptr ? static_cast<size_t>(tail - commandLine) : 0;
+    givenText = nullptr;
+    if (length > 0 && length < sizeof before) {
+        std::memcpy(before, commandLine, length);
+        before[length] = '\0';
+        givenText = before;
+    }
     return givenText;
+}
+
+LPCSTR DrillHandBack(LPCSTR commandLine) {
+    if (commandLine[0] == '/')
+        return std::strlen(commandLine) >= 3 ? commandLine + 3 : nullptr;
+    const LPCSTR tail = TrailingTail(commandLine);
+    return tail != nullptr ? tail + 4 : nullptr;
 }
 
 const DrillRun &DrillCurrentRun() {

@@ -12,10 +12,14 @@ HWND CreateDrillWindow(int showCommand);
 
 LRESULT CALLBACK DrillWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The practice text named on the command line after the hand-back tail ("/M:<handle> <path>",
-// the path being the rest of the line), kept for the next window's start-up; null without one.
-// The window offers that text in its settings and leaves QXDRL.REC as it was.
+// The practice text named on the command line, after the hand-back tail ("/M:<handle> <path>",
+// the path being the rest of the line, as the error book starts it) or before it ("<path>
+// /M:<handle>", a menu item's or a course step's command with the lesson tail appended), kept
+// for the next window's start-up; null without one. The window offers that text in its
+// settings and leaves QXDRL.REC as it was.
 LPCSTR DrillGivenText(LPCSTR commandLine);
+// The hand-back tail's handle text of either form, for ReturnMainWindow; null without a tail.
+LPCSTR DrillHandBack(LPCSTR commandLine);
 
 struct DrillRun;
 struct DrillGrid;

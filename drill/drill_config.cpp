@@ -78,6 +78,8 @@ BOOL ReadDrillConfig(LPCSTR iniPath, DrillConfig *config) {
                       Size(reader, "FontSize", &config->fontSize);
     // Optional: a pack without it shows no accuracy at the finish.
     config->showsAccuracy = read && Position(reader, "AccuracyPos", &config->accuracyPos);
+    // Optional too: where the finish says how the learner stands in the course.
+    config->showsCourse = read && Box(reader, "CourseBox", &config->courseBox);
     return read && GridSize(config->gridBox, config->fontSize, &config->columns, &config->rows);
 }
 

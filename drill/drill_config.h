@@ -34,6 +34,8 @@ struct DrillConfig {
     POINT speedPos;                          // AvgWordPos
     POINT accuracyPos;                       // AccuracyPos: the finish's accuracy
     BOOL showsAccuracy;                      // the pack gives AccuracyPos
+    RECT courseBox;                          // CourseBox: the finish's course line
+    BOOL showsCourse;                        // the pack gives CourseBox
     RECT messageBox;                         // MsgBox: the finish comment, wrapped at word breaks
     int messageSize;                         // MsgSize: height of the message font
     int fontSize;                            // FontSize: height of the grid font and of a cell

@@ -6,6 +6,8 @@
 #include "drill_hints.h"
 #include "run_figures.h"
 
+#include <string>
+
 enum class RunState { waiting, typing, finished };
 
 struct DrillRun {
@@ -18,6 +20,7 @@ struct DrillRun {
     DWORD startTick = 0;    // GetTickCount when timing began
     DWORD elapsed = 0;      // whole seconds since startTick
     char comment[80] = {};  // the remark Comment chose at the finish
+    std::string courseLine; // Big5: where the learner stands in the course, at the finish
     RootInfo rootHint = {};
     TableHint tableHint = {};
 };

@@ -87,6 +87,10 @@ void PaintOverlay(HDC dc, const DrillView &view) {
         DrawTextA(dc, run.comment, -1, &box, DT_LEFT | DT_WORDBREAK);
         if (config.showsAccuracy)
             PaintAccuracy(dc, config.accuracyPos, run);
+        if (config.showsCourse && !run.courseLine.empty()) {
+            RECT course = config.courseBox;
+            DrawTextA(dc, run.courseLine.c_str(), -1, &course, DT_LEFT | DT_WORDBREAK);
+        }
     } else {
         DrawDat(dc, config.startPicture, nullptr);
     }

@@ -3,6 +3,9 @@
  */
 
 #include "guide_config.h"
+#include "guide_course.h"
+
+#include "learner_course.h"
 
 #include "rules_file.h"
 
@@ -52,6 +55,10 @@ BOOL ReadGuideConfig(LPCSTR iniPath, GuideConfig *config, LPSTR failure, int fai
         return Fail(failure, failureSize, "INI檔中 [GUIDE] 的 %s 有誤！", "PageFile");
     if (!LoadGuidePages(value, &config->pages))
         return Fail(failure, failureSize, "說明資料檔 %s 無法讀取或內容有誤！", value);
+    // The course, when the pack has one: its steps on the course page and on their lessons'.
+    GetPrivateProfileStringA("MAIN", "CourseFile", "", value, sizeof value, iniPath);
+    if (value[0] != '\0')
+        AddCourseToPages(LearnerReadCourse(value, nullptr), &config->pages);
     GetPrivateProfileStringA(szSection, "RankFile", "", value, sizeof value, iniPath);
     config->order.clear();
     if (value[0] != '\0')

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct GuidePage {
 struct GuidePages {
     std::vector<char> bytes; // the file, the strings of the pages point into it
     std::vector<GuidePage> pages;
+    std::list<std::string> added; // lines added to the file's pages (the course's), pointed into
 };
 
 // Reads and checks the page file: everything inside the file, 1 to 32 pages, names of ASCII

@@ -13,6 +13,7 @@
 #include "keys_run.h"
 #include "keys_screen.h"
 
+#include "course_standing.h"
 #include "hand_back.h"
 #include "key_filter.h"
 #include "lesson_font.h"
@@ -33,14 +34,15 @@
 
 static const char szTitle[] = "字根鍵位";
 
-static KeysConfig config;          // [KEYS]: pictures, positions, target, groups
-static std::vector<RootKey> roots; // each root's key, from the root table
-static KeysLesson lesson;          // what the learner knows, across runs
-static KeysRun run;                // the run
-static KeysScreen screen;          // back buffer, background and key pairs
-static HFONT messageFont;          // counters, message line and figures
-static HFONT nameFont;             // the root's character
-static BOOL recordWarned;          // the record could not be written, and the learner knows
+static KeysConfig config;            // [KEYS]: pictures, positions, target, groups
+static std::vector<RootKey> roots;   // each root's key, from the root table
+static KeysLesson lesson;            // what the learner knows, across runs
+static KeysRun run;                  // the run
+static KeysScreen screen;            // back buffer, background and key pairs
+static HFONT messageFont;            // counters, message line and figures
+static HFONT nameFont;               // the root's character
+static BOOL recordWarned;            // the record could not be written, and the learner knows
+static std::vector<bool> introduced; // the groups shown before their first question, by index
 
 static BOOL StartUp(HWND hwnd) {
     char iniPath[MAX_PATH + 16];
@@ -63,6 +65,7 @@ static BOOL StartUp(HWND hwnd) {
     messageFont = CreateLessonFont("細明體", config.messageSize);
     nameFont = CreateLessonFont("標楷體", HIWORD(GetFontSize()) * config.rootScale);
     recordWarned = FALSE;
+    introduced.clear();
     lesson = MakeLesson(config.groups, static_cast<int>(roots.size()), config.targetMs);
     lesson.random = GetTickCount();
     ReplayKeysRecord(&lesson);
@@ -75,11 +78,23 @@ static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordKeysRun(run, lesson, roots))
+    const LessonCourse before = LessonCourseBefore("keys", nullptr);
+    if (RecordKeysRun(run, lesson, roots))
+        run.courseLine = LessonCourseLineNow(before);
+    else
         WarnRecordUnwritten(hwnd, szTitle, &recordWarned);
 }
 
 static void NextRoot(HWND hwnd) {
+    // A group's roots are shown on the keyboard before its first question.
+    const int group = GroupToIntroduce(lesson, introduced);
+    if (group >= 0) {
+        run.root = 0;
+        run.introGroup = group;
+        run.state = KeysState::introducing;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
     run.root = ChooseRoot(&lesson);
     run.askTick = GetTickCount();
     if (run.answers.empty())
@@ -128,6 +143,13 @@ static void StepKey(HWND hwnd) {
     PostMessageA(hwnd, WM_COMMAND, done ? CMD_FINISH : CMD_NEXT, 0);
 }
 
+// Enter or the space bar after a group's roots were shown: its first question.
+static void EndIntroduction(HWND hwnd) {
+    introduced.resize(lesson.groups.size());
+    introduced[static_cast<size_t>(run.introGroup)] = true;
+    NextRoot(hwnd);
+}
+
 static void TypeByte(HWND hwnd, BYTE b) {
     switch (FilterLessonByte(&run.pendingLead, b)) {
     case LessonByte::inputMethod: // an input method is still on
@@ -137,9 +159,13 @@ static void TypeByte(HWND hwnd, BYTE b) {
     case LessonByte::enter:
         if (run.state == KeysState::finished)
             PostMessageA(hwnd, WM_COMMAND, CMD_NEW_RUN, 0);
+        else if (run.state == KeysState::introducing)
+            EndIntroduction(hwnd);
         break;
     case LessonByte::key:
-        if (run.state == KeysState::asking && run.root != 0)
+        if (run.state == KeysState::introducing && b == ' ')
+            EndIntroduction(hwnd); // letters do nothing while the roots are shown
+        else if (run.state == KeysState::asking && run.root != 0)
             Answer(hwnd, b);
         break;
     case LessonByte::none:

@@ -24,6 +24,14 @@ LPCSTR ReadGroups(LPCSTR iniPath, int rootCount, KeysConfig *config) {
         config->groups.push_back({group.name, {group.roots, group.roots + group.count}});
     }
     config->rootNames.assign(read.names + 1, read.names + 1 + read.namedRoots);
+    // Optional: a group without a note is shown with its roots alone.
+    for (int g = 1; g <= read.count; ++g) {
+        char key[16];
+        char note[256];
+        std::snprintf(key, sizeof key, "Note%d", g);
+        GetPrivateProfileStringA(kSection, key, "", note, sizeof note, iniPath);
+        config->notes.emplace_back(note);
+    }
     return nullptr;
 }
 
@@ -48,6 +56,10 @@ LPCSTR ReadKeysConfig(LPCSTR iniPath, int rootCount, KeysConfig *config) {
             {"SlowPos", &config->slowPos},
         }))
         return failed;
+    // Optional: a pack without a course line leaves it out.
+    config->showCourse = reader.String("CoursePos")[0] != '\0';
+    if (config->showCourse && !reader.Position("CoursePos", &config->coursePos))
+        return "CoursePos";
     if (!reader.Number("RootScale", 4, 1, 8, &config->rootScale))
         return "RootScale";
     if (!reader.Number("MsgSize", 16, 8, 64, &config->messageSize))

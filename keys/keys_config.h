@@ -8,6 +8,7 @@
 
 #include "keys_lesson.h"
 
+#include <string>
 #include <vector>
 
 // HLPfile holds at most 254 characters; the hand-back tail " /M:" and a signed handle follow.
@@ -28,11 +29,14 @@ struct KeysConfig {
     POINT speedPos;                         // SpeedPos: roots a minute, at the end
     POINT accuracyPos;                      // AccuracyPos: right answers in percent
     POINT slowPos;                          // SlowPos: the three slowest roots
+    POINT coursePos;                        // CoursePos: the course line at the end
+    BOOL showCourse;                        // CoursePos is given
     int messageSize;                        // MsgSize: height of the message font
     int targetMs;                           // TargetTime: a confident root's time, ms
     int runLength;                          // Answers: answers in a run
     std::vector<KeysGroup> groups;          // Groups, Group1 ... GroupN
     std::vector<WORD> rootNames;            // RootNames: Big5 character of root r at r - 1
+    std::vector<std::string> notes;         // Note1 ... NoteN: each group's memory aid, Big5
 };
 
 // Reads [KEYS] from iniPath for a root table of rootCount roots, loading the pictures as their

@@ -35,14 +35,18 @@ bool AllConfident(const KeysLesson &lesson) {
     });
 }
 
-// The roots of the newest unlocked group that have never been confident.
-std::vector<int> NewRoots(const KeysLesson &lesson) {
+} // namespace
+
+std::vector<int> BlockingRoots(const KeysLesson &lesson) {
     std::vector<int> fresh;
-    const KeysGroup &newest = lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)];
-    std::copy_if(newest.roots.begin(), newest.roots.end(), std::back_inserter(fresh),
-                 [&](int root) { return !lesson.stats[static_cast<size_t>(root)].confidentOnce; });
+    const std::vector<int> open = UnlockedRoots(lesson);
+    std::copy_if(open.begin(), open.end(), std::back_inserter(fresh), [&](int root) {
+        return !IsConfident(lesson.stats[static_cast<size_t>(root)], lesson.targetMs);
+    });
     return fresh;
 }
+
+namespace {
 
 int WeakestOf(const KeysLesson &lesson, const std::vector<int> &roots) {
     int best = 0;
@@ -92,9 +96,10 @@ BOOL IsConfident(const RootStats &stats, int targetMs) {
 
 BOOL AnswerRoot(KeysLesson *lesson, int root, DWORD ms, BOOL right) {
     RootStats &stats = lesson->stats[static_cast<size_t>(root)];
-    const double slowest = 2.0 * lesson->targetMs;
-    const double value =
-        right ? static_cast<double>(ms) : std::max(static_cast<double>(ms), slowest);
+    // A miss counts as an answer of twice the target; a right answer never counts for more,
+    // so a learner who read the screen for a minute before the first key is not held back.
+    const double slowest = kSlowestTargets * lesson->targetMs;
+    const double value = right ? std::min(static_cast<double>(ms), slowest) : slowest;
     stats.smoothedMs =
         stats.answers == 0 ? value : stats.smoothedMs + kAlpha * (value - stats.smoothedMs);
     ++stats.answers;
@@ -151,6 +156,19 @@ COLORREF HeatColour(int unsureness) {
     return RGB(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b));
 }
 
+int GroupToIntroduce(const KeysLesson &lesson, const std::vector<bool> &introduced) {
+    for (int g = 0; g < lesson.unlockedGroups && g < static_cast<int>(lesson.groups.size()); ++g) {
+        if (static_cast<size_t>(g) < introduced.size() && introduced[static_cast<size_t>(g)])
+            continue;
+        const std::vector<int> &roots = lesson.groups[static_cast<size_t>(g)].roots;
+        if (std::none_of(roots.begin(), roots.end(), [&](int root) {
+                return lesson.stats[static_cast<size_t>(root)].answers > 0;
+            }))
+            return g;
+    }
+    return -1;
+}
+
 std::vector<int> UnlockedRoots(const KeysLesson &lesson) {
     std::vector<int> roots;
     for (int g = 0; g < lesson.unlockedGroups && g < static_cast<int>(lesson.groups.size()); ++g)
@@ -170,10 +188,14 @@ int ChooseRoot(KeysLesson *lesson) {
     }
     if (roots.size() > 1)
         std::erase(roots, lesson->lastRoot);
+    if (chosen == 0 && roots.size() > 1) // a missed root waits for its turn: two others first
+        std::erase(roots, lesson->againRoot);
     const std::vector<int> fresh = [&] {
-        std::vector<int> candidates = NewRoots(*lesson);
+        std::vector<int> candidates = BlockingRoots(*lesson);
         if (candidates.size() > 1)
             std::erase(candidates, lesson->lastRoot);
+        if (chosen == 0) // a missed root waits its turn, however much it blocks
+            std::erase(candidates, lesson->againRoot);
         return candidates;
     }();
     const bool askNew =

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-constexpr int kRecentAnswers = 10;   // the answers a root's accuracy is taken over
-constexpr int kAccuracyPercent = 95; // accuracy a confident root has over them
-constexpr int kAgainAfter = 2;       // a missed root comes back after this many other roots
+constexpr int kRecentAnswers = 10;    // the answers a root's accuracy is taken over
+constexpr int kAccuracyPercent = 90;  // accuracy a confident root has over them: one slip in ten
+constexpr double kSlowestTargets = 2; // one answer counts for at most this many targets
+constexpr int kAgainAfter = 2;        // a missed root comes back after this many other roots
 
 // A group of roots that the course teaches together, in the pack's order.
 struct KeysGroup {
@@ -61,9 +62,18 @@ int Unsureness(const RootStats &stats, int targetMs);
 COLORREF HeatColour(int unsureness);
 
 // The next root to ask: a missed root once its turn has come; else, every other question,
-// the weakest root of the newest group that has not been confident yet; else a draw among the
+// the weakest of the blocking roots; else a draw among the
 // unlocked roots weighted by Weakness, never the last root twice running while others wait.
 int ChooseRoot(KeysLesson *lesson);
+
+// The roots that keep the next group locked: every open root not confident now, whether new or
+// slipped since it was, in course order. Every other question goes to the weakest of them.
+std::vector<int> BlockingRoots(const KeysLesson &lesson);
+
+// The group to show before its first question: the first open group not yet introduced
+// (introduced[g], as long as the groups; shorter counts as not) none of whose roots has an
+// answer; -1 for none.
+int GroupToIntroduce(const KeysLesson &lesson, const std::vector<bool> &introduced);
 
 // The unlocked roots, in course order.
 std::vector<int> UnlockedRoots(const KeysLesson &lesson);

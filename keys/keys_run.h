@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
-enum class KeysState { asking, showing, finished };
+// introducing: a group's roots shown on the keyboard before its first question.
+enum class KeysState { introducing, asking, showing, finished };
 
 // What the message line says.
 enum class KeysMessage { press, miss, unlocked, inputMethod };
@@ -21,6 +23,7 @@ struct KeysAnswer {
 struct KeysRun {
     KeysState state = KeysState::asking;
     int root = 0;        // the root asked now
+    int introGroup = -1; // the group shown while introducing
     DWORD askTick = 0;   // GetTickCount when it was shown
     DWORD startTick = 0; // when the run's first root was shown
     DWORD endTick = 0;   // when its last answer came
@@ -31,7 +34,8 @@ struct KeysRun {
     KeysMessage message = KeysMessage::press;
     BYTE pendingLead = 0; // lead byte of input-method text whose trail byte is to come
     std::vector<KeysAnswer> answers;
-    BOOL recorded = FALSE; // the run's entry is in the learner's record
+    BOOL recorded = FALSE;  // the run's entry is in the learner's record
+    std::string courseLine; // Big5: where the learner stands in the course, once recorded
 };
 
 // The figures of a finished run.

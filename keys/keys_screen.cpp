@@ -20,6 +20,8 @@ constexpr COLORREF kMissMessage = RGB(192, 0, 0);
 constexpr COLORREF kCounters = RGB(0, 0, 128);
 constexpr COLORREF kRootName = RGB(0, 0, 128);
 constexpr COLORREF kWrongMark = RGB(224, 0, 0);
+constexpr COLORREF kIntroKey = RGB(255, 244, 168); // a key carrying a root being introduced
+constexpr COLORREF kIntroPanel = RGB(0, 255, 255); // the run's panel, under the group's note
 constexpr DWORD kPatAnd = 0x00A000C9; // D & P: the key's face takes the tint, its label darkens
 constexpr int kSlowScale = 2;         // the slowest roots' glyphs, twice their cell
 
@@ -86,9 +88,26 @@ void PaintCounters(HDC dc, const KeysView &view) {
     std::snprintf(text, sizeof text, "第 %d / %d 題　錯 %d", static_cast<int>(run.answers.size()),
                   config.runLength, misses);
     Text(dc, config.countPos.x, config.countPos.y, text);
-    std::snprintf(text, sizeof text, "字根組 %d / %d：%s", lesson.unlockedGroups,
-                  static_cast<int>(lesson.groups.size()),
-                  lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)].name.c_str());
+    int length =
+        std::snprintf(text, sizeof text, "字根組 %d / %d：%s", lesson.unlockedGroups,
+                      static_cast<int>(lesson.groups.size()),
+                      lesson.groups[static_cast<size_t>(lesson.unlockedGroups - 1)].name.c_str());
+    // The last one or two roots that keep the next group locked are named, so that a slip does
+    // not look like a lock without a reason.
+    const std::vector<int> blocking = BlockingRoots(lesson);
+    if (lesson.unlockedGroups < static_cast<int>(lesson.groups.size()) && !blocking.empty() &&
+        blocking.size() <= 2 && length > 0 && length < 120) {
+        length +=
+            std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "　再練熟：");
+        for (const int root : blocking) {
+            const size_t r = static_cast<size_t>(root - 1);
+            if (r < config.rootNames.size() && length + 3 < static_cast<int>(sizeof text)) {
+                text[length++] = static_cast<char>(LOBYTE(config.rootNames[r]));
+                text[length++] = static_cast<char>(HIBYTE(config.rootNames[r]));
+                text[length] = '\0';
+            }
+        }
+    }
     Text(dc, config.groupPos.x, config.groupPos.y, text);
 }
 
@@ -156,6 +175,69 @@ void PaintHeatMap(HDC dc, KeysScreen *screen, const KeysView &view) {
     DeleteDC(keyboard);
 }
 
+// Before a group's first question: each of its roots' glyphs on its key over the keyboard, the
+// roots with their keys in the root's panel, the group's memory aid in the run's panel.
+void PaintIntro(HDC dc, KeysScreen *screen, const KeysView &view) {
+    const KeysConfig &config = *view.config;
+    const KeysLesson &lesson = *view.lesson;
+    const int g = view.run->introGroup;
+    if (g < 0 || g >= static_cast<int>(lesson.groups.size()))
+        return;
+    const KeysGroup &group = lesson.groups[static_cast<size_t>(g)];
+    // The root's panel is cleared of its question: these roots are shown, not asked.
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 36, 64, 294, 212);
+    const HBRUSH keyFace = CreateSolidBrush(kIntroKey);
+    SelectObject(dc, keyFace);
+    const int cell = LOWORD(GetFontSize());
+    int shown = 0;
+    for (const int root : group.roots) {
+        const BYTE label = static_cast<BYTE>(KeyOfRoot(view, root));
+        const WORD glyph = No2Ch(20000u + static_cast<DWORD>(root));
+        RECT key;
+        if (label != 0 && KeyRectangle(dc, screen, label, &key)) {
+            OffsetRect(&key, config.keyboardPos.x, config.keyboardPos.y);
+            Rectangle(dc, key.left + 2, key.top + 2, key.right - 1, key.bottom - 1);
+            DrawLargeGlyph(dc, (key.left + key.right - cell) / 2, (key.top + key.bottom - cell) / 2,
+                           glyph, 1);
+        }
+        // Four to a row in the panel: the glyph twice its cell, then its key.
+        const int x = 48 + shown % 4 * 62;
+        const int y = 70 + shown / 4 * 46;
+        DrawLargeGlyph(dc, x, y, glyph, kSlowScale);
+        char text[4] = {static_cast<char>(label), '\0'};
+        SetTextColor(dc, kCounters);
+        Text(dc, x + cell * kSlowScale + 4, y + cell / 2, text);
+        ++shown;
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(keyFace);
+    char text[160];
+    SetTextColor(dc, kCounters);
+    std::snprintf(text, sizeof text, "新的字根組 %d / %d：%s", g + 1,
+                  static_cast<int>(lesson.groups.size()), group.name.c_str());
+    Text(dc, config.groupPos.x, config.groupPos.y, text);
+    if (static_cast<size_t>(g) < config.notes.size() &&
+        !config.notes[static_cast<size_t>(g)].empty()) {
+        RECT box = {config.countPos.x, config.countPos.y, 600, 212};
+        // The panel's own lines under the counters give way to the note.
+        const HGDIOBJ panelBrush = SelectObject(dc, GetStockObject(NULL_PEN));
+        const HBRUSH ground = CreateSolidBrush(kIntroPanel);
+        const HGDIOBJ oldGround = SelectObject(dc, ground);
+        Rectangle(dc, box.left - 2, box.top - 2, box.right + 1, box.bottom + 1);
+        SelectObject(dc, oldGround);
+        SelectObject(dc, panelBrush);
+        DeleteObject(ground);
+        DrawTextA(dc, config.notes[static_cast<size_t>(g)].c_str(), -1, &box,
+                  DT_LEFT | DT_WORDBREAK);
+    }
+    SetTextColor(dc, kMessage);
+    Text(dc, config.messagePos.x, config.messagePos.y,
+         "先看這組字根在鍵盤上的位置，記好後按 Enter 開始練習");
+}
+
 void PaintFigures(HDC dc, const KeysView &view) {
     const KeysConfig &config = *view.config;
     const KeysFigures figures = RunFigures(*view.run);
@@ -188,6 +270,10 @@ void PaintFigures(HDC dc, const KeysView &view) {
                           static_cast<unsigned>(figures.slowMs[i] % 1000 / 100));
         Text(dc, x + cell + 6, config.slowPos.y + cell / 2 + 2, text);
         x += cell + 90;
+    }
+    if (config.showCourse && !view.run->courseLine.empty()) {
+        SetTextColor(dc, kCounters);
+        Text(dc, config.coursePos.x, config.coursePos.y, view.run->courseLine.c_str());
     }
 }
 
@@ -240,6 +326,8 @@ void PaintKeysScreen(HDC dc, KeysScreen *screen, const KeysView &view) {
         DrawDat(back, config.endPicture, nullptr);
         PaintHeatMap(back, screen, view);
         PaintFigures(back, view);
+    } else if (run.state == KeysState::introducing) {
+        PaintIntro(back, screen, view);
     } else {
         if (run.keyLabel != 0) // the key pair, pressed or as it is, over the keyboard
             ShowPic(back, &screen->pair[run.phase % 2 == 0 ? 1 : 0], -config.keyboardPos.x,

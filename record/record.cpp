@@ -8,7 +8,9 @@
 
 #include "record.h"
 #include "record_config.h"
+#include "record_course.h"
 #include "record_practice.h"
+#include "record_review.h"
 #include "record_screen.h"
 
 #include "hand_back.h"
@@ -30,13 +32,18 @@
 static const char szTitle[] = "學 習 記 錄";
 static const char szBookSwitch[] = "-book"; // before any tail: the error book's practice only
 
-static RecordConfig config;   // [RECORD]: picture, boxes, positions
-static LearnerDigest digest;  // the learner's record as last read
-static RecordFigures figures; // what the window shows of it
-static RecordScreen screen;   // back buffer, keyboard picture and its keys
-static HFONT textFont;        // every text of the window
-static std::string ownTail;   // " /M:<handle>" of this window, for the drill it starts
-static int chartLesson;       // the lesson charted, in kRecordLessons
+static RecordConfig config;          // [RECORD]: picture, boxes, positions
+static LearnerDigest digest;         // the learner's record as last read
+static RecordFigures figures;        // what the window shows of it
+static RecordScreen screen;          // back buffer, keyboard picture and its keys
+static HFONT textFont;               // every text of the window
+static std::string ownTail;          // " /M:<handle>" of this window, for the drill it starts
+static int chartLesson;              // the lesson charted, in kRecordLessons
+static course_format::Course course; // the pack's course ([MAIN] CourseFile), maybe none
+static RecordCourse coursePage;      // what the course page shows of the history
+static BOOL showCourse;              // F5: the course page is shown over the figures
+static BOOL reviewShown;             // F6: the review page instead of the figures
+static RecordReview review;          // what the review page shows
 
 static int LocalOffset() {
     return LearnerUtcOffset(LearnerNow());
@@ -57,19 +64,59 @@ static BOOL StartUp(HWND hwnd) {
     ownTail = HandBackTail(hwnd);
     AppendHelpTail(config.helpCommand, sizeof config.helpCommand, hwnd);
     textFont = CreateLessonFont("細明體", config.fontSize);
+    char courseFile[100] = "";
+    GetPrivateProfileStringA("MAIN", "CourseFile", "", courseFile, sizeof courseFile, iniPath);
+    course =
+        courseFile[0] != '\0' ? LearnerReadCourse(courseFile, nullptr) : course_format::Course{};
+    showCourse = FALSE;
     return TRUE; // the history is read when the window is shown
 }
 
+// The course page, drawn into the back buffer over the figures.
+static void ComposeCoursePage(HWND hwnd) {
+    const HDC windowDc = GetDC(hwnd);
+    const HDC back = CreateCompatibleDC(windowDc);
+    ReleaseDC(hwnd, windowDc);
+    const HGDIOBJ oldBitmap = SelectObject(back, screen.backBuffer);
+    const HGDIOBJ oldFont = SelectObject(back, textFont);
+    const int mode = SetBkMode(back, TRANSPARENT);
+    PaintRecordCourse(back, coursePage, LocalOffset());
+    SetBkMode(back, mode);
+    SelectObject(back, oldFont);
+    SelectObject(back, oldBitmap);
+    DeleteDC(back);
+}
+
 static void Compose(HWND hwnd) {
-    if (screen.backBuffer != nullptr)
+    if (screen.backBuffer != nullptr && reviewShown) {
+        ComposeRecordReview(hwnd, screen, review, textFont, LearnerNow(), LocalOffset());
+    } else if (screen.backBuffer != nullptr) {
         ComposeRecordScreen(hwnd, screen, config, figures, textFont, LocalOffset());
+        if (showCourse)
+            ComposeCoursePage(hwnd);
+    }
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// + and - on the course page: the daily goal, kept in the record, then read back.
+static void MoveDailyGoal(HWND hwnd, bool up) {
+    const int goal = NextDailyGoal(coursePage.daily.goalMinutes, up);
+    if (goal == coursePage.daily.goalMinutes)
+        return;
+    if (!SaveDailyGoal(goal)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    PostMessageA(hwnd, WM_COMMAND, CMD_RELOAD, 0);
 }
 
 static void Reload(HWND hwnd) {
     digest = LearnerDigest{}; // the last reading goes before the next is made
     digest = ReadRecordDigest(LearnerHistoryPath(), LearnerNow(), LocalOffset());
     figures = ComputeRecordFigures(digest, chartLesson);
+    // The course's goals replay the history as far as they read it, then let it go.
+    coursePage = ComputeRecordCourse(course, LearnerReadForCourse(LearnerHistoryPath(), course),
+                                     LearnerNow(), LocalOffset());
     Compose(hwnd);
 }
 
@@ -89,6 +136,44 @@ static void Practice(HWND hwnd) {
         ShowWindow(hwnd, SW_HIDE); // the drill shows it again when it ends
 }
 
+// F1 to F5 everywhere; on the course page + and - (or Up and Down) move the daily goal, on the
+// figures Tab and the arrows chart another lesson.
+// F6: the review page read from the record, or back to the figures.
+static void ToggleReview(HWND hwnd) {
+    reviewShown = !reviewShown;
+    if (reviewShown)
+        review =
+            ComputeRecordReview(LearnerReplayFile(LearnerHistoryPath()),
+                                ReadKnownCharacters(config.knownFile), LearnerNow(), LocalOffset());
+    Compose(hwnd);
+}
+
+static void KeyDown(HWND hwnd, WPARAM key) {
+    const bool up = key == VK_ADD || key == VK_OEM_PLUS || key == VK_UP;
+    const bool down = key == VK_SUBTRACT || key == VK_OEM_MINUS || key == VK_DOWN;
+    if (key == VK_F1) {
+        RunHelpCommand(hwnd, config.helpCommand);
+    } else if (key == VK_F2) {
+        PostMessageA(hwnd, WM_COMMAND, CMD_EXPORT, 0);
+    } else if (key == VK_F3) {
+        PostMessageA(hwnd, WM_COMMAND, CMD_PRACTICE, 0);
+    } else if (key == VK_F4) {
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    } else if (key == VK_F5) {
+        showCourse = !showCourse;
+        Compose(hwnd);
+    } else if (key == VK_F6) {
+        ToggleReview(hwnd);
+    } else if (showCourse) {
+        if (up || down)
+            MoveDailyGoal(hwnd, up);
+    } else if (key == VK_RIGHT || (key == VK_TAB && GetKeyState(VK_SHIFT) >= 0)) {
+        ChartLesson(hwnd, 1);
+    } else if (key == VK_LEFT || key == VK_TAB) {
+        ChartLesson(hwnd, -1);
+    }
+}
+
 static void Click(HWND hwnd, LPARAM lParam) {
     const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (PtInRect(&config.exportBox, at))
@@ -105,6 +190,7 @@ static void Paint(HWND hwnd) {
 }
 
 static void Destroy() {
+    reviewShown = FALSE;
     digest = LearnerDigest{};
     FreeRecordScreen(&screen);
     FreeRecordConfig(&config);
@@ -120,7 +206,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
         if (config.mainPicture != nullptr && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) {
             ResizeRecordScreen(hwnd, &screen, LOWORD(lParam), HIWORD(lParam));
-            ComposeRecordScreen(hwnd, screen, config, figures, textFont, LocalOffset());
+            Compose(hwnd);
         }
         return 0;
 
@@ -157,18 +243,7 @@ LRESULT CALLBACK RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1)
-            RunHelpCommand(hwnd, config.helpCommand);
-        else if (wParam == VK_F2)
-            PostMessageA(hwnd, WM_COMMAND, CMD_EXPORT, 0);
-        else if (wParam == VK_F3)
-            PostMessageA(hwnd, WM_COMMAND, CMD_PRACTICE, 0);
-        else if (wParam == VK_F4)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else if (wParam == VK_RIGHT || (wParam == VK_TAB && GetKeyState(VK_SHIFT) >= 0))
-            ChartLesson(hwnd, 1);
-        else if (wParam == VK_LEFT || wParam == VK_TAB)
-            ChartLesson(hwnd, -1);
+        KeyDown(hwnd, wParam);
         return 0;
 
     case WM_DESTROY:

@@ -13,8 +13,11 @@
 #include "split_run.h"
 #include "split_screen.h"
 
+#include "course_standing.h"
 #include "hand_back.h"
 #include "key_filter.h"
+#include "learner_figures.h"
+#include "learner_memory.h"
 #include "lesson_font.h"
 #include "lesson_window.h"
 #include "qxshare.h"
@@ -30,18 +33,33 @@
 
 static const char szTitle[] = "拆字練習";
 
-static SplitConfig config; // [SPLIT]: pictures, text, positions, sizes
-static SplitQueue queue;   // which character comes next, across runs
-static SplitTurns turns;   // each character's last turns, across runs
-static SplitRun run;       // the run
-static SplitScreen screen; // back buffer, background and the help box
-static HFONT messageFont;  // counters, message line and figures
-static HFONT charFont;     // the character asked
-static HFONT listFont;     // the characters missed, at the end
-static BOOL recordWarned;  // the record could not be written, and the learner knows
+static SplitConfig config;     // [SPLIT]: pictures, text, positions, sizes
+static LearnerMemoryBook book; // what the learner remembers, replayed from the record
+static LearnerPlan plan;       // the lesson's characters for the schedule, in order of use
+static LearnerSession session; // the run's answers, for the schedule
+static SplitTurns turns;       // each character's last turns, across runs
+static SplitRun run;           // the run
+static SplitScreen screen;     // back buffer, background and the help box
+static HFONT messageFont;      // counters, message line and figures
+static HFONT charFont;         // the character asked
+static HFONT listFont;         // the characters missed, at the end
+static BOOL recordWarned;      // the record could not be written, and the learner knows
 
 static SplitView View() {
     return SplitView{&config, &run, &turns, messageFont, charFont, listFont};
+}
+
+// The schedule's view of the lesson: the text's characters in their order, NewChars of them
+// being learned at once.
+static void MakePlan() {
+    plan = LearnerPlan{};
+    std::vector<std::string> order;
+    order.reserve(config.source.size());
+    for (const WORD ch : config.source)
+        order.push_back({static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch))});
+    LearnerSetOrder(&plan, std::move(order));
+    plan.learningAtOnce = config.newAtOnce;
+    plan.offset = LearnerUtcOffset(LearnerNow());
 }
 
 static BOOL StartUp(HWND hwnd) {
@@ -61,24 +79,36 @@ static BOOL StartUp(HWND hwnd) {
     charFont = CreateLessonFont(config.charFace, config.charSize);
     listFont = CreateLessonFont(config.charFace, 32);
     recordWarned = FALSE;
-    queue = SplitQueue{};
     turns = SplitTurns{};
-    ReadSplitRecord(config.source, &queue, &turns);
+    ReadSplitRecord(config.source, &book, &turns);
+    MakePlan();
+    session = LearnerSession{};
     run = SplitRun{};
     PostMessageA(hwnd, WM_COMMAND, CMD_NEXT, 0);
     return TRUE;
 }
 
+// The run's answers go into the record and, reviewed at the same time, into the book.
 static void RecordRun(HWND hwnd) {
     if (run.recorded || run.answers.empty())
         return;
     run.recorded = TRUE;
-    if (!RecordSplitRun(run, queue, config.textFile))
+    const std::int64_t when = LearnerNow();
+    LearnerEndSession(&book, plan.kind, session, when);
+    session = LearnerSession{};
+    const LessonCourse before = LessonCourseBefore("split", config.textFile);
+    if (RecordSplitRun(run, config.textFile, when))
+        run.courseLine = LessonCourseLineNow(before);
+    else
         WarnRecordUnwritten(hwnd, szTitle, &recordWarned);
 }
 
 static void NextCharacter(HWND hwnd) {
-    const WORD ch = SplitFront(&queue, config.source, config.newAtOnce);
+    const std::string next = LearnerNextItem(book, plan, &session, LearnerNow());
+    const WORD ch =
+        next.size() == 2
+            ? static_cast<WORD>(static_cast<BYTE>(next[0]) | static_cast<BYTE>(next[1]) << 8)
+            : 0;
     RootInfo roots{};
     if (ch == 0 || !GetRootInfo(ch, &roots)) {
         PostMessageA(hwnd, WM_COMMAND, CMD_FINISH, 0);
@@ -99,7 +129,7 @@ static void NextCharacter(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// The character is done: its answer noted, the queue moved on, and after a pause the next.
+// The character is done: its answer noted for the schedule, and after a pause the next.
 static void CharacterDone(HWND hwnd) {
     const DWORD now = GetTickCount();
     std::string expected;
@@ -108,9 +138,9 @@ static void CharacterDone(HWND hwnd) {
     run.answers.push_back(
         SplitAnswer{run.ch, expected, run.given, run.hints, now - run.askTick, run.firstWrong});
     run.endTick = now;
-    const SplitOutcome outcome = OutcomeOf(run.hints);
-    NoteSplitTurn(&turns, run.ch, outcome);
-    SplitMoveBack(&queue, config.source, config.newAtOnce, outcome);
+    NoteSplitTurn(&turns, run.ch, OutcomeOf(run.hints));
+    const LearnerAnswer answer = SplitAnswerEntry(run.answers.back(), LearnerNow());
+    LearnerNoteAnswer(&session, book, plan.kind, answer.item, LearnerGradeAnswer(answer));
     HideSplitHelp(hwnd, &screen);
     run.message = run.hints == 0 ? SplitMessage::done : run.message;
     run.state = SplitState::pausing;
@@ -278,8 +308,11 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR szCmdLine, int iCmdShow
 const SplitRun &SplitCurrentRun() {
     return run;
 }
-const SplitQueue &SplitCurrentQueue() {
-    return queue;
+const LearnerMemoryBook &SplitCurrentBook() {
+    return book;
+}
+const LearnerSession &SplitCurrentSession() {
+    return session;
 }
 const SplitTurns &SplitCurrentTurns() {
     return turns;

@@ -14,15 +14,17 @@ HWND CreateSplitWindow(int showCommand);
 LRESULT CALLBACK SplitWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 struct SplitRun;
-struct SplitQueue;
+struct LearnerMemoryBook;
+struct LearnerSession;
 struct SplitTurns;
 struct SplitConfig;
 struct SplitScreen;
 
-// The run, the queue, the turns, the configuration and the screen as the window procedure
-// holds them.
+// The run, what the learner remembers, the run's answers for the schedule, the turns, the
+// configuration and the screen as the window procedure holds them.
 const SplitRun &SplitCurrentRun();
-const SplitQueue &SplitCurrentQueue();
+const LearnerMemoryBook &SplitCurrentBook();
+const LearnerSession &SplitCurrentSession();
 const SplitTurns &SplitCurrentTurns();
 const SplitConfig &SplitCurrentConfig();
 SplitScreen &SplitCurrentScreen();

@@ -82,6 +82,10 @@ LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
             {"MissPos", &config->missPos},
         }))
         return failed;
+    // Optional: a pack without a course line leaves it out.
+    config->showCourse = reader.String("CoursePos")[0] != '\0';
+    if (config->showCourse && !reader.Position("CoursePos", &config->coursePos))
+        return "CoursePos";
     const char *face = reader.String("CharFace");
     if (face[0] == '\0')
         face = "標楷體";

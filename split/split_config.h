@@ -28,6 +28,8 @@ struct SplitConfig {
     POINT messagePos;                        // MsgPos: the line that says what to do
     POINT summaryPos;                        // SummaryPos: the run's figures, at the end
     POINT missPos;                           // MissPos: the characters missed, at the end
+    POINT coursePos;                         // CoursePos: the course line at the end
+    BOOL showCourse;                         // CoursePos is given
     char charFace[kSplitFaceSize];           // CharFace: the character's face
     int charSize;                            // CharSize: its height in pixels
     int slotScale;                           // SlotScale: a slot's glyph, times its cell

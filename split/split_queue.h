@@ -1,5 +1,6 @@
-// split_queue.h - which character comes next: the review queue of the decomposition lesson,
-// its saved form in the learner's record, and the learner's last turns of each character.
+// split_queue.h - the positional review queue the decomposition lesson asked from before the
+// learner schedule (kept as the baseline bench/review_simulation measures the schedule
+// against), its saved form, and the learner's last turns of each character (the learned count).
 #pragma once
 
 #include <windows.h>

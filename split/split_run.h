@@ -48,7 +48,8 @@ struct SplitRun {
     SplitMessage message = SplitMessage::type;
     BYTE pendingLead = 0; // lead byte of input-method text whose trail byte is to come
     std::vector<SplitAnswer> answers;
-    BOOL recorded = FALSE; // the run's entries are in the learner's record
+    BOOL recorded = FALSE;  // the run's entries are in the learner's record
+    std::string courseLine; // Big5: where the learner stands in the course, once recorded
 };
 
 inline int MissedCount(const SplitRun &run) {

@@ -24,7 +24,8 @@ constexpr COLORREF kCharacter = RGB(0, 0, 0);
 constexpr COLORREF kSlotFrame = RGB(128, 128, 128);
 constexpr int kSlotGap = 24;  // between two slots
 constexpr int kListScale = 2; // the missed characters' root glyphs, twice their cell
-constexpr int kListRows = 5;  // rows of missed characters in each of the two columns
+constexpr int kListRows = 4;  // rows of missed characters in each of the two columns; the
+                              // course line lies below them
 constexpr int kListRowStep = 40;
 constexpr int kListColumnStep = 282;
 
@@ -179,6 +180,10 @@ void PaintEnd(HDC dc, const SplitView &view) {
         std::snprintf(text, sizeof text, "……還有 %d 字", static_cast<int>(listed.size()) - shown);
         Text(dc, config.missPos.x + kListColumnStep, config.missPos.y + kListRows * kListRowStep,
              text);
+    }
+    if (config.showCourse && !run.courseLine.empty()) {
+        SetTextColor(dc, kText);
+        Text(dc, config.coursePos.x, config.coursePos.y, run.courseLine.c_str());
     }
 }
 

@@ -3,6 +3,7 @@
  * current directory, and the pictures and the menu file it names.
  */
 #include "tutor.h"
+#include "course_menu.h"
 #include "qxhost.h"
 #include "qxshare.h"
 
@@ -57,7 +58,10 @@ BOOL LoadMenuConfig(void) {
     if ((hWaitPicture = LoadDat(file)) == nullptr)
         return FALSE;
     ReadFileKey(path, "DATfile", file, sizeof file);
-    return (hMenuFile = LoadMenuFile(file)) != nullptr;
+    if ((hMenuFile = LoadMenuFile(file)) == nullptr)
+        return FALSE;
+    LoadCourseMenu(path);
+    return TRUE;
 }
 
 void FreeMenuConfig(void) {

@@ -3,6 +3,7 @@
  * entry buttons, the item list, and starting the chosen lesson until it hands back.
  */
 #include "tutor.h"
+#include "course_menu.h"
 #include "hand_back.h"
 #include "lesson_font.h"
 #include "qxshare.h"
@@ -28,6 +29,7 @@ static UINT uItemCount;   // the items of that group
 static UINT uHighlighted; // the highlighted line; none when at or past uItemCount
 static int cxList;        // the list window's width
 static HANDLE hStarted;   // the program last started from the menu, until it has ended
+static BOOL bCourseShown; // the list shows the course's steps, not the menu file's items
 static POINT ptResting;   // where the pointer was when the menu was last shown
 static BOOL bResting;     // the pointer has not moved since
 
@@ -78,6 +80,35 @@ static void SelectEntry(HWND window, UINT entry, LPARAM start) {
         PostMessageA(hList, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// Whether a group lists the lessons that teach characters (split among them): the entry that
+// says what is due today.
+static BOOL ListsLessons(const BYTE *file, UINT size, UINT group) {
+    for (UINT k = 0; k < GroupItemCount(file, size, group); ++k) {
+        LPCSTR label;
+        LPCSTR command;
+        if (GroupItem(file, size, group, k, &label, &command) && std::strcmp(command, "split") == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The day's reviews at the right end of the title line.
+static void PaintReviewDue(HDC dc) {
+    const LPCSTR line = ReviewDueLine();
+    SIZE extent{};
+    GetTextExtentPointA(dc, line, static_cast<int>(std::strlen(line)), &extent);
+    TextOutA(dc, rcTitle.right - extent.cx, rcTitle.top, line, static_cast<int>(std::strlen(line)));
+}
+
+// The title while the course is listed: a new learner on the first step is told how the course
+// goes; otherwise the highlighted step says what it teaches.
+static LPCSTR CourseTitle(void) {
+    const LPCSTR intro = CourseIntro();
+    if (intro != nullptr && uHighlighted == CourseNextStep())
+        return intro;
+    return CourseStepPurpose(uHighlighted);
+}
+
 static void PaintMain(HWND window) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(window, &ps);
@@ -89,8 +120,11 @@ static void PaintMain(HWND window) {
     const HGDIOBJ oldFont = SelectObject(memory, hTextFont);
     UINT size;
     if (const BYTE *file = LockMenu(&size)) {
-        const LPCSTR title = GroupTitle(file, size, MenuGroup(file, size, uSelected));
+        const LPCSTR title =
+            bCourseShown ? CourseTitle() : GroupTitle(file, size, MenuGroup(file, size, uSelected));
         TextOutA(memory, rcTitle.left, rcTitle.top, title, static_cast<int>(std::strlen(title)));
+        if (ListsLessons(file, size, MenuGroup(file, size, uSelected)))
+            PaintReviewDue(memory);
         GlobalUnlock(hMenuFile);
     }
     SelectObject(memory, oldFont);
@@ -151,6 +185,8 @@ static void StartHelp(HWND window) {
         MessageBeep(MB_OK);
 }
 
+static void RefreshCourseList(HWND window);
+
 static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
@@ -161,6 +197,7 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
             return -1; // the window is destroyed, and its destruction ends the program
         // Never start a help command cut short: F1 beeps instead.
         bHelpTooLong = !AppendHelpTail(szHelpCommand, sizeof szHelpCommand, window);
+        RefreshReviewDue();
         const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
         return CreateMenuWindows(window, create->hInstance) ? 0 : -1;
     }
@@ -182,9 +219,14 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND: // select message: wParam the entry, lParam the start flag
         SelectEntry(window, static_cast<UINT>(wParam), lParam);
         return 0;
-    case WM_SHOWWINDOW:
-        if (wParam)
+    case WM_SHOWWINDOW: // shown again after a lesson: the learner's standing and what is due
+        if (wParam) {
             bResting = GetCursorPos(&ptResting);
+            if (HasCourse())
+                RefreshCourseList(window);
+            RefreshReviewDue();
+            InvalidateRect(window, &rcTitle, TRUE);
+        }
         break;
     case WM_TIMER:
         if (wParam == TIMER_WATCH)
@@ -234,6 +276,7 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         FreeMenuConfig();
         hMain = hList = nullptr;
         uShownGroup = uItemCount = uHighlighted = 0;
+        bCourseShown = FALSE;
         PostQuitMessage(0);
         return 0;
     }
@@ -275,6 +318,8 @@ static void InvertLine(HDC dc, UINT line) {
 }
 
 static void MoveHighlight(HWND window, UINT line) {
+    if (bCourseShown && line != uHighlighted) // the title names the highlighted step
+        InvalidateRect(hMain, &rcTitle, TRUE);
     const HDC dc = GetDC(window);
     const int oldMode = SetROP2(dc, R2_XORPEN);
     InvertLine(dc, uHighlighted);
@@ -282,6 +327,13 @@ static void MoveHighlight(HWND window, UINT line) {
     InvertLine(dc, uHighlighted);
     SetROP2(dc, oldMode);
     ReleaseDC(window, dc);
+}
+
+// Item k of the shown list: a course step, or an item of the menu file's group.
+static BOOL ShownItem(const BYTE *file, UINT size, UINT k, LPCSTR *label, LPCSTR *command) {
+    if (bCourseShown)
+        return CourseStep(k, label, command);
+    return file != nullptr && GroupItem(file, size, uShownGroup, k, label, command);
 }
 
 // Up and Down from beyond the last item (where the pointer left the highlight) come back to the
@@ -318,13 +370,29 @@ static void ShowGroup(HWND window, UINT group) {
     uHighlighted = 0;
     UINT size;
     const BYTE *file = LockMenu(&size);
+    bCourseShown = HasCourse() && group != 0 && file != nullptr &&
+                   group == MenuGroup(file, size, COURSE_ENTRY);
     uItemCount = file != nullptr ? GroupItemCount(file, size, group) : 0;
     GlobalUnlock(hMenuFile);
-    if (uItemCount <= 1)
+    if (bCourseShown) { // the course opens on the learner's next step
+        uItemCount = CourseStepCount();
+        uHighlighted = CourseNextStep();
+        InvalidateRect(hMain, &rcTitle, TRUE); // whose title the course gives
+    } else if (uItemCount <= 1) {
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); // a single item starts at once
+    }
     // Hiding and showing repaints the background under the list, then the list.
     ShowWindow(window, SW_HIDE);
     ShowWindow(window, SW_SHOW);
+}
+
+// Reads the learner's standing again: the steps' lines change, the highlight stays where the
+// learner left it; the title loses the new learner's line once a lesson has been recorded.
+static void RefreshCourseList(HWND window) {
+    RefreshCourseMenu();
+    InvalidateRect(window, &rcTitle, TRUE);
+    if (bCourseShown && hList != nullptr)
+        InvalidateRect(hList, nullptr, TRUE);
 }
 
 static void PaintList(HWND window) {
@@ -339,7 +407,7 @@ static void PaintList(HWND window) {
         for (UINT k = 0; k < uItemCount; ++k) {
             LPCSTR label;
             LPCSTR command;
-            if (GroupItem(file, size, uShownGroup, k, &label, &command))
+            if (ShownItem(file, size, k, &label, &command))
                 TextOutA(dc, 0, static_cast<int>(k) * LINE_HEIGHT, label,
                          static_cast<int>(std::strlen(label)));
         }
@@ -358,8 +426,8 @@ static void StartItem(void) {
     const BYTE *file = LockMenu(&size);
     LPCSTR label;
     LPCSTR item;
-    const BOOL found = uHighlighted < uItemCount && file != nullptr &&
-                       GroupItem(file, size, uShownGroup, uHighlighted, &label, &item);
+    const BOOL found =
+        uHighlighted < uItemCount && ShownItem(file, size, uHighlighted, &label, &item);
     const int length =
         found ? std::snprintf(command, sizeof command, "%s%s", item, szLessonTail) : -1;
     GlobalUnlock(hMenuFile);

@@ -56,4 +56,11 @@ BOOL GroupItem(const BYTE *file, UINT size, UINT group, UINT item, LPCSTR *label
 /* Makes the main window's class, "MenuControl" and "ItemControl" known. */
 BOOL RegisterTutorClasses(HINSTANCE instance);
 
+/* ---- review_due.cpp: what the learner schedule has due today ---- */
+
+/* Reads the learner's record again for the characters due today. */
+void RefreshReviewDue(void);
+/* "今天要複習 N 字" for the lessons entry; empty when nothing is due. */
+LPCSTR ReviewDueLine(void);
+
 #endif

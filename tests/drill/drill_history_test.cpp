@@ -142,21 +142,31 @@ TEST_F(DrillHistoryTest, TheCommandLinesTextIsOfferedAndTheRecordKeepsItsOwn) {
     DrillSettings settings{};
     ReadSettingsFile(kSettingsFile.c_str(), &settings);
     EXPECT_STREQ(settings.practiceFile, "T.TXT");
-    // The text is the rest of the line after the tail, blanks and all; a tail alone, a line
-    // without a tail and an empty line name none.
+    // The text is the rest of the line after the tail, blanks and all, or what stands before a
+    // tail at the line's end; a tail alone, a line without a tail, a "/M:" that is no tail of
+    // digits and an empty line name none.
     const struct {
         const char *line;
         const char *text;
-    } lines[] = {{"/M:0", nullptr},
-                 {"", nullptr},
-                 {"A.TXT", nullptr},
-                 {"/M:12 /tmp/my texts/A.TXT", "/tmp/my texts/A.TXT"},
-                 {"/M:0 B.TXT", "B.TXT"}};
+        const char *handBack;
+    } lines[] = {{"/M:0", nullptr, "0"},
+                 {"", nullptr, nullptr},
+                 {"A.TXT", nullptr, nullptr},
+                 {"/M:12 /tmp/my texts/A.TXT", "/tmp/my texts/A.TXT", "12 /tmp/my texts/A.TXT"},
+                 {"/M:0 B.TXT", "B.TXT", "0 B.TXT"},
+                 {"PUNCT.TXT /M:2604", "PUNCT.TXT", "2604"},
+                 {"my texts/A.TXT /M:7", "my texts/A.TXT", "7"},
+                 {"A.TXT /M:7x", nullptr, nullptr},
+                 {" /M:7", nullptr, "7"}};
     for (const auto &l : lines) {
         std::string copy = l.line;
         const char *text = DrillGivenText(copy.data());
         EXPECT_EQ(text != nullptr ? std::string(text) : "(none)",
                   l.text != nullptr ? l.text : "(none)")
+            << l.line;
+        const char *back = DrillHandBack(copy.data());
+        EXPECT_EQ(back != nullptr ? std::string(back) : "(none)",
+                  l.handBack != nullptr ? l.handBack : "(none)")
             << l.line;
     }
     DrillGivenText(""); // none kept for the windows of later tests

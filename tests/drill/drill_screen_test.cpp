@@ -339,7 +339,7 @@ TEST_F(DrillScreenTest, WaitingTypingAndFinishedScreens) {
     }
     EXPECT_EQ(waiting, 0xcf5f5388d9d41c33ULL);
     EXPECT_EQ(typing, 0x5f15bb99bc4b0ce5ULL);
-    EXPECT_EQ(finished, 0x23685f3c540ba007ULL);
+    EXPECT_EQ(finished, 0x28dcd2531b70343fULL); // the finish panel, taller for the course line
 }
 
 // Every text of the drill's screens reads whole: inside the window and its panel, over no other

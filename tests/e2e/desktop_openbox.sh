@@ -6,8 +6,8 @@
 # wide enough for its caption, and a wrong character's beep flashes the drill with the visual
 # beep on. Then on a 192-dpi screen the windows are drawn at twice their size, chosen from the
 # density by itself; and QX_SCALE=2 on a screen too small for that gives way to scale 1, said
-# on standard error. With SHOTS, the message box under openbox and the menu at 192 dpi are saved
-# there (msgbox_openbox.png, tutor_192dpi.png).
+# on standard error. With SHOTS, the menu and the message box under openbox and the menu at
+# 192 dpi are saved there (tutor_openbox.png, msgbox_openbox.png, tutor_192dpi.png).
 # Exit 77 (skipped), saying why, when Xvfb or openbox cannot start here.
 set -u
 package=$1 qxdrive=$2 shots=${3:-}
@@ -62,7 +62,7 @@ start_tutor() {
         >"$work/tutor.out" 2>&1 &
     tutor_pid=$!
 }
-# The drill is the second item of the menu's first entry: Down and Enter start it.
+# The drill is the fifth step of the course, the menu's first entry.
 # open_drill [SCALE]: the window's pixels are SCALE times the program's.
 open_drill() {
     local _ menu='' scale=${1:-1}
@@ -72,8 +72,8 @@ open_drill() {
         sleep 0.1
     done
     [ -n "$menu" ] || fail "no menu"
-    # The pointer over the list's second line (line k spans y 150 + 20k) highlights it.
-    xdotool mousemove --window "$menu" $((100 * scale)) $((180 * scale))
+    # The pointer over the list's fifth line (line k spans y 150 + 20k) highlights it.
+    xdotool mousemove --window "$menu" $((100 * scale)) $((240 * scale))
     xdotool windowactivate --sync "$menu" 2>/dev/null || xdotool windowfocus --sync "$menu"
     sleep 0.2
     xdotool key Return
@@ -132,6 +132,13 @@ for _ in $(seq 100); do
 done
 wm_up || skip "openbox did not start: $(tail -1 "$work/openbox.log")"
 start_tutor QX_VISUAL_BELL=1
+if [ -n "$shots" ]; then # the menu as a new learner meets it, in openbox's frame
+    wait_for "tutor's menu" shown 穹鍵輸入法教學軟體
+    sleep 0.5
+    menu=$(windows_named 穹鍵輸入法教學軟體 | head -1)
+    frame=$(xwininfo -children -id "$menu" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    import -window "${frame:-$menu}" "$shots/tutor_openbox.png" || fail "no screenshot of the menu"
+fi
 open_drill
 wait_for "the drill to start" drill_running
 drill=$(drill_pid)

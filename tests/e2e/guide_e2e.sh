@@ -39,10 +39,13 @@ guide_args() { tr '\0' '\n' </proc/"$(pid_of guide)"/cmdline | tail -n 2 | paste
 # The signed decimal form of a window handle as the starters append it to a help command.
 signed() { echo $(($1 > 0x7FFFFFFF ? $1 - 0x100000000 : $1)); }
 
-# The drill, the second item of the menu's entry 0: F1 opens its page.
+# The drill, the fifth step of the course in the menu's entry 0: F1 opens its page.
 tutor_window() { "$qxdrive" --pid "$tutor_pid" windows 2>/dev/null | grep -q 'title=穹鍵輸入法教學軟體'; }
 wait_for "the menu" tutor_window
 "$qxdrive" --pid "$tutor_pid" idle
+"$qxdrive" --pid "$tutor_pid" key DOWN
+"$qxdrive" --pid "$tutor_pid" key DOWN
+"$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key RETURN
 wait_for "the drill to start" running drill

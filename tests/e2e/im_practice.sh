@@ -3,8 +3,8 @@
 # is a learner's session in it: tutor on a copy of PACKAGE with the SDL backend. Return starts
 # the first entry's first item, the root-key lesson, which turns the input method off for its
 # window: the keys a, s and d pressed there reach it as plain keys (its record holds the three
-# answers A, S and D), and F4 ends it. Down and Return start the drill; Escape in the settings
-# dialog ends it, tutor comes back, and Right, Left, Down and Return start it again. Return
+# answers A, S and D), and F4 ends it. Four Downs and Return start the drill; Escape in the settings
+# dialog ends it, tutor comes back, and Right, Left, four Downs and Return start it again. Return
 # accepts the settings, and the first 30 grid characters are typed with xdotool as a learner's fingers type
 # them, from the plan (the lines of "$plan": Big5 code, character, keys, commit key). On the way:
 # the candidate list opens just under the root hints in the cursor's column, off the grid and the
@@ -114,6 +114,8 @@ im_practice() {
     wait_until "the root-key lesson to start" 20 has_keys
     wait_until "the keyboard in the root-key lesson" 10 keyboard_in 字根鍵位
     sleep 0.3
+    xdotool key Return # past the first group's roots shown on the keyboard
+    sleep 0.3
     for key in a s d; do
         xdotool key "$key"
         sleep 0.8 # the key pair's animation (longer after a miss), then the next root
@@ -125,8 +127,8 @@ im_practice() {
     wait_until "tutor to come back from the root-key lesson" 10 tutor_shown
     wait_until "the keyboard in tutor" 10 keyboard_in 穹鍵輸入法教學軟體
 
-    # The drill, the second item: Escape leaves it, and tutor comes back.
-    xdotool key Down Return
+    # The drill, the course's fifth step: Escape leaves it, and tutor comes back.
+    xdotool key Down Down Down Down Return
     has_drill() { [ -n "$(drill_pid)" ]; }
     wait_until "the drill to start" 20 has_drill
     drill=$(drill_pid)
@@ -138,12 +140,12 @@ im_practice() {
     wait_until "the keyboard in tutor" 10 keyboard_in 穹鍵輸入法教學軟體
     [ "$(od -An -tu2 -j80 -N2 "$XDG_DATA_HOME/qxtut/QXDRL.REC" | tr -d ' ')" = 1 ] || fail "record after a cancel"
 
-    # Right, then Left: the first entry again; Down and Return start the drill.
+    # Right, then Left: the first entry again; four Downs and Return start the drill.
     sleep 0.3
     xdotool key Right
     sleep 0.5
     [ -z "$(drill_pid)" ] || fail "the second entry started an item"
-    xdotool key Left Down Return
+    xdotool key Left Down Down Down Down Return
     wait_until "the drill to start again" 20 has_drill
     drill=$(drill_pid)
     wait_until "tutor to hide" 10 tutor_hidden

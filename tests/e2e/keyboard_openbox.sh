@@ -78,7 +78,10 @@ count_is() { [ "$(count "$1")" = "$2" ]; }
 for desk in none openbox; do
     desktop "$desk"
     start ./record
-    touch "$work/pack/學習記錄.csv" # the export's file is there: it asks before replacing it
+    # The export's file is in the documents folder where the export is offered: it asks before
+    # replacing it.
+    mkdir -p "$HOME/Documents"
+    touch "$HOME/Documents/學習記錄.csv"
     wait_for "record's window ($desk)" focus_is '學 習 記 錄'
     xdotool key F2
     wait_for "the export dialog with the keyboard ($desk)" focus_is 匯出學習記錄

@@ -48,6 +48,10 @@ tail="$(tr '\0' '\n' </proc/"$pid"/cmdline | tail -n 1)"
 wait_for "tutor to hide" hidden
 wait_for "the lesson's window" lesson_shown
 window=$(lesson_window)
+# The first group's roots are shown on the keyboard first; Enter starts the questions.
+lesson idle
+[ -n "${SCREENSHOTS:-}" ] && lesson screenshot "$SCREENSHOTS/keys_intro.png" "$window"
+lesson key RETURN
 
 beeps=0
 for n in $(seq 20); do

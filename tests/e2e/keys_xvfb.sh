@@ -60,6 +60,7 @@ wait_for "the lesson's window" lesson_shown
 window=$(lesson_window)
 sleep 0.3
 focus "$window"
+xdotool key Return # past the first group's roots shown on the keyboard
 
 for n in 1 2 3 4 5 6; do
     sleep 0.2

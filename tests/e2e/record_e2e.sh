@@ -53,13 +53,16 @@ mkdir -p "$XDG_DATA_HOME/qxtut"
 printf 'W2000.TXT%71s' '' | tr ' ' '\0' >"$XDG_DATA_HOME/qxtut/QXDRL.REC"
 printf '\001\000\000\000' >>"$XDG_DATA_HOME/qxtut/QXDRL.REC" # from character 1, no time limit
 
-# The drill from the menu (the second item of entry 0): 30 characters right, a wrong one before
-# the 11th and the 21st.
+# The drill from the menu (the fifth step of the course, entry 0): 30 characters right, a wrong
+# one before the 11th and the 21st.
 setsid ./tutor &
 tutor_pid=$!
 tutor_window() { "$qxdrive" --pid "$tutor_pid" windows 2>/dev/null | grep -q 'title=穹鍵輸入法教學軟體'; }
 wait_for "the menu" tutor_window
 "$qxdrive" --pid "$tutor_pid" idle
+"$qxdrive" --pid "$tutor_pid" key DOWN
+"$qxdrive" --pid "$tutor_pid" key DOWN
+"$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key DOWN
 "$qxdrive" --pid "$tutor_pid" key RETURN
 drill_dialog
@@ -177,6 +180,23 @@ actual=$(convert "$work/record_keys.bmp" rgb:- | md5sum | cut -d' ' -f1)
     [ -z "${GOLDEN_OUT:-}" ] || cp "$work/record_keys.bmp" "${GOLDEN_OUT%.*}_keys.bmp"
     fail "the root-key lesson's chart differs from its golden ($actual); GOLDEN_OUT=FILE keeps it"
 }
+# F5: the course page, each step's standing in the fixture and the day's practice; + sets the
+# daily goal five minutes higher (as Up does), kept in the record as a state.
+"$qxdrive" --pid "$record_pid" key F5
+"$qxdrive" --pid "$record_pid" idle
+"$qxdrive" --pid "$record_pid" screenshot "$work/record_course.bmp" "$window"
+[ -n "${SCREENSHOTS:-}" ] &&
+    "$qxdrive" --pid "$record_pid" screenshot "$SCREENSHOTS/record_course.png" "$window"
+golden=$(cat "$here/record_course_golden.md5")
+actual=$(convert "$work/record_course.bmp" rgb:- | md5sum | cut -d' ' -f1)
+[ "$actual" = "$golden" ] || {
+    [ -z "${GOLDEN_OUT:-}" ] || cp "$work/record_course.bmp" "${GOLDEN_OUT%.*}_course.bmp"
+    fail "the course page differs from its golden ($actual); GOLDEN_OUT=FILE keeps it"
+}
+"$qxdrive" --pid "$record_pid" key UP
+"$qxdrive" --pid "$record_pid" idle
+tail -n 1 "$history" | grep -q $'^state\t.*\trecord\tdaily\t20$' ||
+    fail "the daily goal set on the course page: $(tail -n 1 "$history")"
 "$qxdrive" --pid "$record_pid" key F4
 wait "$record_pid" || fail "the progress window ended with $?"
 record_pid=

@@ -1,6 +1,6 @@
 #!/bin/bash
 # rules_e2e.sh PACKAGE QXDRIVE - the rules lesson from the menu, headless, driven over the
-# automation sockets, for a new learner. The third item of the menu's lessons starts rules with
+# automation sockets, for a new learner. The course's second step starts rules with
 # the lesson tail and tutor hides; the lesson opens on the page of its first rule, and the right
 # arrow turns twice to the page of heads and bodies (字首與字身). Enter starts its characters:
 # 10 are answered, three of them wrong, each in another way: 埂 with its body first (MLKG),
@@ -86,8 +86,7 @@ RED
 
 wait_for "the menu" window_line
 drive idle
-drive key DOWN # the third item of the lessons
-drive key DOWN
+drive key DOWN # the second step of the course
 drive key RETURN
 wait_for "the rules lesson to start" rules_running
 pid=$(rules_pid)

@@ -1,15 +1,18 @@
 #!/bin/bash
 # split_e2e.sh PACKAGE QXDRIVE QXTAB - the decomposition lesson from the menu, headless, driven
-# over the automation sockets, for a learner who comes back: the record holds a queue of four
-# characters of several roots. Down three times and Enter on the menu's lessons start split with
-# the lesson tail and tutor hides; 10 characters are answered by their roots' keys, the third of
-# them only after two wrong keys (a beep each, the outline and then the help box); which character comes when,
-# and its keys, are worked out beforehand from the queue's rule, the pack's W2000.TXT and its
-# root table (qxtab dump). F5 ends the run and F4 the lesson; the learner's record then holds the
-# run with 9 right and 1 missed, the 10 answers with their keys and hints, the missed character
-# in the error book, and the queue; tutor is back, visible and topmost. With SCREENSHOTS=DIR the
-# lesson is written there with a character half done (split_half.png), with the help box
-# (split_help.png) and at its end (split_end.png).
+# over the automation sockets, for a learner who comes back: the record holds four characters
+# answered right 30 days ago (and a queue an older lesson saved, which no longer counts). Down
+# twice and Enter on the course (the third step) start split with the lesson tail and tutor hides; 10
+# characters are answered by their roots' keys, the third of them only after two wrong keys (a
+# beep each, the outline and then the help box); which character comes when, and its keys, are
+# worked out beforehand from the schedule's rules (the four due first in the order they were met,
+# the missed one again after two others, then new characters in W2000.TXT's order, three being
+# learned at once), the pack's W2000.TXT and its root table (qxtab
+# dump). F5 ends the run and F4 the lesson; the learner's record then holds the run with 9 right
+# and 1 missed, the 10 answers with their keys and hints, the missed character in the error book,
+# and no new state; tutor is back, visible and topmost. With SCREENSHOTS=DIR the lesson is written
+# there with a character half done (split_half.png), with the help box (split_help.png) and at
+# its end (split_end.png).
 set -euo pipefail
 package=$(realpath "$1") qxdrive=$(realpath "$2") qxtab=$(realpath "$3")
 
@@ -32,7 +35,14 @@ export XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data"
 export QX_BACKEND=headless QX_AUTOMATION=1 QX_MSGBOX_LOG="$work/msgbox.log"
 export QX_FONTS="${QX_FONTS:-unifont}"
 history=$XDG_DATA_HOME/qxtut/history.txt
-printf 'qxtut-record\t1\nstate\t2025-03-01T06:00:00Z\tsplit\tqueue\t明 0;好 0;想 0;森 0\n' >"$history"
+before=$(date -u -d '30 days ago' +%Y-%m-%dT%H:%M:%SZ)
+{
+    printf 'qxtut-record\t1\nstate\t2025-03-01T06:00:00Z\tsplit\tqueue\t明 0;好 0;想 0;森 0\n'
+    printf 'run\t%s\tsplit\tW2000.TXT\t60\t4\t0\t4.0\tdefault\n' "$before"
+    for ch in 明 好 想 森; do
+        printf 'answer\t%s\tsplit\t%s\tX\tX\tright\t900\t0\n' "$before" "$ch"
+    done
+} >"$history"
 
 # The plan: a line for each of the 10 characters, "character keys wrong-keys".
 "$qxtab" dump qx.tab --roots "$work/roots.txt" --chars "$work/chars.txt" >/dev/null
@@ -53,25 +63,13 @@ source = []
 for ch in open(text_file, encoding="cp950").read():
     if ch in keys and ch not in source:
         source.append(ch)
-intervals = [2, 4, 8, 12, 20, 30, 60, 100]
-queue = [["明", 0], ["好", 0], ["想", 0], ["森", 0]]
-def take_new(others):
-    held = {c for c, _ in queue}
-    new = [c for c in others if c not in held][:3]
-    queue.extend([c, 0] for c in new)
-    return bool(new)
-for turn in range(1, 11):
-    ch, step = queue.pop(0)
-    wrong = 2 if turn == 3 else 0
-    print(ch, keys[ch], wrong)
-    if wrong:
-        places, step = 2, 0
-    else:
-        places, step = intervals[min(step, 7)], step + 1
-    others = [c for c in source if c != ch]
-    while len(queue) < places and take_new(others):
-        pass
-    queue.insert(min(places, len(queue)), [ch, step])
+due = ["明", "好", "想", "森"]  # equally overdue: in the order they were met
+new = [c for c in source if c not in due][:4]
+# The third missed, back after two others; new ones, three being learned at once: the first
+# asked again when nothing else may come, which lets the fourth in.
+order = [due[0], due[1], due[2], due[3], new[0], due[2], new[1], new[2], new[0], new[3]]
+for turn, ch in enumerate(order, 1):
+    print(ch, keys[ch], 2 if turn == 3 else 0)
 PLAN
 
 setsid ./tutor &
@@ -90,8 +88,7 @@ shot() { [ -z "${SCREENSHOTS:-}" ] || { lesson idle && lesson screenshot "$SCREE
 
 wait_for "the menu" window_line
 drive idle
-drive key DOWN # the fourth item of the lessons
-drive key DOWN
+drive key DOWN # the third step of the course
 drive key DOWN
 drive key RETURN
 wait_for "the decomposition lesson to start" split_running
@@ -132,7 +129,9 @@ missed=$(awk '$3 == 2 { print $1 }' "$work/plan")
 import sys
 history, plan, missed = sys.argv[1], sys.argv[2], sys.argv[3]
 lines = [l.rstrip("\n").split("\t") for l in open(history, encoding="utf-8")]
-entries = lambda kind: [l for l in lines if l[0] == kind and l[2] == "split"]
+every = lambda kind: [l for l in lines if l[0] == kind and l[2] == "split"]
+this_run = every("run")[-1][1]  # the entries of the run written now, not those of 30 days ago
+entries = lambda kind: [l for l in every(kind) if l[1] == this_run]
 runs = entries("run")
 assert len(runs) == 1 and runs[0][5:7] == ["9", "1"], runs
 answers = entries("answer")
@@ -143,8 +142,8 @@ misses = entries("miss")
 assert [m[3] for m in misses] == [missed], misses
 # the error book: a miss, and no three clean runs after it
 assert not any(missed in l[3] for l in entries("clean")), "left the book at once"
-states = entries("state")
-assert len(states) == 2 and states[-1][3] == "queue" and missed in states[-1][4], states
+states = every("state")
+assert len(states) == 1, states  # the old queue only: the schedule is replayed, never saved
 CHECK
 wait_for "the hand-back" back
 

@@ -1,10 +1,10 @@
 #!/bin/bash
 # tutor_e2e.sh PACKAGE QXDRIVE - starts tutor headless in a copy of the default pack and follows
 # one lesson out and back with the real drill: the menu shows on its first entry and starts
-# nothing by itself; Down and Enter on entry 0 start its second item, the drill, with the lesson
-# tail, and tutor hides; the drill's settings dialog is accepted, a few characters are typed as
+# nothing by itself; four Downs and Enter on entry 0, the course, start its fifth step, the drill,
+# with the lesson tail, and tutor hides; the drill's settings dialog is accepted, a few characters are typed as
 # input-method text and F4 closes the drill; tutor is visible and topmost with the same menu.
-# Right and Left come back to entry 0, where Down and Enter start the drill again; Cancel in its
+# Right and Left come back to entry 0, where four Downs and Enter start the drill again; Cancel in its
 # dialog hands back at once. A drill that is killed, and setup cancelled (it never hands back),
 # end without handing back: the menu comes back all the same, topmost on the same entry. F4 ends
 # tutor.
@@ -54,6 +54,9 @@ handle=$(window_line | sed -n 's/^window \([0-9]*\) .*/\1/p')
 [ -n "${SCREENSHOTS:-}" ] && drive screenshot "$SCREENSHOTS/tutor_menu.png" "$handle"
 
 drive key DOWN
+drive key DOWN
+drive key DOWN
+drive key DOWN
 drive key RETURN
 drill_dialog
 handle=$(window_line | sed -n 's/^window \([0-9]*\) .*/\1/p')
@@ -76,7 +79,7 @@ wait_for "the hand-back" back
 drive idle
 drive screenshot "$work/before.bmp" "$handle"
 
-# Entry 1 has two items: nothing starts; back on entry 0, Down and Enter start the drill again.
+# Entry 1 has two items: nothing starts; back on entry 0, the drill again.
 drive key RIGHT
 drive idle
 drill_running && fail "the last entry started an item"
@@ -84,6 +87,9 @@ back || fail "tutor hid on the last entry"
 drive key LEFT
 drive idle
 drill_running && fail "entry 0 started an item by itself"
+drive key DOWN
+drive key DOWN
+drive key DOWN
 drive key DOWN
 drive key RETURN
 drill_dialog

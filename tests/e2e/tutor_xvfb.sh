@@ -1,10 +1,10 @@
 #!/bin/bash
 # tutor_xvfb.sh PACKAGE - smoke test of the lesson menu and the drill on the SDL backend under
-# Xvfb, driven by xdotool: the pointer on the first entry's second item and Return start the
+# Xvfb, driven by xdotool: the pointer on the first entry's fifth item and Return start the
 # drill with the lesson tail and tutor hides; Return accepts
 # the drill's settings dialog, three characters of the practice text typed with xdotool are
 # counted (the record's start moves by 3), F4 closes the drill and tutor's window is mapped
-# again; Right, Left, Down and Return start the drill again, Escape cancels its dialog and it
+# again; Right, Left, four Downs and Return start the drill again, Escape cancels its dialog and it
 # hands back;
 # F4 and Return (OK, the default button) end tutor with 0.
 # With a second argument `openbox`, the same path under that window manager (Debian's openbox),
@@ -73,13 +73,13 @@ in_dialog() {
 }
 
 wait_for "the menu" mapped
-# The pointer over the list's second line, the drill (line k spans y 150 + 20k in the menu's
+# The pointer over the list's fifth line, the drill (line k spans y 150 + 20k in the menu's
 # list box), highlights it; Return starts it. (The X server's pointer starts over the list, at
 # whatever line lies in the middle of the screen.)
 menu=$(xdotool search --onlyvisible --pid "$tutor_pid" | head -1)
 sleep 0.3
 drill_running && fail "the menu started a lesson at once on its first start"
-xdotool mousemove --window "$menu" 100 180
+xdotool mousemove --window "$menu" 100 240
 focus "$menu"
 xdotool key Return
 wait_for "the drill to start" drill_running
@@ -115,7 +115,7 @@ drill_running && fail "the last entry started an item"
 xdotool key Left
 sleep 0.3
 drill_running && fail "entry 0 started an item by itself"
-xdotool key Down Return
+xdotool key Down Down Down Down Return
 wait_for "the second start" drill_running
 in_dialog Escape
 wait_for "the drill to end again" drill_ended

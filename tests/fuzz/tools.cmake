@@ -12,6 +12,7 @@ endfunction()
 
 qx_add_tool_fuzz_target(fuzz_qxpic qxpic_core)
 qx_add_tool_fuzz_target(fuzz_qxmenu qxmenu_core)
+qx_add_tool_fuzz_target(fuzz_qxcourse qxcourse_core)
 qx_add_tool_fuzz_target(fuzz_qxtab qxtab_core)
 qx_add_tool_fuzz_target(fuzz_qxglyf_qxkbd qxglyf_core qxkbd_core)
 qx_add_tool_fuzz_target(fuzz_qxcheck qxcheck_core)

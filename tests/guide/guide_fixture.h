@@ -38,7 +38,8 @@ class PackFolder {
         previous_ = fs::current_path();
         for (const char *name :
              {"QXTUT.INI", "GUIDE.DRW", "GUIDE.HLP", "FRAME.DAT", "BANNER.BMP", "W2000.TXT",
-              "Comment", "qx.tab", "qxglyf.dat", "KeyBoard.dat", "Hand.dat", "RULES.DAT"})
+              "Comment", "qx.tab", "qxglyf.dat", "KeyBoard.dat", "Hand.dat", "RULES.DAT",
+              "COURSE.DAT"})
             fs::copy_file(fs::path(QX_PACKAGE_DIR) / name, path_ / name);
         fs::current_path(path_);
     }

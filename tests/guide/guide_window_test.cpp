@@ -226,8 +226,9 @@ TEST_F(Guide, KeysAndTabsMoveBetweenPagesAndEscapeEnds) {
     EXPECT_FALSE(IsWindow(window_));
 }
 
-// One golden per kind of page: a program's page, the roots, the lookup of a character (with the
-// help box and its parts as the rules lesson takes them), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
+// One golden per kind of page: a program's page (with its course steps), the course page, the
+// roots, the lookup of a character (with the help box and its parts as the rules lesson takes
+// them), the lookup of a code, a punctuation mark (its keys, no roots), and the about page with
 // the version. The pictures are guide_<name>_golden.png beside this file; a change of the pack's
 // pages needs new goldens.
 TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
@@ -238,12 +239,13 @@ TEST_F(Guide, EachKindOfPageMatchesItsGolden) {
         const char *keys;   // typed as root keys
         uint64_t hash;
     } stages[] = {
-        {"drill", "drill", nullptr, nullptr, 0x571de71dd5c7dbcfULL},
-        {"roots", "roots", nullptr, nullptr, 0xebf3f1ee8987e664ULL},
-        {"lookup", "lookup", u8"明", nullptr, 0x2353ea19bcb2c20aULL},
-        {"code", "lookup", nullptr, "a", 0x7304fe5caae851bbULL},
-        {"punctuation", "lookup", u8"，", nullptr, 0x0b4408447a0dd3abULL},
-        {"about", "about", nullptr, nullptr, 0x79c843ba089693d5ULL},
+        {"drill", "drill", nullptr, nullptr, 0x9b15c2f949ade54ULL},
+        {"course", "course", nullptr, nullptr, 0x8aa078ee0695062fULL},
+        {"roots", "roots", nullptr, nullptr, 0xd82ebc58b1ec3d5ULL},
+        {"lookup", "lookup", u8"明", nullptr, 0xf2a6b8ecc0be5ed2ULL},
+        {"code", "lookup", nullptr, "a", 0x4d454d05c021a1d3ULL},
+        {"punctuation", "lookup", u8"，", nullptr, 0x4610d48e9c282943ULL},
+        {"about", "about", nullptr, nullptr, 0x684283b12e1917eaULL},
     };
     for (const Stage &s : stages) {
         ASSERT_NE(Open(s.page), nullptr);

@@ -62,7 +62,10 @@ inline Keys DefaultKeys() {
             {"Group3", "人體,15-18"},
             {"Group4", "字形,19-23 25"},
             {"Group5", "其他,24 26"},
-            {"RootNames", "日月金木水火土竹戈十大中一弓人心手口尸廿山女田難卜重"}};
+            {"RootNames", "日月金木水火土竹戈十大中一弓人心手口尸廿山女田難卜重"},
+            {"Note1", "哲理類：先是天上的日、月，再是五行的金、木、水、火、土，依序排在 A 到 G。"},
+            {"Note2", "筆畫類：竹、戈、十、大、中、一、弓，像寫字時的撇、點、交叉與橫豎，排在 H "
+                      "到 N。"}};
 }
 
 using qxsupport::RemoveSectionKey;
@@ -100,7 +103,13 @@ class KeysWindow : public ::testing::Test {
         DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
     }
 
+    // The lesson, past the first group's introduction (Enter), at its first question.
     HWND Open() {
+        if (OpenAtIntroduction() != nullptr && KeysCurrentRun().state == KeysState::introducing)
+            Key(VK_RETURN);
+        return window_;
+    }
+    HWND OpenAtIntroduction() {
         window_ = CreateKeysWindow(SW_SHOWNORMAL);
         Idle();
         return window_;

@@ -36,7 +36,8 @@ TEST(KeysLesson, TheNextGroupUnlocksOnlyWhenEveryRootSoFarIsConfident) {
     const Case cases[] = {
         {"ten fast right answers each", {10, 10, 10}, 900, {}, true},
         {"a root one press short", {10, 10, 9}, 900, {}, false},
-        {"a miss in the last ten", {10, 10, 10}, 900, {4}, false},
+        {"one slip in the last ten", {10, 10, 10}, 900, {4}, true},
+        {"two misses in the last ten", {10, 10, 10}, 900, {4, 6}, false},
         {"a miss eleven answers back no longer counts", {10, 10, 11}, 500, {0}, true},
         {"a root right but slow", {10, 10, 10}, 1600, {}, false},
         {"the newest root never answered", {10, 10, 0}, 900, {}, false},
@@ -89,8 +90,8 @@ TEST(KeysLesson, TheLeastConfidentRootIsAskedMost) {
 
 TEST(KeysLesson, AMissedRootComesBackAfterTwoOthers) {
     KeysLesson lesson = MakeLesson({{"one", {1, 2, 3, 4, 5}}}, 5, kTarget);
-    for (RootStats &s : lesson.stats)
-        s.confidentOnce = true;
+    for (int root = 1; root <= 5; ++root)
+        Answer(lesson, root, 10, 800); // every root confident: none blocks
     lesson.random = 7;
     const int missed = ChooseRoot(&lesson);
     AnswerRoot(&lesson, missed, 900, FALSE);
@@ -186,6 +187,31 @@ TEST(KeysLesson, RunFiguresGiveSpeedAccuracyAndTheRootsStruggledWith) {
     EXPECT_EQ(none.rootsPerMinute, 0u);
     EXPECT_EQ(none.accuracy, 0u);
     EXPECT_EQ(none.slowRoots[0], 0);
+}
+
+TEST(KeysLesson, AnOpenGroupIsIntroducedOnceBeforeAnyOfItsRootsIsAnswered) {
+    const struct {
+        const char *what;
+        int unlocked;
+        std::vector<int> answered; // roots with an answer
+        std::vector<bool> introduced;
+        int group;
+    } cases[] = {
+        {"a new learner: the first group", 1, {}, {}, 0},
+        {"the first group answered", 1, {2}, {}, -1},
+        {"the first group shown this session", 1, {}, {true}, -1},
+        {"a newly opened group", 2, {1, 2, 3}, {true}, 1},
+        {"a newly opened group, the first one not shown this session", 2, {1, 2, 3}, {}, 1},
+        {"the second group answered once", 2, {1, 2, 3, 5}, {}, -1},
+    };
+    for (const auto &c : cases) {
+        KeysLesson lesson = MakeLesson(TwoGroups(), 5, kTarget);
+        lesson.unlockedGroups = c.unlocked;
+        for (const int root : c.answered)
+            AnswerRoot(&lesson, root, 900, TRUE);
+        lesson.unlockedGroups = c.unlocked;
+        EXPECT_EQ(GroupToIntroduce(lesson, c.introduced), c.group) << c.what;
+    }
 }
 
 } // namespace

@@ -102,6 +102,39 @@ TEST_F(KeysRunTest, StartsWithTheInputMethodOffAndARootOfTheFirstGroup) {
     EXPECT_EQ(PairMismatches(window_, DueKey(), false), 0); // both hands at rest
 }
 
+TEST_F(KeysRunTest, AGroupIsShownOnTheKeyboardBeforeItsFirstQuestion) {
+    ASSERT_NE(OpenAtIntroduction(), nullptr) << folder_.MessageBoxes();
+    EXPECT_EQ(KeysCurrentRun().state, KeysState::introducing);
+    EXPECT_EQ(KeysCurrentRun().introGroup, 0);
+    // 日's key (A) carries its glyph on the introduction's colour: not the keyboard's own key.
+    EXPECT_GT(PairMismatches(window_, 'A', false), 0);
+    Key('A'); // a letter is no answer while the roots are being shown
+    EXPECT_TRUE(KeysCurrentRun().answers.empty());
+    EXPECT_EQ(KeysCurrentRun().state, KeysState::introducing);
+    Key(VK_RETURN);
+    EXPECT_EQ(KeysCurrentRun().state, KeysState::asking);
+    EXPECT_GE(KeysCurrentRun().root, 1);
+    EXPECT_LE(KeysCurrentRun().root, 7);
+    // Every root of the first group confident, over as many runs as it takes: the second group
+    // opens, and is shown before its first question.
+    for (int i = 0; i < 400 && KeysCurrentLesson().unlockedGroups == 1; ++i) {
+        if (KeysCurrentRun().state == KeysState::finished)
+            Key(VK_RETURN);
+        else
+            AnswerRight(600);
+    }
+    ASSERT_EQ(KeysCurrentLesson().unlockedGroups, 2);
+    if (KeysCurrentRun().state == KeysState::finished)
+        Key(VK_RETURN); // the run ended on the unlocking answer: the next one starts
+    EXPECT_EQ(KeysCurrentRun().state, KeysState::introducing);
+    EXPECT_EQ(KeysCurrentRun().introGroup, 1);
+    UpdateWindow(window_);
+    QxTestScreenshot(window_, "keys_intro.png");
+    if (const char *keep = std::getenv("QX_KEYS_SCREENSHOTS"))
+        std::filesystem::copy_file("keys_intro.png", std::filesystem::path(keep) / "keys_intro.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 TEST_F(KeysRunTest, ARightKeySinksItAndTheHandReachesThenTheNextRootComes) {
     ASSERT_NE(Open(), nullptr);
     const int root = KeysCurrentRun().root;

@@ -47,7 +47,7 @@ TEST(LessonsPackName, EveryLessonNamesAFolderWhoseTrailByteIsABackslashWhole) {
     split.startTick = 1000;
     split.endTick = 5000;
     split.answers.push_back(SplitAnswer{0xE9A4, "A", "A", 0, 900, 0}); // 日
-    EXPECT_TRUE(RecordSplitRun(split, SplitQueue{}, "W2000.TXT"));
+    EXPECT_TRUE(RecordSplitRun(split, "W2000.TXT", LearnerNow()));
 
     BeginRunNotes();
     NoteRight(0xE9A4);

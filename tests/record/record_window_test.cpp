@@ -3,6 +3,7 @@
 // through the save dialog's answer, offering the learner's documents folder.
 
 #include "record.h"
+#include "record_review.h"
 #include "record_screen.h"
 
 #include "learner.h"
@@ -176,6 +177,51 @@ TEST_F(RecordWindow, F2OffersTheLearnersDocumentsFolderNotThePack) {
     EXPECT_TRUE(std::filesystem::exists(home / "Documents" / "exported.csv"));
     EXPECT_FALSE(std::filesystem::exists(pack_.Path() / "exported.csv"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "exported.csv"));
+}
+
+} // namespace
+
+namespace {
+
+// F6 shows the review page and F6 again the figures, drawn as before.
+TEST_F(RecordWindow, F6ShowsTheReviewPageAndBack) {
+    const uint64_t figures = Hash(window_);
+    Key(VK_F6);
+    const uint64_t page = Hash(window_);
+    EXPECT_NE(page, figures);
+    Key(VK_F6);
+    EXPECT_EQ(Hash(window_), figures);
+}
+
+// The page's figures: characters by stage (new ones from the known text), roots, and what falls
+// due on each of the next seven days.
+TEST(RecordReview, StagesAndTheWeeksForecastFromTheStates) {
+    const std::int64_t now = 1740830400; // 2025-03-01 12:00 UTC
+    // 一 reviewed five times, each when due, the last a day ago: known, due weeks from now.
+    const auto knownOne = [](std::int64_t first) {
+        LearnerMemoryBook b;
+        std::int64_t when = first;
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0)
+                when += static_cast<std::int64_t>(b.items[0].stability * kDay);
+            LearnerReview(&b, LearnerItemKind::character, "一", LearnerGrade::good, when);
+        }
+        return b;
+    };
+    const std::int64_t span = knownOne(0).items[0].lastReview;
+    LearnerMemoryBook book = knownOne(now - kDay - span);
+    // 二 right two days ago (due tomorrow: S 3.17 days); 三 missed five days ago (overdue);
+    // root 7 right a day ago.
+    LearnerReview(&book, LearnerItemKind::character, "二", LearnerGrade::good, now - 2 * kDay);
+    LearnerReview(&book, LearnerItemKind::character, "三", LearnerGrade::again, now - 5 * kDay);
+    LearnerReview(&book, LearnerItemKind::root, "7", LearnerGrade::good, now - kDay);
+    const RecordReview review = ComputeRecordReview(book, {"一", "二", "三", "四", "五"}, now, 0);
+    EXPECT_EQ(review.characters.fresh, 2); // 四 五
+    EXPECT_EQ(review.characters.learning, 2);
+    EXPECT_EQ(review.characters.known, 1);
+    EXPECT_EQ(review.roots.learning, 1);
+    ASSERT_EQ(review.forecast.size(), 7u);
+    EXPECT_EQ(review.forecast, (std::vector<int>{1, 1, 0, 0, 0, 0, 0})); // 三 today, 二 tomorrow
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "split_fixture.h"
 
+#include "learner_memory.h"
 #include "support/layout_check.h"
 
 #include "learner.h"
@@ -95,8 +96,9 @@ TEST_F(SplitRunTest, StartsWithTheInputMethodOffAndTheTextsFirstCharacter) {
     EXPECT_EQ(run.state, SplitState::asking);
     EXPECT_EQ(run.ch, kHao);
     EXPECT_EQ(run.roots.rootCount, 3);
-    ASSERT_EQ(SplitCurrentQueue().items.size(), 3u); // 好 明 林 taken in
-    EXPECT_EQ(SplitCurrentQueue().items[2].ch, 0xAA | 0x4C << 8);
+    // A fresh record: nothing remembered, the run's schedule empty, the text's first taken.
+    EXPECT_TRUE(SplitCurrentBook().items.empty());
+    EXPECT_TRUE(SplitCurrentSession().asked.empty());
     EXPECT_EQ(DueKeys(), "VND");
     for (int i = 0; i < 3; ++i) { // three empty slots
         const std::vector<COLORREF> slot = Slot(window_, i);
@@ -138,8 +140,9 @@ TEST_F(SplitRunTest, EachRightKeyPutsItsRootsGlyphInItsSlot) {
     EXPECT_GE(run.answers[0].ms, 1000u);
     EXPECT_EQ(Count(EventLog(), "beep"), 0u);
     Settle();
-    EXPECT_EQ(SplitCurrentRun().ch, kMing);
-    EXPECT_EQ(SplitCurrentQueue().items.back().ch, kHao); // back 2 places, behind 明 and 林
+    EXPECT_EQ(SplitCurrentRun().ch, kMing); // the next new character in the text's order
+    ASSERT_EQ(SplitCurrentSession().asked.size(), 1u);
+    EXPECT_EQ(SplitCurrentSession().asked[0].grade, LearnerGrade::good);
 }
 
 TEST_F(SplitRunTest, AWrongKeyBeepsAndShowsTheDueRootInOutline) {
@@ -234,11 +237,12 @@ TEST_F(SplitRunTest, ASecondWrongKeyShowsTheHelpBoxAndWhatItCoveredComesBack) {
     EXPECT_EQ(run.answers[0].firstWrong, 'Q');
     EXPECT_EQ(MissedCount(run), 1);
     Settle();
-    // Missed: back after two, starting over.
-    const SplitQueue &queue = SplitCurrentQueue();
-    ASSERT_EQ(queue.items.size(), 3u);
-    EXPECT_EQ(queue.items[2].ch, kHao);
-    EXPECT_EQ(queue.items[2].step, 0);
+    // Missed: graded again, and back after two others.
+    ASSERT_EQ(SplitCurrentSession().asked.size(), 1u);
+    EXPECT_EQ(SplitCurrentSession().asked[0].grade, LearnerGrade::again);
+    Answer(0);
+    Answer(0);
+    EXPECT_EQ(SplitCurrentRun().ch, kHao);
 }
 
 TEST_F(SplitRunTest, InputMethodTextIsNoAnswerAndTheLessonSaysToSwitchItOff) {
@@ -305,7 +309,7 @@ TEST_F(SplitRunTest, TheRunEndsAfterItsCharactersAndIsRecordedWithItsMissesInThe
     const auto book = LearnerErrorBook(LearnerRead(folder_.HistoryPath().string()));
     ASSERT_EQ(book.size(), 1u);
     EXPECT_EQ(book[0].character, "明");
-    EXPECT_EQ(Entries(history, "state").size(), 1u);
+    EXPECT_TRUE(Entries(history, "state").empty()); // the schedule is replayed, never saved
     // Enter starts another run; F4 leaves it unrecorded while nothing was answered.
     Key(VK_RETURN);
     EXPECT_EQ(SplitCurrentRun().state, SplitState::asking);
@@ -331,24 +335,37 @@ TEST_F(SplitRunTest, F5EndsTheRunAtOnceAndTheEndListsTheMissedCharacter) {
     EXPECT_EQ(WindowArea(window_, config.missPos.x + 40, config.missPos.y, cell, cell), expected);
 }
 
-TEST_F(SplitRunTest, TheQueueAndTheTurnsAreKeptAcrossTwoRunsThroughTheRecord) {
+TEST_F(SplitRunTest, WhatTheLearnerRemembersAndTheTurnsAreKeptThroughTheRecord) {
     ASSERT_NE(Open(), nullptr);
     for (int i = 0; i < 5; ++i)
         Answer(i == 3 ? 2 : 0);
-    const SplitQueue kept = SplitCurrentQueue();
     const size_t learned = SplitCurrentTurns().last.size();
-    Key(VK_F4);
+    Key(VK_F4); // the run recorded, and reviewed into the book
     ASSERT_TRUE(quit_);
+    const LearnerMemoryBook kept = SplitCurrentBook();
+    ASSERT_FALSE(kept.items.empty());
     QxTestReset();
 
     ASSERT_NE(Open(), nullptr);
-    const SplitQueue &queue = SplitCurrentQueue();
-    ASSERT_EQ(queue.items.size(), kept.items.size());
-    for (size_t i = 0; i < kept.items.size(); ++i) {
-        EXPECT_EQ(queue.items[i].ch, kept.items[i].ch) << i;
-        EXPECT_EQ(queue.items[i].step, kept.items[i].step) << i;
+    const LearnerMemoryBook &book = SplitCurrentBook();
+    ASSERT_EQ(book.items.size(), kept.items.size());
+    for (const LearnerMemory &m : kept.items) {
+        const LearnerMemory *replayed = LearnerFindItem(book, m.kind, m.name);
+        ASSERT_NE(replayed, nullptr) << m.name;
+        EXPECT_DOUBLE_EQ(replayed->stability, m.stability) << m.name;
+        EXPECT_EQ(replayed->reviews, m.reviews) << m.name;
     }
-    EXPECT_EQ(SplitCurrentRun().ch, kept.items.front().ch);
+    // Nothing is due a moment later: the text's first character not met yet comes first.
+    WORD fresh = 0;
+    for (const WORD ch : SplitCurrentConfig().source) {
+        const std::string name{static_cast<char>(LOBYTE(ch)), static_cast<char>(HIBYTE(ch))};
+        if (LearnerFindItem(kept, LearnerItemKind::character, name) == nullptr) {
+            fresh = ch;
+            break;
+        }
+    }
+    EXPECT_NE(fresh, 0);
+    EXPECT_EQ(SplitCurrentRun().ch, fresh);
     EXPECT_EQ(SplitCurrentTurns().last.size(), learned);
     // A damaged record does not stop the lesson: it starts from the text again.
     Key(VK_F4);

@@ -165,3 +165,42 @@ TEST(PackageCheck, ChecksTheHelpSectionItsPagesTheRootGroupsAndTheLessonsPlaces)
 }
 
 } // namespace
+
+namespace {
+
+// The course in a copy of the default pack: a rule that does not read, a step whose program is
+// not in the folder, a practice text missing, and root-key units that are not [KEYS]'s groups.
+TEST(PackageCheck, ChecksTheCourseItsProgramsAndItsRules) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "qxcheck-course";
+    fs::remove_all(folder);
+    fs::copy(QX_PACKAGE_DIR, folder, fs::copy_options::recursive);
+    std::ifstream in(folder / "COURSE.DAT", std::ios::binary);
+    const std::string course{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    const struct {
+        std::string from, to, problem;
+        bool warning;
+    } cases[] = {
+        {"learned split 100", "learnt split 100", "'learnt' is no kind of rule", false},
+        {"learned split 100", "learned splitter 100",
+         "the program 'splitter' is not in the folder", true},
+        {"PUNCT.TXT\n", "NONE.TXT\n", "the practice text NONE.TXT is not in the folder", false},
+        {"\xA8\xE4\xA5\x4C\n", "\xA8\xE4\n", "its units are not the groups of [KEYS]", false},
+    };
+    for (const auto &c : cases) {
+        std::string changed = course;
+        const size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        changed.replace(at, c.from.size(), c.to);
+        std::ofstream(folder / "COURSE.DAT", std::ios::binary) << changed;
+        bool seen = false;
+        for (const FileReport &r : check_package(folder.string()))
+            if (r.file == "COURSE.DAT")
+                seen = mentions(c.warning ? r.warnings : r.errors, c.problem);
+        EXPECT_TRUE(seen) << c.to;
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace

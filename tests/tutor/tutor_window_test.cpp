@@ -6,6 +6,8 @@
 #include "qxshare.h"
 #include "qxwin_testing.h"
 
+#include "learner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -492,6 +494,34 @@ TEST_F(Tutor, MenuMatchesItsGolden) {
     // pack's background, so a change of TUTOR.DRW needs a new golden.
     EXPECT_EQ(hash, 0x7949114575a1348fULL)
         << std::hex << "menu hash 0x" << hash << ", picture in " << shot;
+}
+
+} // namespace
+
+namespace {
+
+// The lessons entry's line: how many characters the learner schedule has due today, read from
+// the learner's record whenever the menu is shown.
+TEST(TutorReviewDue, CountsTheCharactersDueTodayFromTheRecord) {
+    const qxsupport::CurrentTempFolder folder("qxtutordue");
+    const std::filesystem::path home = folder.path() / "data";
+    std::filesystem::create_directories(home / "qxtut");
+    const char *before = std::getenv("XDG_DATA_HOME");
+    const std::string previous = before != nullptr ? before : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    RefreshReviewDue();
+    EXPECT_STREQ(ReviewDueLine(), "") << "a new learner has nothing due";
+    // 明 and 林 right 30 days ago are due; 好 right a minute ago is not; root 7 is no character.
+    const std::int64_t now = LearnerNow();
+    LearnerEntries e;
+    e.answers = {{now - 30 * 86400, "split", "明", "AB", "AB", true, 900, 0},
+                 {now - 30 * 86400, "split", "林", "DD", "DD", true, 900, 0},
+                 {now - 30 * 86400, "keys", "7", "D", "D", true, 600, 0},
+                 {now - 60, "split", "好", "VND", "VND", true, 900, 0}};
+    ASSERT_TRUE(LearnerAppend(LearnerHistoryPath(), e));
+    RefreshReviewDue();
+    EXPECT_STREQ(ReviewDueLine(), "今天要複習 2 字");
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "package_check.h"
 
+#include "course_format.h"
 #include "glyph_sheet.h"
 #include "help_text.h"
 #include "image.h"
@@ -126,6 +127,8 @@ class Checker {
         if (ini.count("KEYS") != 0)
             check_keys(ini["KEYS"]);
         check_lesson_places(ini);
+        if (ini.count("MAIN") != 0 && !ini["MAIN"]["COURSEFILE"].empty())
+            check_course(ini["MAIN"]["COURSEFILE"], ini);
         check_practice_texts();
         check_setup();
         return reports_;
@@ -382,6 +385,46 @@ class Checker {
             } else if (word == "item" && line.tokens.size() == 3) {
                 check_program(menu, line.tokens[2].text);
             }
+        }
+    }
+
+    // The course: a file that reads, every step's program and its goal's program in the folder,
+    // the practice texts its speed rules name among the pack's, and the units of a reach rule over
+    // the root-key lesson the groups of [KEYS], in their order.
+    void check_course(const std::string &name, std::map<std::string, Section> &ini) {
+        const auto bytes = load(name, true);
+        if (!bytes)
+            return;
+        report(name);
+        std::string why;
+        const std::optional<course_format::Course> course = course_format::ParseCourse(
+            std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), &why);
+        if (!course) {
+            error(name, why);
+            return;
+        }
+        for (const course_format::Step &step : course->steps) {
+            const std::string id = "step " + step.name + ": ";
+            check_program(name, step.command);
+            if (course_format::CommandProgram(step.command) != step.goal.program)
+                check_program(name, step.goal.program);
+            // A speed step's text is the pack's; the error book's text is the learner's own.
+            const bool packText =
+                step.goal.kind == course_format::GoalKind::speed && !step.goal.text.empty();
+            if (packText && find(step.goal.text).empty())
+                error(name, id + "the practice text " + step.goal.text + " is not in the folder");
+            if (step.goal.kind != course_format::GoalKind::reach || step.goal.program != "keys" ||
+                ini.count("KEYS") == 0)
+                continue;
+            Section &keys = ini["KEYS"];
+            const int groups = std::atoi(keys["GROUPS"].c_str());
+            bool same = groups == static_cast<int>(step.goal.units.size());
+            for (int g = 0; same && g < groups; ++g) {
+                const std::string group = keys["GROUP" + std::to_string(g + 1)];
+                same = group.substr(0, group.find(',')) == step.goal.units[static_cast<size_t>(g)];
+            }
+            if (!same)
+                error(name, id + "its units are not the groups of [KEYS] in their order");
         }
     }
 
