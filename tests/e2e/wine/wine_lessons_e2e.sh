@@ -5,9 +5,10 @@
 # The lessons as a learner meets them in the Windows build under Wine with the Big5 code page,
 # every screen compared outside its text with the native build's, headless (twice, the second
 # time with QX_TEXT=hidden), by scene_compare: keys.exe's lesson and its end (F5), split.exe's
-# lesson and its end, record.exe's three charts (Right to the next lesson's), rules.exe's first
-# two pages, its first question and its end, and each page of guide.exe (Right to the next). Both hosts read the same learner's record: the fixed history of
-# record_fixture.sh, moved to end yesterday, so that its last days are this week's.
+# lesson and its end, record.exe's three charts (Right to the next lesson's), its course page
+# (F5) and its review page (F6), rules.exe's first two pages, its first question and its end,
+# and each page of guide.exe (Right to the next). Both hosts read the same learner's record:
+# the fixed history of record_fixture.sh, moved by whole days so that its clock falls today.
 # Under Wine only: F1 from tutor, the drill, keys, rules, split and record opens the help on that
 # program's own page (the help's title names it) and hides the program; Esc in
 # the help shows it again; and when the help is ended from outside (taskkill /f), the program
@@ -23,12 +24,16 @@ command -v xdotool >/dev/null || { echo "no xdotool, skipped"; exit 77; }
 mkdir -p "$out"
 readonly TUTOR=穹鍵輸入法教學軟體 DRILL='快 手 訓 練' SETTINGS=練習設定 KEYS=字根鍵位 SPLIT=拆字練習
 readonly RECORD='學 習 記 錄' EXPORT=匯出學習記錄 RULES=取碼規則
-readonly F1=0x70 F2=0x71 F3=0x72 F4=0x73 F5=0x74 ESC=0x1B ENTER=0x0D RIGHT=0x27
-# guide.txt's pages in order; the help's window is titled 說明： and the page's title.
-readonly PAGES=(查碼 字根 選單 字根鍵位 取碼規則 拆字練習 快手訓練 學習記錄 安裝 關於)
+readonly F1=0x70 F2=0x71 F3=0x72 F4=0x73 F5=0x74 F6=0x75 ESC=0x1B ENTER=0x0D RIGHT=0x27
+# The help's pages in order, by their titles in the pack's guide.txt; the help's window is titled
+# 說明： and the page's title.
+mapfile -t PAGES < <(sed -n 's/^page [a-z]* "\(.*\)"$/\1/p' "$here/../../../data/guide.txt")
+[ "${#PAGES[@]}" -gt 1 ] || fail "no pages in data/guide.txt"
+readonly PAGES
 guide() { echo "說明：${PAGES[$1]}"; }
 
-# The learner's record: the fixture's runs shifted so that the last day of its clock is today.
+# The learner's record: the fixture's runs moved by whole days so that its clock, 2025-03-20
+# 12:00 UTC, falls today.
 export TZ=UTC
 "$record_fixture" "$work/fixture.txt"
 shift_days=$((($(date -u +%s) - $(date -u -d 2025-03-20T12:00:00Z +%s)) / 86400))
@@ -116,6 +121,12 @@ for i in 0 1 2; do
     [ "$i" = 0 ] || ctl key "$RECORD" $RIGHT
     ctl shot "$RECORD" "$work/wine_record_$i.bmp" || fail "no picture of record's chart $i"
 done
+# F5 the course page and back, F6 the review page and back.
+ctl key "$RECORD" $F5
+ctl shot "$RECORD" "$work/wine_record_course.bmp" || fail "no picture of record's course page"
+ctl key "$RECORD" $F5 $F6
+ctl shot "$RECORD" "$work/wine_record_review.bmp" || fail "no picture of record's review page"
+ctl key "$RECORD" $F6
 help_round "$RECORD" 學習記錄
 # F2: the save dialog; its file name (combo box cmb13) answered with a folder whose name is
 # Chinese, and 儲存 writes the file there.
@@ -243,6 +254,12 @@ native_run() {
         [ "$i" = 0 ] || key RIGHT
         shot "record_$i"
     done
+    key F5
+    shot record_course
+    key F5
+    key F6
+    shot record_review
+    key F6
     closes record
     open rules "$RULES"
     shot rules_0
@@ -263,7 +280,7 @@ native_run textless QX_TEXT=hidden
 # roots page each root's glyph stands after the label before it, so from the second on a row
 # the glyphs lie where the host's font has ended that label.
 scenes=(keys:99.9 keys_end:99.9 split:99.8 split_end:99.9 record_0:99.9 record_1:99.9 record_2:99.9
-    rules_0:99.9 rules_1:99.9 rules_ask:99.9 rules_end:99.9)
+    record_course:99.9 record_review:99.9 rules_0:99.9 rules_1:99.9 rules_ask:99.9 rules_end:99.9)
 for i in "${!PAGES[@]}"; do
     if [ "${PAGES[$i]}" = 字根 ]; then scenes+=("guide_$i:99.0"); else scenes+=("guide_$i:99.9"); fi
 done
