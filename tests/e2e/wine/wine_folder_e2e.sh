@@ -29,7 +29,7 @@ restore_history() { rm -f "$history"; [ ! -f "$work/history.kept" ] || mv "$work
 trap 'restore_history; cleanup' EXIT
 printf 'qxtut-record\t1\nstate\t2025-03-01T06:00:00Z\tsplit\tqueue\t明 0\n' >"$history"
 
-# Down and Enter on tutor.exe's menu start the drill, the second lesson; the drill opens its
+# Four Downs and Enter on tutor.exe's menu start the drill, the course's fifth step; it opens its
 # settings dialog only once it has read its configuration.
 # The pointer waits in a corner, so that a menu shown under it keeps its highlight where the
 # keys put it (a fresh Xvfb moves its pointer once a Wine process has connected to it).
@@ -39,7 +39,7 @@ xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move
 (cd "$folder" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
-ctl key "$TUTOR" 0x28
+ctl key "$TUTOR" 0x28 0x28 0x28 0x28
 ctl key "$TUTOR" 0x0D
 ctl wait "$SETTINGS" shown 60 || fail "the drill did not come to its settings dialog"
 ctl key "$SETTINGS" 0x0D
@@ -63,8 +63,9 @@ grep -qx 'frame 40 30 300 200' <<< "$said" ||
 # The lessons and the progress window read [KEYS], [RULES], [SPLIT] and [RECORD] of the same
 # file: each shows its window (a configuration it could not find would end it with a message
 # instead), and F4 ends it.
-# keys.exe answers with A, split.exe types 明's keys A B; each keeps its run at F4.
-for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6162 'record:學 習 記 錄:'; do
+# keys.exe, after Enter past the first group's roots on the keyboard, answers with A; split.exe
+# types 明's keys A B; each keeps its run at F4.
+for lesson in keys:字根鍵位:0d61 rules:取碼規則: split:拆字練習:6162 'record:學 習 記 錄:'; do
     program=${lesson%%:*} rest=${lesson#*:}
     title=${rest%%:*} answer=${rest#*:}
     (cd "$folder" && exec "${wine_env[@]}" "$wine" "$program.exe") &

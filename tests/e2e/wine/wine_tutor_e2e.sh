@@ -3,7 +3,8 @@
 # Run under an X server of 800 x 600 (xvfb-run), with WINEPREFIX set to the shared prefix.
 #
 # The Windows build under Wine with the Big5 code page: tutor.exe starts on the default pack;
-# Down and Enter start the second item of entry 0, drill.exe, and tutor hides; Enter takes the drill's
+# the lessons entry lists the course, opening on its first step for a new learner: four Downs
+# and Enter start its fifth step, drill.exe, and tutor hides; Enter takes the drill's
 # settings dialog and the drill waits over its start picture; three characters are typed; F4
 # closes the drill, which hands back, and the menu is shown again, topmost; a second drill ended
 # from outside (taskkill /f) does not hand back, and the menu comes back all the same; F4 and OK
@@ -40,9 +41,9 @@ xdotool mousemove 1 1
 xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move to the corner"
 (cd "$work/wine" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
-# The first entry's second item is the drill: Down, then Enter.
+# The course's fifth step is the drill: four Downs, then Enter.
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
-ctl key "$TUTOR" 0x28
+ctl key "$TUTOR" 0x28 0x28 0x28 0x28
 ctl key "$TUTOR" 0x0D
 ctl wait "$SETTINGS" shown 60 || fail "the drill's settings dialog did not come"
 ctl wait "$TUTOR" hidden 5 || fail "tutor did not hide while the drill runs"
@@ -97,7 +98,7 @@ native_run() {
         sleep 0.1
     done
     "$qxdrive" --pid "$tutor" idle || fail "native: no menu"
-    "$qxdrive" --pid "$tutor" key DOWN
+    for _ in 1 2 3 4; do "$qxdrive" --pid "$tutor" key DOWN; done
     "$qxdrive" --pid "$tutor" key RETURN
     for _ in $(seq 100); do
         drill=$(pgrep -P "$tutor" -x drill || true) # other users of qxwin may run drills too
