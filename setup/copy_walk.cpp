@@ -165,8 +165,21 @@ int Stop(const std::string &file, DWORD error) {
     return 0;
 }
 
+// The folder the walk copies into: the staging folder of a fresh install, else the install's.
+std::string CopyRoot() {
+    return g_stagingPath.empty() ? std::string(g_plan.installPath) : g_stagingPath;
+}
+
 std::string Installed(const std::string &relative) {
-    return std::string(g_plan.installPath) + QX_PATH_SEPARATOR_TEXT + relative;
+    return CopyRoot() + QX_PATH_SEPARATOR_TEXT + relative;
+}
+
+// Where a path of the install is written while the walk runs: in the staging folder of a
+// fresh install, else the path itself. The walk and its messages name the final paths.
+std::string OnDisk(LPCSTR installed) {
+    if (g_stagingPath.empty())
+        return installed;
+    return g_stagingPath + (installed + std::min(g_installRootLength, std::strlen(installed)));
 }
 
 // Whether the two files hold the same bytes.
@@ -200,7 +213,53 @@ std::string KeptAsideName(const std::string &path) {
     return {};
 }
 
+// Removes a staging folder a stopped run left, with what it holds: only files, and folders
+// that are real folders of this user's (a link is removed, never followed). FALSE when
+// anything stays.
+BOOL RemoveStagedTree(HWND dialog, const std::string &folder) {
+    const char *path = folder.c_str();
+    BOOL all = TRUE;
+    for (const std::string &name :
+         List(GetDlgItem(dialog, IDC_FILE_LIST), path, kFileListing | DDL_HIDDEN | DDL_SYSTEM))
+        all = DeleteFileA((folder + QX_PATH_SEPARATOR_TEXT + name).c_str()) && all;
+    for (const std::string &name :
+         List(GetDlgItem(dialog, IDC_DIR_LIST), path, kFolderListing | DDL_HIDDEN | DDL_SYSTEM)) {
+        if (name == "." || name == "..")
+            continue;
+        const std::string inner = folder + QX_PATH_SEPARATOR_TEXT + name;
+        all = (TrustFolder(inner) == FolderTrust::own ? RemoveStagedTree(dialog, inner)
+                                                      : DeleteFileA(inner.c_str())) &&
+              all;
+    }
+    return all && RemoveFolder(folder);
+}
+
+// Whether a fresh install can be copied into its staging folder: nothing has that name, or a
+// folder a stopped run left there could be removed.
+bool StagingFree(HWND dialog, const std::string &staging) {
+    switch (TrustFolder(staging)) {
+    case FolderTrust::missing:
+        return true;
+    case FolderTrust::own:
+        return RemoveStagedTree(dialog, staging) != FALSE;
+    default:
+        return false; // someone else's, or not a folder: the install goes file by file
+    }
+}
+
 } // namespace
+
+int CopyPackage(HWND dialog) {
+    g_stagingPath.clear();
+    g_installRootLength = std::strlen(g_plan.installPath);
+    const std::string staging = std::string(g_plan.installPath) + STAGING_SUFFIX;
+    // Anything there already, even an empty folder, is replaced file by file: a folder can only
+    // be renamed onto a name that nothing has on every host.
+    if (TrustFolder(g_plan.installPath) == FolderTrust::missing && staging.size() < kPathSize &&
+        StagingFree(dialog, staging))
+        g_stagingPath = staging;
+    return CopyWalk(dialog, g_plan.installPath, g_sourcePath);
+}
 
 int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
     const size_t destinationLength = std::strlen(destination);
@@ -214,7 +273,7 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
                            std::min(g_installRootLength + 1, std::strlen(destination)));
     };
     const bool atRoot = destinationLength <= g_installRootLength;
-    if (CreateDirectoryA(destination, nullptr)) {
+    if (CreateDirectoryA(OnDisk(destination).c_str(), nullptr)) {
         if (!atRoot)
             g_createdFolders.push_back(relative());
         else
@@ -225,7 +284,7 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
     }
     // An existing folder is written into only when it is a real folder of this user's that no
     // one else can change (see host_files.cpp).
-    if (TrustFolder(destination) != FolderTrust::own)
+    if (TrustFolder(OnDisk(destination)) != FolderTrust::own)
         return Stop(destination, ERROR_ACCESS_DENIED);
 
     for (const std::string &name : PackageFiles(dialog, source)) {
@@ -237,8 +296,9 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
             return Stop(whole, ERROR_FILENAME_EXCED_RANGE);
         }
         // The copy goes to a fresh name, made exclusively (never through a link), and replaces
-        // the file only when the whole install has been copied.
-        const std::string fresh = std::string(destination) + kFreshSuffix;
+        // the file only when the whole install has been copied. In a staging folder the whole
+        // folder's name is the fresh one.
+        const std::string fresh = OnDisk(destination) + (g_stagingPath.empty() ? kFreshSuffix : "");
         const LONG length = FileLength(source);
         if (length < 0) {
             const DWORD error = length == -2 ? ERROR_FILE_NOT_FOUND : ERROR_NEGATIVE_SEEK;
@@ -284,7 +344,43 @@ int CopyWalk(HWND dialog, LPSTR destination, LPSTR source) {
     return 1;
 }
 
+namespace {
+
+// A staged install: its files made durable where they are, then the folder renamed to the
+// install's name in one step, then that rename made durable. Whenever the machine stops, the
+// install folder is either absent or whole.
+BOOL CommitStaging() {
+    std::vector<std::string> files;
+    files.reserve(g_pendingFiles.size());
+    for (const std::string &relative : g_pendingFiles)
+        files.push_back(Installed(relative));
+    if (!MakeDurable(g_stagingPath, files)) {
+        Stop(g_plan.installPath, ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    if (!RenameIntoPlace(g_stagingPath, g_plan.installPath)) {
+        Stop(g_plan.installPath, GetLastError());
+        return FALSE;
+    }
+    const std::string staging = std::move(g_stagingPath);
+    g_stagingPath.clear();
+    if (!MakeDurable(g_plan.installPath, {})) {
+        // Back under the staging name, for UndoCopy to remove.
+        if (RenameIntoPlace(g_plan.installPath, staging))
+            g_stagingPath = staging;
+        Stop(g_plan.installPath, ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    g_installedFiles = g_pendingFiles;
+    g_pendingFiles.clear();
+    return TRUE;
+}
+
+} // namespace
+
 BOOL CommitCopy() {
+    if (!g_stagingPath.empty())
+        return CommitStaging();
     // Each file that was there is first renamed to its old name, so that a failure on the way
     // can put everything back as it was.
     struct Step {
@@ -322,8 +418,12 @@ BOOL CommitCopy() {
     };
     for (const std::string &relative : g_pendingFiles) {
         const std::string path = Installed(relative);
-        const bool hadFile =
-            newFolders.count(folderOf(relative)) == 0 && TrustFolder(path) != FolderTrust::missing;
+        const bool inNewFolder = newFolders.count(folderOf(relative)) != 0;
+        const bool hadFile = !inNewFolder && TrustFolder(path) != FolderTrust::missing;
+        // A run stopped between moving the earlier file to its old name and putting its copy in
+        // place leaves the earlier file there: it is dealt with as if it had been moved now.
+        const bool leftAside =
+            !inNewFolder && !hadFile && TrustFolder(path + kOldSuffix) != FolderTrust::missing;
         if ((hadFile &&
              !MoveFileExA(path.c_str(), (path + kOldSuffix).c_str(), MOVEFILE_REPLACE_EXISTING)) ||
             !RenameIntoPlace(path + kFreshSuffix, path)) {
@@ -331,7 +431,7 @@ BOOL CommitCopy() {
             undo();
             return FALSE;
         }
-        done.push_back({relative, hadFile});
+        done.push_back({relative, hadFile || leftAside});
     }
     // The folders, with their new names, on disk too, before the earlier files go.
     if (!MakeDurable(g_plan.installPath, {})) {
@@ -392,14 +492,16 @@ std::vector<std::string> RemoveParentFolders() {
 }
 
 void UndoCopy() {
+    const char *suffix = g_stagingPath.empty() ? kFreshSuffix : "";
     for (const std::string &relative : g_pendingFiles)
-        DeleteFileA((Installed(relative) + kFreshSuffix).c_str());
+        DeleteFileA((Installed(relative) + suffix).c_str());
     g_pendingFiles.clear();
     for (auto folder = g_createdFolders.rbegin(); folder != g_createdFolders.rend(); ++folder)
         RemoveFolder(Installed(*folder));
     g_createdFolders.clear();
     if (g_installFolderCreated)
-        RemoveFolder(g_plan.installPath);
+        RemoveFolder(CopyRoot());
+    g_stagingPath.clear();
     RemoveParentFolders();
 }
 

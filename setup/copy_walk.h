@@ -19,7 +19,15 @@ LONG CopyOneFile(LPCSTR source, LPCSTR destination, BOOL *copied = nullptr);
 // copied (g_copyError then says which and why).
 int CopyWalk(HWND dialog, LPSTR destination, LPSTR source);
 
-// Puts the copied files in place of their fresh names, each earlier file of setup's removed and
+// Copies the package (g_sourcePath) for the install at g_plan.installPath. Where nothing is at
+// that path yet, the tree is copied under final names into a folder beside it named
+// STAGING_SUFFIX (g_stagingPath), which CommitCopy gives the install's name whole: one rename
+// instead of one a file. Elsewhere, CopyWalk into the install folder itself. A staging folder
+// left by a stopped run is removed first. As CopyWalk, 1 when the whole tree was copied.
+int CopyPackage(HWND dialog);
+
+// Puts the copied files in place of their fresh names (a staged install: the staging folder in
+// place of the missing install folder), each earlier file of setup's removed and
 // each file of the user's kept aside under a new name (g_keptAside). FALSE, with everything as
 // it was before and g_copyError set, when a file cannot be put in place.
 BOOL CommitCopy();
@@ -45,6 +53,8 @@ std::string FailureReason(DWORD error);
 
 // The name a file of the user's that setup would replace is kept under: its own name with this.
 #define KEPT_ASIDE_SUFFIX ".user"
+// The name a fresh install is copied under beside its folder: the folder's own name with this.
+#define STAGING_SUFFIX ".qxnew"
 
 // Bytes of the files the walk would copy from source (a 256-byte buffer, left unchanged).
 long long MeasureTree(HWND dialog, LPSTR source);

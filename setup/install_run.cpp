@@ -29,6 +29,7 @@ Manifest g_previousFiles;
 std::vector<std::string> g_keptAside;
 std::vector<std::string> g_createdParents;
 BOOL g_installFolderCreated;
+std::string g_stagingPath;
 std::string g_copyError;
 
 namespace {
@@ -142,15 +143,14 @@ void RunCopy(HWND dialog) {
     g_pendingFiles.clear();
     g_keptAside.clear();
     g_installFolderCreated = FALSE;
+    g_stagingPath.clear();
     g_createdParents.clear();
     g_copyError.clear();
     g_previousFiles = ReadManifest(g_plan.installPath);
     g_installRootLength = std::strlen(g_plan.installPath);
     g_progressShown = FALSE;
     g_totalBytes = g_plan.totalSize > 0 ? g_plan.totalSize : MeasureTree(dialog, g_sourcePath);
-    int result = MakeParentFolders(g_plan.installPath)
-                     ? CopyWalk(dialog, g_plan.installPath, g_sourcePath)
-                     : 0;
+    int result = MakeParentFolders(g_plan.installPath) ? CopyPackage(dialog) : 0;
     if (result == 1 && !CommitCopy())
         result = 0;
     if (result == 0)

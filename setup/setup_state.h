@@ -37,4 +37,5 @@ extern Manifest g_previousFiles;                // what an earlier install's man
 extern std::vector<std::string> g_keptAside;    // the user's own files, renamed (full paths)
 extern std::vector<std::string> g_createdParents; // folders above the install path it made
 extern BOOL g_installFolderCreated;               // the install folder itself was made by this run
-extern std::string g_copyError;                   // why the copy stopped, naming the file; or empty
+extern std::string g_stagingPath; // a fresh install's folder until it takes its name; or empty
+extern std::string g_copyError;   // why the copy stopped, naming the file; or empty

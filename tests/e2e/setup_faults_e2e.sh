@@ -83,6 +83,7 @@ said "無法複製.*磁碟空間不足" || fail "a full disk was not reported wi
 said "安裝失敗!" || fail "no failure message"
 ! said "安裝完畢!" || fail "a failed install was reported as complete"
 [ ! -e "$disk/qxtut" ] || fail "a failed install left: $(ls -A "$disk/qxtut" | head)"
+[ ! -e "$disk/qxtut.qxnew" ] || fail "a failed install left its staging folder"
 
 umount "$disk"
 
@@ -97,6 +98,7 @@ for extra in 0 1; do
     said "已全部移除" || fail "+$extra pages: the removal is not reported"
     ! said "安裝完畢!" || fail "+$extra pages: an install without its uninstaller was reported as complete"
     [ ! -e "$disk/qxtut" ] || fail "+$extra pages: the failed install left: $(ls -A "$disk/qxtut" | head)"
+    [ ! -e "$disk/qxtut.qxnew" ] || fail "+$extra pages: the failed install left its staging folder"
     ! ls "$XDG_DATA_HOME"/applications/*.desktop >/dev/null 2>&1 || fail "+$extra pages: launchers left"
     umount "$disk"
 done

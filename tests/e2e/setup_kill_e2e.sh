@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # setup_kill_e2e.sh PACKAGE QXDRIVE - the built setup, headless, killed at every step of an
-# install where a file changes name, and at each wait for the disk: strace stops it with SIGKILL
-# as it enters its Nth rename (N = 1, 2, ... until an install runs whole) and its first and
-# second syncfs. Whenever it stops, every file under a name of the package is the package's
-# whole file (a copy takes its final name only once it is whole), and the next setup installs
-# the package whole over what was left and removes it again without a trace.
+# install where a file or folder changes name, and at each wait for the disk: strace stops it
+# with SIGKILL as it enters its Nth rename (N = 1, 2, ... until an install runs whole) and its
+# first and second syncfs; once for a fresh install (copied into a staging folder renamed whole)
+# and once for an install over an earlier one (each file renamed into place). Whenever it stops,
+# every file under a name of the package is the package's whole file (a copy takes its final
+# name only once it is whole), and the next setup installs the package whole over what was left
+# and removes it again without a trace, the staging folder included.
 set -euo pipefail
 package=$1
 qxdrive=$2
@@ -21,6 +23,7 @@ export QX_BACKEND=headless QX_MSGBOX_LOG=$work/msgbox.log
 mkdir -p "$HOME"
 cp -r "$package" "$work/src"
 install=$HOME/qxtut
+staging=$install.qxnew
 renames=rename,renameat,renameat2
 
 # run_setup [STRACE INJECTION]: setup in the package folder, OK to ~/qxtut; under strace when an
@@ -50,39 +53,62 @@ run_setup() {
 
 # Every file under a name of the package is the package's whole file.
 whole_or_absent() {
-    (cd "$install" 2>/dev/null && find . -type f) | while read -r f; do
-        case $f in *.qxnew | *.new) continue ;; ./setup.lst | ./uninstall.sh) continue ;; esac
+    [ -d "$install" ] || return 0
+    (cd "$install" && find . -type f) | while read -r f; do
+        case $f in *.qxnew | *.qxold | *.new) continue ;; ./setup.lst | ./uninstall.sh) continue ;; esac
         [ -f "$work/src/$f" ] || { echo "$f is not the package's"; return 1; }
         cmp -s "$work/src/$f" "$install/$f" || { echo "$f is not whole"; return 1; }
     done
 }
 
-# The install goes through and is removed again, whatever the killed run left.
-complete_and_remove() {
+# The install goes through, whatever the killed run left; with "remove", it is removed again.
+complete() {
     run_setup || fail "$1: the next install ended with $?"
     grep -q "安裝完畢!" "$QX_MSGBOX_LOG" || fail "$1: the next install did not complete"
     diff -r -x uninstall.sh -x setup.lst "$work/src" "$install" >&2 || fail "$1: the next install is not whole"
+    [ ! -e "$staging" ] || fail "$1: the staging folder is left: $(ls -A "$staging")"
+    [ "${2:-}" = remove ] || return 0
     sh "$install/uninstall.sh" || fail "$1: the removal failed"
     [ ! -e "$install" ] || fail "$1: left after removal: $(ls -A "$install")"
 }
 
-steps=0
-for n in $(seq 1 500); do
-    status=0
-    run_setup "inject=$renames:signal=SIGKILL:when=$n" || status=$?
-    if [ $status -eq 0 ] && grep -q "安裝完畢!" "$QX_MSGBOX_LOG"; then
-        # No rename left to stop at: the install ran whole.
-        sh "$install/uninstall.sh"
-        break
-    fi
-    steps=$n
-    said=$(whole_or_absent) || fail "killed at rename $n: $said"
-    complete_and_remove "killed at rename $n"
+# kill_at_each_rename fresh|over: setup killed at its 1st, 2nd, ... rename until one runs whole,
+# into nothing (each time removed again) or over a whole install. Sets steps.
+kill_at_each_rename() {
+    steps=0
+    [ "$1" = fresh ] || complete "the first install"
+    for n in $(seq 1 500); do
+        status=0
+        run_setup "inject=$renames:signal=SIGKILL:when=$n" || status=$?
+        if [ $status -eq 0 ] && grep -q "安裝完畢!" "$QX_MSGBOX_LOG"; then
+            # No rename left to stop at: the install ran whole.
+            sh "$install/uninstall.sh"
+            return
+        fi
+        steps=$n
+        said=$(whole_or_absent) || fail "$1, killed at rename $n: $said"
+        if [ "$1" = fresh ] && [ "$n" -eq 1 ]; then
+            # The first rename is the staging folder's, after its files went to disk.
+            [ ! -e "$install" ] || fail "fresh, killed at rename 1: the install folder is there"
+            diff -r "$work/src" "$staging" >&2 || fail "fresh, killed at rename 1: the staged copy is not whole"
+        fi
+        if [ "$1" = fresh ]; then complete "$1, killed at rename $n" remove; else complete "$1, killed at rename $n"; fi
+    done
+    fail "$1: setup still renaming after 500 renames"
+}
+
+kill_at_each_rename fresh
+fresh_steps=$steps
+[ "$fresh_steps" -ge 1 ] || fail "a fresh install has no rename to stop at"
+kill_at_each_rename over
+[ "$steps" -gt 40 ] || fail "only $steps renames to stop at over an install: the copy's files do not take their names one by one"
+for way in fresh over; do
+    [ $way = fresh ] || complete "the first install"
+    for n in 1 2; do
+        run_setup "inject=syncfs:signal=SIGKILL:when=$n" || true
+        said=$(whole_or_absent) || fail "$way, killed at syncfs $n: $said"
+        if [ $way = fresh ]; then complete "$way, killed at syncfs $n" remove; else complete "$way, killed at syncfs $n"; fi
+    done
+    [ $way = fresh ] || sh "$install/uninstall.sh"
 done
-[ "$steps" -gt 40 ] || fail "only $steps renames to stop at: the copy's files do not take their names one by one"
-for n in 1 2; do
-    run_setup "inject=syncfs:signal=SIGKILL:when=$n" || true
-    said=$(whole_or_absent) || fail "killed at syncfs $n: $said"
-    complete_and_remove "killed at syncfs $n"
-done
-echo "$name: ok (killed at $steps renames and 2 syncs)"
+echo "$name: ok (killed at $fresh_steps renames of a fresh install, $steps over an install, 2 syncs each)"

@@ -295,7 +295,8 @@ TEST_F(CopyDialogTest, CancelEnterAndEscapeStopBeforeTheNextFile) {
         EXPECT_EQ(RunCopy(), 0);
         EXPECT_TRUE(g_installedFiles.empty());
         EXPECT_FALSE(fs::exists(target_)); // what this run copied and made is removed
-        EXPECT_TRUE(g_copyError.empty());  // cancelled, not failed
+        EXPECT_FALSE(fs::exists(target_.string() + STAGING_SUFFIX));
+        EXPECT_TRUE(g_copyError.empty()); // cancelled, not failed
         QxTestReset();
     }
 }
@@ -464,6 +465,25 @@ TEST_F(CopyDialogTest, OnlySetupsOwnFilesAreReplaced) {
               (std::vector<std::string>{"guide", "QXTUT.INI", "secret", "tutor", "W2000.TXT"}));
 }
 
+// A run stopped between moving a file to its old name and putting its copy in place leaves the
+// earlier file under the old name only: the next install deals with it as with any earlier
+// file, setup's own going, the user's kept aside, and no old name left behind.
+TEST_F(CopyDialogTest, AnEarlierFileLeftUnderItsOldNameIsDealtWith) {
+    write(source_ / "tutor", "new tutor");
+    write(source_ / "W2000.TXT", "package text");
+    write(target_ / "tutor.qxold", "old tutor");
+    write(target_ / "W2000.TXT.qxold", "the user's own text");
+    write(target_ / "setup.lst", "tutor\t" + FileDigest((target_ / "tutor.qxold").string()) + "\n");
+    write(target_ / "W2000.TXT.qxnew", "half a copy");
+    EXPECT_EQ(RunCopy(), 1);
+    EXPECT_EQ(read(target_ / "tutor"), "new tutor");
+    EXPECT_EQ(read(target_ / "W2000.TXT"), "package text");
+    EXPECT_EQ(read(target_ / ("W2000.TXT" KEPT_ASIDE_SUFFIX)), "the user's own text");
+    EXPECT_EQ(g_keptAside, (std::vector<std::string>{(target_ / "W2000.TXT.user").string()}));
+    for (const char *left : {"tutor.qxold", "W2000.TXT.qxold", "W2000.TXT.qxnew", "tutor.user"})
+        EXPECT_FALSE(fs::exists(target_ / left)) << left;
+}
+
 // Folders above the install folder that do not exist yet are made, and go again with an install
 // that does not complete; one that cannot be made (a file is in the way) stops the copy.
 TEST_F(CopyDialogTest, MissingParentFoldersAreMade) {
@@ -508,6 +528,110 @@ TEST_F(CopyDialogTest, LearnerFilesInTheSourceAreNotInstalled) {
         installed.push_back(entry.path().filename().string());
     std::sort(installed.begin(), installed.end());
     EXPECT_EQ(installed, (std::vector<std::string>{"QXTUT.INI", "W2000.TXT", "user.txt"}));
+}
+
+// Where no install is yet, the copy goes under final names into a staging folder beside the
+// install's, which takes the install's name only once all of it is on disk: while the walk runs
+// the install folder does not exist. Whatever a stopped run left under the staging name is
+// removed first, never followed through a link; a staging name taken by something that is no
+// folder of setup's sends the install file by file and leaves that thing alone. The install is
+// removed as any other.
+TEST_F(CopyDialogTest, AFreshInstallIsStagedBesideItsFolderAndTakesItsNameWhole) {
+    const fs::path staging = target_.string() + STAGING_SUFFIX;
+    struct Case {
+        const char *what;
+        std::function<void(const fs::path &folder, const fs::path &outside)> arrange;
+        bool staged;       // the walk writes into the staging folder
+        const char *after; // what has the staging name afterwards: "" for nothing
+    };
+    const Case cases[] = {
+        {"nothing there", nullptr, true, ""},
+        {"a stopped run's staging folder",
+         [](const fs::path &folder, const fs::path &outside) {
+             write(folder / "a", "half");
+             write(folder / "stale", "of an older package");
+             write(folder / "d" / ".hidden", "x");
+             fs::create_directory_symlink(outside, folder / "d" / "link");
+         },
+         true, ""},
+        {"a file under the staging name",
+         [](const fs::path &folder, const fs::path &) { write(folder, "the user's"); }, false,
+         "the user's"},
+    };
+    static fs::path s_target, s_staging;
+    static bool s_targetDuringWalk, s_stagedDuringWalk;
+    s_target = target_;
+    s_staging = staging;
+    struct Probe {
+        static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_SHOWPROGRESS) {
+                s_targetDuringWalk = s_targetDuringWalk || fs::exists(s_target);
+                s_stagedDuringWalk = s_stagedDuringWalk || fs::exists(s_staging / "a");
+            }
+            return CopyDlgProc(dialog, message, wParam, lParam);
+        }
+    };
+    const fs::path outside = root_ / "outside";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(target_);
+        fs::remove_all(staging);
+        fs::remove_all(outside);
+        write(outside / "kept", "not the install's");
+        write(source_ / "a", "package a");
+        write(source_ / "sub" / "b", "package b");
+        if (c.arrange)
+            c.arrange(staging, outside);
+        s_targetDuringWalk = s_stagedDuringWalk = false;
+        ASSERT_EQ(DialogBoxParamA(nullptr, "INSTALL", nullptr, Probe::Proc, 0), 1) << g_copyError;
+        EXPECT_EQ(s_stagedDuringWalk, c.staged);
+        EXPECT_EQ(s_targetDuringWalk, !c.staged);
+        EXPECT_EQ(read(target_ / "a"), "package a");
+        EXPECT_EQ(read(target_ / "sub" / "b"), "package b");
+        EXPECT_FALSE(fs::exists(target_ / "stale"));
+        EXPECT_FALSE(fs::exists(target_ / "a.qxnew"));
+        EXPECT_EQ(g_installedFiles, (std::vector<std::string>{"a", "sub/b"}));
+        EXPECT_TRUE(g_stagingPath.empty());
+        if (c.after[0] == '\0')
+            EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
+        else
+            EXPECT_EQ(read(staging), c.after);
+        EXPECT_EQ(read(outside / "kept"), "not the install's");
+        EXPECT_TRUE(RemoveInstalledFiles().empty());
+        EXPECT_FALSE(fs::exists(target_));
+        QxTestReset();
+    }
+}
+
+// A fresh install stopped between its files, or failing to take its name (a folder appeared
+// there meanwhile), leaves neither a staging folder nor anything in what appeared.
+TEST_F(CopyDialogTest, AStagedInstallThatStopsLeavesNoStagingFolder) {
+    const fs::path staging = target_.string() + STAGING_SUFFIX;
+    write(source_ / "a", "package a");
+    write(source_ / "sub" / "b", "package b");
+    s_afterFile = 1;
+    s_postCancel = true;
+    EXPECT_EQ(RunCopy(), 0);
+    EXPECT_TRUE(g_copyError.empty());
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(fs::exists(target_));
+    s_postCancel = false;
+
+    static fs::path s_target;
+    s_target = target_;
+    struct Probe {
+        static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_SHOWPROGRESS && !fs::exists(s_target))
+                write(s_target / "theirs", "made while setup copied");
+            return CopyDlgProc(dialog, message, wParam, lParam);
+        }
+    };
+    EXPECT_EQ(DialogBoxParamA(nullptr, "INSTALL", nullptr, Probe::Proc, 0), 0);
+    EXPECT_NE(g_copyError.find(target_.string()), std::string::npos) << g_copyError;
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_EQ(read(target_ / "theirs"), "made while setup copied");
+    EXPECT_FALSE(fs::exists(target_ / "a"));
+    EXPECT_TRUE(g_installedFiles.empty());
 }
 
 TEST_F(CopyDialogTest, InstallingFromTheInstallFolderCopiesNothing) {

@@ -19,17 +19,18 @@ folder=$work/練功
 cp -r "$windows/." "$folder/"
 cp "$score_probe" "$folder/"
 
-# The learner's record of this prefix, kept aside and put back at the end: for this test, only
-# the decomposition lesson's queue, so that 明 (keys A B) is asked first.
+# The learner's record of this prefix, kept aside and put back at the end: for this test, a new
+# learner's. The drill below misses 的, the most used character, so the decomposition lesson's
+# schedule asks the next, 不 (keys M F), first.
 record_dir=$(run_wine winepath -u "$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\\qxtut" | tr -d '\r')
 history=$record_dir/history.txt
 mkdir -p "$record_dir"
 [ ! -f "$history" ] || mv "$history" "$work/history.kept"
 restore_history() { rm -f "$history"; [ ! -f "$work/history.kept" ] || mv "$work/history.kept" "$history"; }
 trap 'restore_history; cleanup' EXIT
-printf 'qxtut-record\t1\nstate\t2025-03-01T06:00:00Z\tsplit\tqueue\t明 0\n' >"$history"
+printf 'qxtut-record\t1\n' >"$history"
 
-# Four Downs and Enter on tutor.exe's menu start the drill, the course's fifth step; it opens its
+# Four Downs and Enter on tutor.exe's menu start the drill, the course's fifth step; the drill opens its
 # settings dialog only once it has read its configuration.
 # The pointer waits in a corner, so that a menu shown under it keeps its highlight where the
 # keys put it (a fresh Xvfb moves its pointer once a Wine process has connected to it).
@@ -39,7 +40,9 @@ xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move
 (cd "$folder" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
-ctl key "$TUTOR" 0x28 0x28 0x28 0x28
+# The course's fifth step is the speed drill on the most used characters; a new learner's menu
+# opens on the first.
+for _ in 1 2 3 4; do ctl key "$TUTOR" 0x28; done
 ctl key "$TUTOR" 0x0D
 ctl wait "$SETTINGS" shown 60 || fail "the drill did not come to its settings dialog"
 ctl key "$SETTINGS" 0x0D
@@ -63,14 +66,15 @@ grep -qx 'frame 40 30 300 200' <<< "$said" ||
 # The lessons and the progress window read [KEYS], [RULES], [SPLIT] and [RECORD] of the same
 # file: each shows its window (a configuration it could not find would end it with a message
 # instead), and F4 ends it.
-# keys.exe, after Enter past the first group's roots on the keyboard, answers with A; split.exe
-# types 明's keys A B; each keeps its run at F4.
-for lesson in keys:字根鍵位:0d61 rules:取碼規則: split:拆字練習:6162 'record:學 習 記 錄:'; do
+# keys.exe answers with A, split.exe types 不's keys M F; each keeps its run at F4.
+for lesson in keys:字根鍵位:61 rules:取碼規則: split:拆字練習:6d66 'record:學 習 記 錄:'; do
     program=${lesson%%:*} rest=${lesson#*:}
     title=${rest%%:*} answer=${rest#*:}
     (cd "$folder" && exec "${wine_env[@]}" "$wine" "$program.exe") &
     pids+=($!)
     ctl wait "$title" shown 60 || fail "$program.exe did not find QXTUT.INI in a folder ending in 功"
+    # keys first shows the group's roots on the keyboard: Enter starts its questions.
+    [ "$program" != keys ] || ctl key "$title" 0x0D
     if [ -n "$answer" ]; then
         ctl chars "$title" "$answer"
         sleep 1 # the lesson shows its answer before it asks again

@@ -3,8 +3,7 @@
 # Run under an X server of 800 x 600 (xvfb-run), with WINEPREFIX set to the shared prefix.
 #
 # The Windows build under Wine with the Big5 code page: tutor.exe starts on the default pack;
-# the lessons entry lists the course, opening on its first step for a new learner: four Downs
-# and Enter start its fifth step, drill.exe, and tutor hides; Enter takes the drill's
+# Down and Enter start the second item of entry 0, drill.exe, and tutor hides; Enter takes the drill's
 # settings dialog and the drill waits over its start picture; three characters are typed; F4
 # closes the drill, which hands back, and the menu is shown again, topmost; a second drill ended
 # from outside (taskkill /f) does not hand back, and the menu comes back all the same; F4 and OK
@@ -30,8 +29,14 @@ readonly TYPED=aabaa4a3a440 TYPING_PAUSE=1.2
 cp -r "$windows/." "$work/wine/"
 # The drill keeps its settings with the learner's record: on both hosts the run starts from none,
 # at the text's first character.
+# The menu opens on the learner's next step of the course: the prefix's record is kept aside for
+# the run, so that both hosts' menus open as a new learner's do.
 settings_dir=$(run_wine winepath -u "$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\\qxtut" | tr -d '\r')
 rm -f "$settings_dir/QXDRL.REC"
+history=$settings_dir/history.txt
+[ ! -f "$history" ] || mv "$history" "$work/history.kept"
+restore_history() { rm -f "$history"; [ ! -f "$work/history.kept" ] || mv "$work/history.kept" "$history"; }
+trap 'restore_history; cleanup' EXIT
 # The X server's pointer starts in the middle of the screen, over the menu's list, and a window
 # shown under the pointer gets a mouse move, which moves the list's highlight: the pointer waits
 # in a corner, as there is none in the headless native run. (A fresh Xvfb moves its pointer
@@ -41,9 +46,9 @@ xdotool mousemove 1 1
 xdotool getmouselocation | grep -q '^x:1 y:1 ' || fail "the pointer did not move to the corner"
 (cd "$work/wine" && exec "${wine_env[@]}" "$wine" tutor.exe) &
 pids+=($!)
-# The course's fifth step is the drill: four Downs, then Enter.
+# The course's fifth step is the speed drill: four Downs, then Enter.
 ctl wait "$TUTOR" shown 60 || fail "the menu did not come"
-ctl key "$TUTOR" 0x28 0x28 0x28 0x28
+for _ in 1 2 3 4; do ctl key "$TUTOR" 0x28; done
 ctl key "$TUTOR" 0x0D
 ctl wait "$SETTINGS" shown 60 || fail "the drill's settings dialog did not come"
 ctl wait "$TUTOR" hidden 5 || fail "tutor did not hide while the drill runs"
