@@ -15,8 +15,12 @@ namespace {
 
 constexpr DWORD kPathBuffer = 260; // the callers' path buffers hold at least this much
 constexpr size_t kFolderBuffer = 256;
-constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT;
+// The programs find their pack in the folder they run in, and so do the programs they start:
+// the dialogs must not move them to the folder the learner browsed to, as Windows' do unless
+// told not to.
+constexpr DWORD kOpenFlags =
+    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
 
 OPENFILENAMEA dialogRecord; // shared by both dialogs; the per-call fields are set by each call
 

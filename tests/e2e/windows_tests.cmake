@@ -1,9 +1,11 @@
 # The Windows build (build/windows, see cmake/qx_windows_build.cmake): QXSHARE.DLL's exports, and
-# under Wine on Xvfb with the Big5 code page: the menu, the drill and the hand-back, the scenes
-# compared with the native build's, setup's install and removal, and the programs in a folder
-# whose name ends in a double-byte character with the separator's byte as its trail byte. One
-# fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its Wine
-# processes.
+# under Wine on Xvfb with the Big5 code page: the menu, the drill and the hand-back, every lesson
+# screen compared with the native build's, F1 from every program, the record's export and error
+# book, setup's install and removal, the group's items started as the shell starts them, the
+# programs in a folder whose name ends in a double-byte character with the separator's byte as
+# its trail byte, and every dialog's one-line texts fitting their controls as Wine measures
+# them. One fresh Wine prefix per test run (the test wine_prefix makes it); each test ends its
+# Wine processes.
 find_program(QX_MINGW_CC x86_64-w64-mingw32-gcc)
 find_program(QX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(QX_WINDOWS AND QX_MINGW_OBJDUMP)
@@ -45,6 +47,23 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_WITH_XVFB)
     VERBATIM)
   add_custom_target(score_probe ALL DEPENDS ${score_probe})
 
+  # The check that every one-line static text of a module's dialogs fits its control, as the
+  # host measures it, and a module of one dialog whose labels do not.
+  set(dialog_texts ${wine_out}/dialog_texts.exe)
+  set(cut_labels ${wine_out}/cut_labels.dll)
+  add_custom_command(
+    OUTPUT ${dialog_texts} ${cut_labels}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${wine_out}
+    COMMAND ${QX_MINGW_CC} -O2 -Wall -Wextra -Wconversion -o ${dialog_texts}
+            ${wine_dir}/dialog_texts.c -lgdi32
+    COMMAND ${QX_MINGW_WINDRES} --codepage=65001 -O coff -o ${wine_out}/cut_labels.o
+            ${wine_dir}/fixtures/cut_labels.rc
+    COMMAND ${QX_MINGW_CC} -shared -nostdlib -Wl,-e,0 -o ${cut_labels} ${wine_out}/cut_labels.o
+    DEPENDS ${wine_dir}/dialog_texts.c ${wine_dir}/fixtures/cut_labels.rc
+    COMMENT "Building dialog_texts.exe (static texts measured under Wine)"
+    VERBATIM)
+  add_custom_target(dialog_texts ALL DEPENDS ${dialog_texts} ${cut_labels})
+
   add_executable(scene_compare ${wine_dir}/scene_compare.cpp)
   target_link_libraries(scene_compare PRIVATE qxtool)
   qx_target_defaults(scene_compare)
@@ -74,7 +93,23 @@ if(QX_WINDOWS AND QX_MINGW_CC AND QX_WITH_XVFB)
                    $<TARGET_FILE:scene_compare> ${wine_out}/dialogs)
   set_tests_properties(wine_dialogs PROPERTIES FIXTURES_REQUIRED wine)
 
-  set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs)
+  add_test(NAME wine_dialog_texts COMMAND ${xvfb} ${wine_dir}/wine_dialog_texts.sh
+                                         ${QX_WINDOWS_DIR}/package ${dialog_texts} ${cut_labels})
+  set_tests_properties(wine_dialog_texts PROPERTIES FIXTURES_REQUIRED wine)
+
+  add_test(NAME wine_lessons
+           COMMAND ${xvfb} ${wine_dir}/wine_lessons_e2e.sh ${QX_WINDOWS_DIR}/package
+                   ${QX_PACKAGE_DIR} ${qxwinctl} $<TARGET_FILE:qxdrive>
+                   $<TARGET_FILE:scene_compare> ${CMAKE_CURRENT_SOURCE_DIR}/record_fixture.sh
+                   ${wine_out}/lessons)
+  set_tests_properties(wine_lessons PROPERTIES FIXTURES_REQUIRED wine)
+
+  add_test(NAME wine_group COMMAND ${xvfb} ${wine_dir}/wine_group_e2e.sh ${QX_WINDOWS_DIR}/package
+                                   ${qxwinctl})
+  set_tests_properties(wine_group PROPERTIES FIXTURES_REQUIRED wine)
+
+  set(wine_tests wine_prefix wine_tutor wine_setup wine_folder wine_dialogs wine_dialog_texts
+                 wine_lessons wine_group)
   set_tests_properties(${wine_tests} PROPERTIES LABELS e2e TIMEOUT 240
                        RESOURCE_LOCK wine ENVIRONMENT "WINEPREFIX=${prefix}")
 endif()

@@ -13,6 +13,8 @@
  *                                            method delivers it to a window of code page 950)
  *   qxwinctl [-c CLASS] close TITLE          WM_CLOSE
  *   qxwinctl [-c CLASS] command TITLE ID     WM_COMMAND of a click on the dialog's control ID
+ *   qxwinctl [-c CLASS] text TITLE ID TEXT   sets the text of the dialog's control ID (an edit
+ *                                            field, or a combo box's), as typing would
  *   qxwinctl [-c CLASS] shot TITLE FILE      the client area as the screen shows it, once two
  *                                            captures 300 ms apart agree (at most 10 s)
  *   qxwinctl [-c CLASS] place TITLE          prints "frame L T R B client X Y": the window's
@@ -252,7 +254,7 @@ int main(void) {
     HWND w = find_window(title);
     if (w == NULL && (wcscmp(verb, L"key") == 0 || wcscmp(verb, L"close") == 0 ||
                       wcscmp(verb, L"chars") == 0 || wcscmp(verb, L"command") == 0 ||
-                      wcscmp(verb, L"place") == 0)) {
+                      wcscmp(verb, L"text") == 0 || wcscmp(verb, L"place") == 0)) {
         fwprintf(stderr, L"qxwinctl: no such window\n");
         return 1;
     }
@@ -277,9 +279,24 @@ int main(void) {
     }
     if (wcscmp(verb, L"command") == 0 && rest == 1) {
         const int id = (int)wcstol(args[0], NULL, 0);
+        /* A dialog shown is not yet ready: the common dialogs fill their controls from posted
+           messages. Once it has answered a sent message, it reads its own queue again. */
+        DWORD_PTR ignored;
+        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
         HWND control = GetDlgItem(w, id);
         return control != NULL &&
                        PostMessageW(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)control)
+                   ? 0
+                   : 1;
+    }
+    if (wcscmp(verb, L"text") == 0 && rest == 2) {
+        HWND control = GetDlgItem(w, (int)wcstol(args[0], NULL, 0));
+        const wchar_t *text = from_hex(args[1]);
+        DWORD_PTR done = 0;
+        return control != NULL && text != NULL &&
+                       SendMessageTimeoutW(control, WM_SETTEXT, 0, (LPARAM)text, SMTO_NORMAL, 5000,
+                                           &done) != 0 &&
+                       done == TRUE
                    ? 0
                    : 1;
     }

@@ -13,7 +13,7 @@ wine_env=(env LC_ALL=zh_TW.UTF-8)
 [ -d "$WINEPREFIX.locale" ] && wine_env+=(LOCPATH="$WINEPREFIX.locale")
 run_wine() { "${wine_env[@]}" "$wine" "$@"; }
 hex() { printf %s "$1" | od -An -tx1 | tr -d ' \n'; }
-# ctl [-c CLASS] VERB TITLE ARGS... (the text of "says" in plain text too)
+# ctl [-c CLASS] VERB TITLE ARGS... (the text of "says" and of "text" in plain text too)
 ctl() {
     local class=()
     if [ "$1" = -c ]; then
@@ -23,6 +23,7 @@ ctl() {
     local verb=$1 title=$2
     shift 2
     [ "$verb" = says ] && set -- "$(hex "$1")" "${@:2}"
+    [ "$verb" = text ] && set -- "$1" "$(hex "$2")"
     run_wine "$qxwinctl" "${class[@]}" "$verb" "$(hex "$title")" "$@"
 }
 
