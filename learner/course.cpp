@@ -44,15 +44,28 @@ bool SameName(const std::string &a, const std::string &b) {
 // to that step, not to a step that names no text.
 using OtherTexts = std::vector<std::string>;
 
-bool RunOfGoal(const LearnerRun &run, const cf::Goal &goal, const OtherTexts &others) {
-    if (run.program != goal.program)
-        return false;
-    const std::string name = FileName(run.text);
-    if (!goal.text.empty())
-        return SameName(name, goal.text);
-    return std::none_of(others.begin(), others.end(),
-                        [&](const std::string &text) { return SameName(name, text); });
-}
+// Which runs belong to a goal, decided once for each distinct name rather than for each run.
+class GoalRuns {
+  public:
+    GoalRuns(const cf::Goal &goal, const LearnerCourseHistory &h, const OtherTexts &others)
+        : program_(h.Find(goal.program)), texts_(h.names.size()) {
+        for (size_t i = 0; i < h.names.size(); ++i) {
+            const std::string name = FileName(h.names[i]);
+            texts_[i] = goal.text.empty()
+                            ? std::none_of(others.begin(), others.end(),
+                                           [&](const std::string &t) { return SameName(name, t); })
+                            : SameName(name, goal.text);
+        }
+    }
+    bool operator()(const LearnerCourseRun &run) const {
+        return run.program == program_ && texts_[run.text];
+    }
+    std::uint32_t program() const { return program_; }
+
+  private:
+    std::uint32_t program_;
+    std::vector<char> texts_;
+};
 
 // What a rule makes of the history: when it first held (0 while it never has) and how far it
 // has come after the last entry. Each rule reads its entries once, in the file's order, which is
@@ -68,17 +81,22 @@ std::string Format(const char *form, long a, long b = 0) {
     return text;
 }
 
-Evaluation Reach(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
-                 const OtherTexts &others) {
+Evaluation Reach(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
+                 const GoalRuns &ofGoal) {
+    // A name's place among the goal's units, -1 for none.
+    std::vector<long> unitOf(h.names.size(), -1);
+    for (size_t i = 0; i < h.names.size(); ++i) {
+        const auto unit = std::find(goal.units.begin(), goal.units.end(), h.names[i]);
+        if (unit != goal.units.end())
+            unitOf[i] = static_cast<long>(unit - goal.units.begin());
+    }
     Evaluation e;
     long best = -1;
     const auto last = static_cast<long>(goal.units.size()) - 1;
-    for (const LearnerRun &run : h.runs) {
-        if (run.when <= from || !RunOfGoal(run, goal, others))
+    for (const LearnerCourseRun &run : h.runs) {
+        if (run.when <= from || !ofGoal(run))
             continue;
-        const auto unit = std::find(goal.units.begin(), goal.units.end(), run.text);
-        if (unit != goal.units.end())
-            best = std::max(best, static_cast<long>(unit - goal.units.begin()));
+        best = std::max(best, unitOf[run.text]);
         if (best == last && e.done == 0)
             e.done = run.when;
     }
@@ -86,22 +104,22 @@ Evaluation Reach(const cf::Goal &goal, const LearnerHistory &h, std::int64_t fro
     return e;
 }
 
-Evaluation Each(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
-                const OtherTexts &others) {
-    std::map<std::int64_t, std::string> unitAt; // a run's time: its unit
-    for (const LearnerRun &run : h.runs)
-        if (run.when > from && RunOfGoal(run, goal, others))
+Evaluation Each(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
+                const GoalRuns &ofGoal) {
+    std::map<std::int64_t, std::uint32_t> unitAt; // a run's time: its unit
+    for (const LearnerCourseRun &run : h.runs)
+        if (run.when > from && ofGoal(run))
             unitAt[run.when] = run.text;
     struct Unit {
         std::deque<bool> last; // the last answers, at most the window
         int right = 0;         // right among them
         bool good = false;
     };
-    std::map<std::string, Unit> units;
+    std::map<std::uint32_t, Unit> units;
     Evaluation e;
     long good = 0;
-    for (const LearnerAnswer &a : h.answers) {
-        if (a.program != goal.program || a.when <= from)
+    for (const LearnerCourseAnswer &a : h.answers) {
+        if (a.program != ofGoal.program() || a.when <= from)
             continue;
         const auto at = unitAt.find(a.when);
         if (at == unitAt.end())
@@ -123,13 +141,14 @@ Evaluation Each(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from
     return e;
 }
 
-Evaluation Learned(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
-                   const OtherTexts &) {
-    std::map<std::string, int> cleanInRow; // an item: its clean answers since its last unclean
+Evaluation Learned(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
+                   const GoalRuns &ofGoal) {
+    std::vector<int> cleanInRow(
+        h.names.size()); // an item: its clean answers since its last unclean
     Evaluation e;
     long learned = 0;
-    for (const LearnerAnswer &a : h.answers) {
-        if (a.program != goal.program || a.when <= from)
+    for (const LearnerCourseAnswer &a : h.answers) {
+        if (a.program != ofGoal.program() || a.when <= from)
             continue;
         int &row = cleanInRow[a.item];
         const bool was = row >= cf::kLearnedTurns;
@@ -142,13 +161,13 @@ Evaluation Learned(const cf::Goal &goal, const LearnerHistory &h, std::int64_t f
     return e;
 }
 
-Evaluation Speed(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
-                 const OtherTexts &others) {
+Evaluation Speed(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
+                 const GoalRuns &ofGoal) {
     Evaluation e;
     long good = 0;
     double best = 0;
-    for (const LearnerRun &run : h.runs) {
-        if (run.when <= from || !RunOfGoal(run, goal, others))
+    for (const LearnerCourseRun &run : h.runs) {
+        if (run.when <= from || !ofGoal(run))
             continue;
         const int typed = run.right + run.misses;
         const bool accurate = typed > 0 && run.right * 100 >= goal.accuracy * typed;
@@ -179,35 +198,35 @@ size_t BookSizeAt(const LearnerHistory &h, std::int64_t until) {
     return LearnerErrorBook(before).size();
 }
 
-Evaluation Book(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
-                const OtherTexts &others) {
+Evaluation Book(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
+                const GoalRuns &ofGoal) {
     Evaluation e;
     // Looked at only where the book's text was practised: few runs among all.
-    for (const LearnerRun &run : h.runs) {
-        if (run.when <= from || !RunOfGoal(run, goal, others))
+    for (const LearnerCourseRun &run : h.runs) {
+        if (run.when <= from || !ofGoal(run))
             continue;
-        if (BookSizeAt(h, run.when) <= static_cast<size_t>(goal.most)) {
+        if (BookSizeAt(h.book, run.when) <= static_cast<size_t>(goal.most)) {
             e.done = run.when;
             break;
         }
     }
-    e.progress = Format("錯字本 %ld 字", static_cast<long>(LearnerErrorBook(h).size()));
+    e.progress = Format("錯字本 %ld 字", static_cast<long>(LearnerErrorBook(h.book).size()));
     return e;
 }
 
-Evaluation Evaluate(const cf::Goal &goal, const LearnerHistory &h, std::int64_t from,
-                    const OtherTexts &others) {
+Evaluation Evaluate(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
+                    const GoalRuns &ofGoal) {
     switch (goal.kind) {
     case cf::GoalKind::reach:
-        return Reach(goal, h, from, others);
+        return Reach(goal, h, from, ofGoal);
     case cf::GoalKind::each:
-        return Each(goal, h, from, others);
+        return Each(goal, h, from, ofGoal);
     case cf::GoalKind::learned:
-        return Learned(goal, h, from, others);
+        return Learned(goal, h, from, ofGoal);
     case cf::GoalKind::speed:
-        return Speed(goal, h, from, others);
+        return Speed(goal, h, from, ofGoal);
     case cf::GoalKind::book:
-        return Book(goal, h, from, others);
+        return Book(goal, h, from, ofGoal);
     }
     return {};
 }
@@ -217,6 +236,52 @@ bool SameRuns(const cf::Goal &a, const cf::Goal &b) {
 }
 
 } // namespace
+
+LearnerCourseHistory::LearnerCourseHistory(const LearnerHistory &history)
+    : found(history.found), readFailed(history.readFailed), version(history.version),
+      damaged(history.damaged), notUnderstood(history.notUnderstood) {
+    for (const LearnerRun &run : history.runs)
+        Add(run);
+    for (const LearnerAnswer &answer : history.answers)
+        Add(answer);
+    book.misses = history.misses;
+    book.cleans = history.cleans;
+    states = history.states;
+}
+
+std::uint32_t LearnerCourseHistory::NameIndex(const std::string &name) {
+    const auto [at, added] = index_.try_emplace(name, static_cast<std::uint32_t>(names.size()));
+    if (added)
+        names.push_back(name);
+    return at->second;
+}
+
+std::uint32_t LearnerCourseHistory::Find(const std::string &name) const {
+    const auto at = index_.find(name);
+    return at == index_.end() ? npos : at->second;
+}
+
+void LearnerCourseHistory::Add(const LearnerRun &run) {
+    LearnerCourseRun r;
+    r.when = run.when;
+    r.speed = run.speed;
+    r.program = NameIndex(run.program);
+    r.text = NameIndex(run.text);
+    r.seconds = run.seconds;
+    r.right = run.right;
+    r.misses = run.misses;
+    runs.push_back(r);
+}
+
+void LearnerCourseHistory::Add(const LearnerAnswer &answer) {
+    LearnerCourseAnswer a;
+    a.when = answer.when;
+    a.program = NameIndex(answer.program);
+    a.item = NameIndex(answer.item);
+    a.hints = answer.hints;
+    a.right = answer.right;
+    answers.push_back(a);
+}
 
 course_format::Course LearnerReadCourse(const std::string &path, std::string *error) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -238,7 +303,7 @@ course_format::Course LearnerReadCourse(const std::string &path, std::string *er
 }
 
 std::vector<LearnerStanding> LearnerStandings(const course_format::Course &course,
-                                              const LearnerHistory &history) {
+                                              const LearnerCourseHistory &history) {
     std::vector<LearnerStanding> standings(course.steps.size());
     for (size_t i = 0; i < course.steps.size(); ++i) {
         const cf::Goal &goal = course.steps[i].goal;
@@ -256,15 +321,16 @@ std::vector<LearnerStanding> LearnerStandings(const course_format::Course &cours
         LearnerStanding &s = standings[i];
         if (from == kNever)
             continue;
-        for (const LearnerRun &run : history.runs) {
-            if (run.when > from && RunOfGoal(run, goal, others)) {
+        const GoalRuns ofGoal(goal, history, others);
+        for (const LearnerCourseRun &run : history.runs) {
+            if (run.when > from && ofGoal(run)) {
                 s.begun = s.begun == 0 ? run.when : std::min(s.begun, run.when);
                 s.seconds += run.seconds;
             }
         }
         if (s.begun == 0)
             continue;
-        const Evaluation e = Evaluate(goal, history, from, others);
+        const Evaluation e = Evaluate(goal, history, from, ofGoal);
         s.state = e.done != 0 ? LearnerStepState::done : LearnerStepState::underWay;
         s.done = e.done;
         s.progress = e.progress;
@@ -272,7 +338,8 @@ std::vector<LearnerStanding> LearnerStandings(const course_format::Course &cours
     return standings;
 }
 
-LearnerHistory LearnerReadForCourse(const std::string &path, const course_format::Course &course) {
+LearnerCourseHistory LearnerReadForCourse(const std::string &path,
+                                          const course_format::Course &course) {
     std::set<std::string> programs, answered;
     bool book = false;
     for (const cf::Step &step : course.steps) {
@@ -281,21 +348,24 @@ LearnerHistory LearnerReadForCourse(const std::string &path, const course_format
             answered.insert(step.goal.program);
         book |= step.goal.kind == cf::GoalKind::book;
     }
-    LearnerHistory h;
+    LearnerCourseHistory h;
     LearnerSink sink;
-    sink.run = [&](LearnerRun &&run) { h.runs.push_back(std::move(run)); };
-    sink.miss = [&](LearnerMiss &&miss) {
-        if (book)
-            h.misses.push_back(std::move(miss));
-    };
-    sink.answer = [&](LearnerAnswer &&answer) {
-        if (answered.count(answer.program) != 0)
-            h.answers.push_back(std::move(answer));
-    };
-    sink.clean = [&](LearnerClean &&clean) {
-        if (book)
-            h.cleans.push_back(std::move(clean));
-    };
+    sink.run = [&](LearnerRun &&run) { h.Add(run); };
+    if (book) {
+        sink.miss = [&](LearnerMiss &&miss) {
+            // The book reads of a miss only its time and the character due.
+            LearnerMiss kept;
+            kept.when = miss.when;
+            kept.due = std::move(miss.due);
+            h.book.misses.push_back(std::move(kept));
+        };
+        sink.clean = [&](LearnerClean &&clean) { h.book.cleans.push_back(std::move(clean)); };
+    }
+    if (!answered.empty())
+        sink.answer = [&](LearnerAnswer &&answer) {
+            if (answered.count(answer.program) != 0)
+                h.Add(answer);
+        };
     sink.state = [&](LearnerState &&state) {
         if (state.name == kLearnerDailyState)
             h.states.push_back(std::move(state));
@@ -316,7 +386,8 @@ size_t LearnerNextStep(const std::vector<LearnerStanding> &standings) {
     return standings.empty() ? 0 : standings.size() - 1;
 }
 
-LearnerDailyPractice LearnerDaily(const LearnerHistory &history, std::int64_t now, int offset) {
+LearnerDailyPractice LearnerDaily(const LearnerCourseHistory &history, std::int64_t now,
+                                  int offset) {
     const auto dayOf = [offset](std::int64_t when) {
         const std::int64_t local = when + offset;
         return local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
@@ -325,7 +396,7 @@ LearnerDailyPractice LearnerDaily(const LearnerHistory &history, std::int64_t no
     const std::int64_t today = dayOf(now);
     std::set<std::int64_t> days;
     int secondsToday = 0;
-    for (const LearnerRun &run : history.runs) {
+    for (const LearnerCourseRun &run : history.runs) {
         if (run.when > now)
             continue;
         days.insert(dayOf(run.when));

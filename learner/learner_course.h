@@ -5,6 +5,12 @@
  *   LearnerReadCourse(path, &error)
  *                         the compiled course file (course_format.h); an empty course, with
  *                         error saying why, when it cannot be read.
+ *   LearnerCourseHistory  what of the record the course's rules and the daily practice read, in
+ *                         a compact form: each run as its time, figures and the indexes of its
+ *                         program and text in a table of distinct names; each answer as its
+ *                         time, program, item and whether it was right and clean; the misses
+ *                         (time and character due) and clean entries only when a rule reads the
+ *                         error book. Built from a whole LearnerHistory too, keeping all of it.
  *   LearnerStandings(course, history)
  *                         each step's standing, in the course's order: not begun, under way
  *                         (with how far, in words) or done (with the time its goal was first
@@ -32,6 +38,10 @@
 #include "course_format.h"
 #include "learner.h"
 
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
 enum class LearnerStepState { notBegun, underWay, done };
 
 struct LearnerStanding {
@@ -51,11 +61,61 @@ struct LearnerDailyPractice {
 constexpr int kLearnerDailyGoal = 15;          // minutes a day, until the learner sets another
 constexpr char kLearnerDailyState[] = "daily"; // the state entry that sets it (any program)
 
+struct LearnerCourseRun {
+    std::int64_t when = 0;
+    double speed = 0;
+    std::uint32_t program = 0; // index in LearnerCourseHistory::names
+    std::uint32_t text = 0;    // index in LearnerCourseHistory::names
+    int seconds = 0;
+    int right = 0;
+    int misses = 0;
+};
+
+struct LearnerCourseAnswer {
+    std::int64_t when = 0;
+    std::uint32_t program = 0; // index in LearnerCourseHistory::names
+    std::uint32_t item = 0;    // index in LearnerCourseHistory::names
+    int hints = 0;
+    bool right = false;
+};
+
+class LearnerCourseHistory {
+  public:
+    LearnerCourseHistory() = default;
+    LearnerCourseHistory(const LearnerHistory &history); // NOLINT: a history read whole converts
+
+    // The index of name in names, added when new.
+    std::uint32_t NameIndex(const std::string &name);
+    // The index of name, or npos when no entry holds it.
+    std::uint32_t Find(const std::string &name) const;
+    static constexpr std::uint32_t npos = 0xffffffffu;
+
+    void Add(const LearnerRun &run);
+    void Add(const LearnerAnswer &answer);
+
+    std::vector<std::string> names; // distinct programs, texts and items, as first seen
+    // Chunked, so that a long record grows without copying what it holds.
+    std::deque<LearnerCourseRun> runs;
+    std::deque<LearnerCourseAnswer> answers;
+    LearnerHistory book; // misses (time and due only) and clean entries
+    std::vector<LearnerState> states;
+    bool found = false;
+    BOOL readFailed = FALSE;
+    int version = 0;
+    int damaged = 0;
+    int notUnderstood = 0;
+
+  private:
+    std::unordered_map<std::string, std::uint32_t, LearnerShortTextHash> index_;
+};
+
 course_format::Course LearnerReadCourse(const std::string &path, std::string *error);
 std::vector<LearnerStanding> LearnerStandings(const course_format::Course &course,
-                                              const LearnerHistory &history);
-LearnerHistory LearnerReadForCourse(const std::string &path, const course_format::Course &course);
+                                              const LearnerCourseHistory &history);
+LearnerCourseHistory LearnerReadForCourse(const std::string &path,
+                                          const course_format::Course &course);
 size_t LearnerNextStep(const std::vector<LearnerStanding> &standings);
-LearnerDailyPractice LearnerDaily(const LearnerHistory &history, std::int64_t now, int offset);
+LearnerDailyPractice LearnerDaily(const LearnerCourseHistory &history, std::int64_t now,
+                                  int offset);
 
 #endif

@@ -29,9 +29,9 @@ bool SameName(const std::string &a, const std::string &b) {
                                               [&](char x, char y) { return up(x) == up(y); });
 }
 
-LearnerHistory ReadHistory(const course_format::Course &course) {
+LearnerCourseHistory ReadHistory(const course_format::Course &course) {
     const std::string path = LearnerHistoryPath();
-    return path.empty() ? LearnerHistory{} : LearnerReadForCourse(path, course);
+    return path.empty() ? LearnerCourseHistory{} : LearnerReadForCourse(path, course);
 }
 
 } // namespace

@@ -50,8 +50,9 @@ void Text(HDC dc, int x, int y, const std::string &text, COLORREF colour) {
 
 } // namespace
 
-RecordCourse ComputeRecordCourse(const course_format::Course &course, const LearnerHistory &history,
-                                 std::int64_t now, int offset) {
+RecordCourse ComputeRecordCourse(const course_format::Course &course,
+                                 const LearnerCourseHistory &history, std::int64_t now,
+                                 int offset) {
     RecordCourse page;
     page.course = course;
     page.standings = LearnerStandings(course, history);

@@ -20,8 +20,8 @@ struct RecordCourse {
     LearnerDailyPractice daily;
 };
 
-RecordCourse ComputeRecordCourse(const course_format::Course &course, const LearnerHistory &history,
-                                 std::int64_t now, int offset);
+RecordCourse ComputeRecordCourse(const course_format::Course &course,
+                                 const LearnerCourseHistory &history, std::int64_t now, int offset);
 
 // A step's row (Big5): its number and title, begun and done (local month/day, "—" for none),
 // the minutes spent, and how far an unfinished step has come.

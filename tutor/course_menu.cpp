@@ -85,8 +85,8 @@ void RefreshCourseMenu(void) {
     if (course.steps.empty())
         return;
     const std::string path = LearnerHistoryPath();
-    const LearnerHistory history =
-        path.empty() ? LearnerHistory{} : LearnerReadForCourse(path, course);
+    const LearnerCourseHistory history =
+        path.empty() ? LearnerCourseHistory{} : LearnerReadForCourse(path, course);
     const std::vector<LearnerStanding> standings = LearnerStandings(course, history);
     lines = CourseMenuLines(course, standings, LearnerUtcOffset(LearnerNow()));
     nextStep = LearnerNextStep(standings);
