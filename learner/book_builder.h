@@ -37,6 +37,12 @@ class BookBuilder {
             cleans_.push_back(std::move(character));
     }
     bool ordered() const { return ordered_; }
+    // The entries in the book, the current moment's clean runs counted: for a caller that feeds
+    // nothing more of that moment.
+    size_t Size() {
+        Flush();
+        return book_.size();
+    }
 
     std::vector<LearnerBookEntry> Weakest() {
         Flush();

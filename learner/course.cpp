@@ -5,6 +5,7 @@
 
 #include "learner_course.h"
 
+#include "book_builder.h"
 #include "character_numbering.h"
 
 #include <algorithm>
@@ -186,31 +187,67 @@ Evaluation Speed(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64
     return e;
 }
 
-// The error book as it stood at until: its misses and clean entries up to then.
-size_t BookSizeAt(const LearnerHistory &h, std::int64_t until) {
-    LearnerHistory before;
-    for (const LearnerMiss &m : h.misses)
-        if (m.when <= until)
-            before.misses.push_back(m);
-    for (const LearnerClean &c : h.cleans)
-        if (c.when <= until)
-            before.cleans.push_back(c);
-    return LearnerErrorBook(before).size();
-}
+// The error book's misses and clean entries in time order (misses first at the same moment, as
+// the book orders them), replayed up to a time on demand: the book as it stood then.
+class BookReplay {
+  public:
+    explicit BookReplay(const LearnerCourseHistory &h) : h_(h) {
+        events_.reserve(h.misses.size() + h.cleans.size());
+        for (size_t i = 0; i < h.misses.size(); ++i)
+            events_.push_back({h.misses[i].when, true, i});
+        for (size_t i = 0; i < h.cleans.size(); ++i)
+            events_.push_back({h.cleans[i].when, false, i});
+        std::stable_sort(events_.begin(), events_.end(), [](const Event &a, const Event &b) {
+            return a.when != b.when ? a.when < b.when : a.miss && !b.miss;
+        });
+    }
+
+    // The book's size with every entry up to until counted.
+    size_t SizeAt(std::int64_t until) {
+        if (until < until_) { // a time before the last asked: replayed again from the start
+            builder_ = BookBuilder{};
+            next_ = 0;
+        }
+        until_ = until;
+        for (; next_ < events_.size() && events_[next_].when <= until; ++next_) {
+            const Event &e = events_[next_];
+            if (e.miss) {
+                const LearnerCourseMiss &m = h_.misses[e.index];
+                builder_.Miss(m.when, h_.names[m.due]);
+            } else {
+                builder_.Clean(e.when, h_.cleans[e.index].characters);
+            }
+        }
+        return builder_.Size(); // what comes next is of a later moment
+    }
+
+  private:
+    struct Event {
+        std::int64_t when;
+        bool miss;
+        size_t index;
+    };
+    const LearnerCourseHistory &h_;
+    std::vector<Event> events_;
+    BookBuilder builder_;
+    size_t next_ = 0;
+    std::int64_t until_ = std::numeric_limits<std::int64_t>::min();
+};
 
 Evaluation Book(const cf::Goal &goal, const LearnerCourseHistory &h, std::int64_t from,
                 const GoalRuns &ofGoal) {
     Evaluation e;
+    BookReplay book(h);
     // Looked at only where the book's text was practised: few runs among all.
     for (const LearnerCourseRun &run : h.runs) {
         if (run.when <= from || !ofGoal(run))
             continue;
-        if (BookSizeAt(h.book, run.when) <= static_cast<size_t>(goal.most)) {
+        if (book.SizeAt(run.when) <= static_cast<size_t>(goal.most)) {
             e.done = run.when;
             break;
         }
     }
-    e.progress = Format("錯字本 %ld 字", static_cast<long>(LearnerErrorBook(h.book).size()));
+    e.progress = Format("錯字本 %ld 字", static_cast<long>(book.SizeAt(kNever)));
     return e;
 }
 
@@ -244,8 +281,9 @@ LearnerCourseHistory::LearnerCourseHistory(const LearnerHistory &history)
         Add(run);
     for (const LearnerAnswer &answer : history.answers)
         Add(answer);
-    book.misses = history.misses;
-    book.cleans = history.cleans;
+    for (const LearnerMiss &miss : history.misses)
+        Add(miss);
+    cleans = history.cleans;
     states = history.states;
 }
 
@@ -281,6 +319,13 @@ void LearnerCourseHistory::Add(const LearnerAnswer &answer) {
     a.hints = answer.hints;
     a.right = answer.right;
     answers.push_back(a);
+}
+
+void LearnerCourseHistory::Add(const LearnerMiss &miss) {
+    LearnerCourseMiss m;
+    m.when = miss.when;
+    m.due = NameIndex(miss.due);
+    misses.push_back(m);
 }
 
 course_format::Course LearnerReadCourse(const std::string &path, std::string *error) {
@@ -352,14 +397,11 @@ LearnerCourseHistory LearnerReadForCourse(const std::string &path,
     LearnerSink sink;
     sink.run = [&](LearnerRun &&run) { h.Add(run); };
     if (book) {
-        sink.miss = [&](LearnerMiss &&miss) {
-            // The book reads of a miss only its time and the character due.
-            LearnerMiss kept;
-            kept.when = miss.when;
-            kept.due = std::move(miss.due);
-            h.book.misses.push_back(std::move(kept));
+        sink.miss = [&](LearnerMiss &&miss) { h.Add(miss); };
+        sink.clean = [&](LearnerClean &&clean) {
+            clean.program.clear();
+            h.cleans.push_back(std::move(clean));
         };
-        sink.clean = [&](LearnerClean &&clean) { h.book.cleans.push_back(std::move(clean)); };
     }
     if (!answered.empty())
         sink.answer = [&](LearnerAnswer &&answer) {

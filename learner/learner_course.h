@@ -79,6 +79,11 @@ struct LearnerCourseAnswer {
     bool right = false;
 };
 
+struct LearnerCourseMiss {
+    std::int64_t when = 0;
+    std::uint32_t due = 0; // the character due: its index in LearnerCourseHistory::names
+};
+
 class LearnerCourseHistory {
   public:
     LearnerCourseHistory() = default;
@@ -92,12 +97,14 @@ class LearnerCourseHistory {
 
     void Add(const LearnerRun &run);
     void Add(const LearnerAnswer &answer);
+    void Add(const LearnerMiss &miss);
 
     std::vector<std::string> names; // distinct programs, texts and items, as first seen
     // Chunked, so that a long record grows without copying what it holds.
     std::deque<LearnerCourseRun> runs;
     std::deque<LearnerCourseAnswer> answers;
-    LearnerHistory book; // misses (time and due only) and clean entries
+    std::vector<LearnerCourseMiss> misses; // read only when a rule reads the error book
+    std::vector<LearnerClean> cleans;      // their characters and times only, likewise
     std::vector<LearnerState> states;
     bool found = false;
     BOOL readFailed = FALSE;
