@@ -124,6 +124,12 @@ const GoalCase kGoalCases[] = {
      "run @3 drill /h/錯字練習.TXT 60 10 0 10.0 p\nclean @3 drill 明\n"
      "run @4 drill /h/錯字練習.TXT 60 10 0 10.0 p\nclean @4 drill 明",
      LearnerStepState::done, "錯字本 1 字", 4},
+    {"book: after a clock set back, the book as it stood at the run's own time",
+     "book drill 1 錯字練習.TXT",
+     "run @1 drill A.TXT 60 10 1 10.0 p\nmiss @1 drill 永 x 100\n"
+     "run @20 drill A.TXT 60 10 2 10.0 p\nmiss @20 drill 明 x 100\nmiss @20 drill 山 x 100\n"
+     "run @30 drill /h/錯字練習.TXT 60 10 0 10.0 p\nrun @5 drill /h/錯字練習.TXT 60 10 0 10.0 p",
+     LearnerStepState::done, "錯字本 3 字", 5},
     {"book: not practised is not done, however small the book", "book drill 5 錯字練習.TXT",
      "run @1 drill A.TXT 60 10 1 10.0 p\nmiss @1 drill 永 x 100", LearnerStepState::notBegun, "",
      -1},
