@@ -288,6 +288,17 @@ LearnerCourseHistory::LearnerCourseHistory(const LearnerHistory &history)
 }
 
 std::uint32_t LearnerCourseHistory::NameIndex(const std::string &name) {
+    // Runs come in long stretches of one lesson and text: their names repeat the last ones.
+    for (const std::uint32_t recent : recent_)
+        if (recent < names.size() && names[recent] == name)
+            return recent;
+    const std::uint32_t index = LookUp(name);
+    recent_[next_] = index;
+    next_ = (next_ + 1) % recent_.size();
+    return index;
+}
+
+std::uint32_t LearnerCourseHistory::LookUp(const std::string &name) {
     const auto [at, added] = index_.try_emplace(name, static_cast<std::uint32_t>(names.size()));
     if (added)
         names.push_back(name);

@@ -38,6 +38,7 @@
 #include "course_format.h"
 #include "learner.h"
 
+#include <array>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -113,7 +114,11 @@ class LearnerCourseHistory {
     int notUnderstood = 0;
 
   private:
+    std::uint32_t LookUp(const std::string &name);
+
     std::unordered_map<std::string, std::uint32_t, LearnerShortTextHash> index_;
+    std::array<std::uint32_t, 4> recent_{npos, npos, npos, npos}; // the names last asked for
+    size_t next_ = 0;
 };
 
 course_format::Course LearnerReadCourse(const std::string &path, std::string *error);
