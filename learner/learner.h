@@ -54,6 +54,7 @@
  *   LearnerNow()             the time now (tests that need another clock set it from outside the
  *                            process, with Debian's faketime).
  *   LearnerFormatTime(t), LearnerParseTime(text, &t)   ISO 8601 in UTC, as the file holds it.
+ *   LearnerShortDate(t, offset)   the local date as a learner reads it on screen: "12/1".
  *
  * Glossary
  *   run      one finished practice of a lesson: the drill's run, a round of the root keys.
@@ -219,5 +220,6 @@ std::vector<std::string> LearnerCharacters(std::string_view text);
 std::int64_t LearnerNow();
 std::string LearnerFormatTime(std::int64_t when);
 bool LearnerParseTime(std::string_view text, std::int64_t *when);
+std::string LearnerShortDate(std::int64_t when, int offset);
 
 #endif

@@ -66,6 +66,18 @@ std::string LearnerFormatTime(std::int64_t when) {
     return text;
 }
 
+std::string LearnerShortDate(std::int64_t when, int offset) {
+    const std::int64_t local = when + offset;
+    const std::int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    CivilFromDays(days, &year, &month, &day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d/%d", month, day);
+    return text;
+}
+
 bool LearnerParseTime(std::string_view text, std::int64_t *when) {
     // Exactly "YYYY-MM-DDTHH:MM:SSZ".
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -23,18 +22,7 @@ constexpr int kRowsTop = 132;
 constexpr int kRowHeight = 26;
 
 std::string Date(std::int64_t when, int offset) {
-    if (when == 0)
-        return "—";
-    const auto seconds = static_cast<std::time_t>(when + offset);
-    std::tm parts{};
-#ifdef _WIN32
-    gmtime_s(&parts, &seconds);
-#else
-    gmtime_r(&seconds, &parts);
-#endif
-    char text[16];
-    std::snprintf(text, sizeof text, "%d/%d", parts.tm_mon + 1, parts.tm_mday);
-    return text;
+    return when == 0 ? "—" : LearnerShortDate(when, offset);
 }
 
 std::string Padded(std::string text, size_t columns) {

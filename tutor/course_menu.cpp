@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 static course_format::Course course;   // the pack's course; no steps when it has none
 static std::vector<std::string> lines; // the list's labels of the steps
@@ -22,20 +21,6 @@ static std::string Padded(const std::string &text, size_t columns) {
     while (out.size() < columns)
         out += ' ';
     return out;
-}
-
-std::string CourseDate(std::int64_t when, int offset) {
-    const std::int64_t local = when + offset;
-    const auto seconds = static_cast<std::time_t>(local);
-    std::tm parts{};
-#ifdef _WIN32
-    gmtime_s(&parts, &seconds);
-#else
-    gmtime_r(&seconds, &parts);
-#endif
-    char text[16];
-    std::snprintf(text, sizeof text, "%d/%d", parts.tm_mon + 1, parts.tm_mday);
-    return text;
 }
 
 std::vector<std::string> CourseMenuLines(const course_format::Course &steps,
@@ -51,7 +36,7 @@ std::vector<std::string> CourseMenuLines(const course_format::Course &steps,
         // The marks stand in the last column: their glyphs' widths differ from font to font.
         std::string line = number + Padded(steps.steps[i].title, 16) + "  ";
         if (done)
-            line += "√ 完成 " + CourseDate(s.done, offset);
+            line += "√ 完成 " + LearnerShortDate(s.done, offset);
         else if (i == next)
             line += "→ " + (s.state == LearnerStepState::underWay ? s.progress : "下一步");
         else if (s.state == LearnerStepState::underWay)
