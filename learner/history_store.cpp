@@ -297,6 +297,20 @@ class HeadCache {
         *program = lastProgram_;
     }
 
+    // A run's text and pack, which repeat from run to run: converted once for a stretch of runs.
+    void RunNames(std::string_view textUtf8, std::string_view packUtf8, LearnerRun &run) {
+        if (textUtf8 != lastTextUtf8_) {
+            lastTextUtf8_.assign(textUtf8);
+            lastText_ = LearnerUtf8ToBig5(textUtf8);
+        }
+        if (packUtf8 != lastPackUtf8_) {
+            lastPackUtf8_.assign(packUtf8);
+            lastPack_ = LearnerUtf8ToBig5(packUtf8);
+        }
+        run.text = lastText_;
+        run.pack = lastPack_;
+    }
+
   private:
     static constexpr size_t kTimeLength = 20; // "2025-03-01T06:05:09Z"
     static constexpr size_t kDateLength = 11; // "2025-03-01T"
@@ -305,6 +319,7 @@ class HeadCache {
     std::int64_t lastWhen_ = 0;
     std::int64_t dayStart_ = 0;
     std::string lastProgramUtf8_, lastProgram_;
+    std::string lastTextUtf8_, lastText_, lastPackUtf8_, lastPack_;
 };
 
 // The fields every entry starts with: kind, when, program (not read when program is null).
@@ -322,10 +337,8 @@ bool ReadRun(const Fields &f, HeadCache &cache, const LearnerSink &sink) {
         !ToCount(f[4], &run.seconds) || !ToCount(f[5], &run.right) || !ToCount(f[6], &run.misses) ||
         !ToSpeed(f[7], &run.speed))
         return false;
-    if (!sink.figuresOnly) {
-        run.text = LearnerUtf8ToBig5(f[3]);
-        run.pack = LearnerUtf8ToBig5(f[8]);
-    }
+    if (!sink.figuresOnly)
+        cache.RunNames(f[3], f[8], run);
     sink.run(std::move(run));
     return true;
 }
