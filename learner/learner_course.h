@@ -19,7 +19,9 @@
  *                         the history as far as the course's rules and the daily practice read
  *                         it: every run, the answers of the lessons whose rules count answers,
  *                         the misses and clean entries when a rule reads the error book, the
- *                         daily goal's states. Streamed, so a long record is never held whole.
+ *                         daily goal's states, in the compact form: streamed, so a long
+ *                         record is never held whole. Its damaged count covers only the kinds
+ *                         of lines it reads.
  *   LearnerNextStep(standings)
  *                         the first step not done; the last step when every one is.
  *   LearnerDaily(history, now, offset)
