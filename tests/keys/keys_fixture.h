@@ -119,9 +119,10 @@ class KeysWindow : public ::testing::Test {
         QxTestKeyPress(vk);
         Idle();
     }
-    // Waits out the key pair's steps until the next root is asked (or the run has ended).
+    // Waits out the key pair's steps until the next root is asked (or the run has ended); the
+    // bound is generous, for a machine under load: the wait ends as soon as the root is asked.
     void Settle() {
-        for (int i = 0; i < 200 && !quit_ && KeysCurrentRun().state == KeysState::showing; ++i) {
+        for (int i = 0; i < 1000 && !quit_ && KeysCurrentRun().state == KeysState::showing; ++i) {
             usleep(10'000);
             Idle();
         }

@@ -110,7 +110,7 @@ class SplitWindow : public ::testing::Test {
     }
     // Waits out the pause after a character until the next is asked (or the run has ended).
     void Settle() {
-        for (int i = 0; i < 200 && !quit_ && SplitCurrentRun().state == SplitState::pausing; ++i) {
+        for (int i = 0; i < 1000 && !quit_ && SplitCurrentRun().state == SplitState::pausing; ++i) {
             usleep(10'000);
             Idle();
         }
