@@ -87,6 +87,17 @@ BOOL LessonSection::Box(LPCSTR key, RECT *box) {
     return TRUE;
 }
 
+BOOL LessonSection::Text(LPCSTR key, LPCSTR fallback, LPSTR text, size_t size) {
+    const char *found = String(key);
+    if (found[0] == '\0')
+        found = fallback;
+    const size_t length = std::strlen(found);
+    if (length >= size)
+        return FALSE;
+    std::memcpy(text, found, length + 1);
+    return TRUE;
+}
+
 BOOL LessonSection::Number(LPCSTR key, int fallback, int low, int high, int *number) {
     const char *text = String(key);
     if (text[0] == '\0') {

@@ -54,6 +54,9 @@ struct LessonSection {
     BOOL Box(LPCSTR key, RECT *box);
     // A whole number from low to high; a missing key takes the fallback.
     BOOL Number(LPCSTR key, int fallback, int low, int high, int *number);
+    // The key's text into text (a face name, say), a missing key taking the fallback; FALSE when
+    // it does not fit in size bytes with its terminating zero.
+    BOOL Text(LPCSTR key, LPCSTR fallback, LPSTR text, size_t size);
 };
 
 // Frees each data block that is not null (the pictures a section loaded) and sets it to null.

@@ -36,13 +36,8 @@ LPCSTR ReadRulesConfig(LPCSTR iniPath, RulesConfig *config) {
             {"MsgPos", &config->messagePos},
         }))
         return failed;
-    const char *face = reader.String("CharFace");
-    if (face[0] == '\0')
-        face = "標楷體";
-    const size_t faceLength = std::strlen(face);
-    if (faceLength >= sizeof config->charFace)
+    if (!reader.Text("CharFace", "標楷體", config->charFace, sizeof config->charFace))
         return "CharFace";
-    std::memcpy(config->charFace, face, faceLength + 1);
     if (!reader.Number("CharSize", 96, 16, 200, &config->charSize))
         return "CharSize";
     if (!reader.Number("GlyphScale", 2, 1, 4, &config->glyphScale))

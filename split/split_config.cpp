@@ -86,13 +86,8 @@ LPCSTR ReadSplitConfig(LPCSTR iniPath, SplitConfig *config) {
     config->showCourse = reader.String("CoursePos")[0] != '\0';
     if (config->showCourse && !reader.Position("CoursePos", &config->coursePos))
         return "CoursePos";
-    const char *face = reader.String("CharFace");
-    if (face[0] == '\0')
-        face = "標楷體";
-    const size_t faceLength = std::strlen(face);
-    if (faceLength >= sizeof config->charFace)
+    if (!reader.Text("CharFace", "標楷體", config->charFace, sizeof config->charFace))
         return "CharFace";
-    std::memcpy(config->charFace, face, faceLength + 1);
     if (!reader.Number("CharSize", 120, 16, 240, &config->charSize))
         return "CharSize";
     if (!reader.Number("SlotScale", 3, 1, 6, &config->slotScale))
