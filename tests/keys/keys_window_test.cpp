@@ -205,6 +205,9 @@ TEST_F(KeysRunTest, TheRunEndsWithAHeatMapOfTheKeysAndIsRecorded) {
         AnswerRoot(&lesson, 1, 600, TRUE);
         AnswerRoot(&lesson, 2, 3500, TRUE);
     }
+    // Before the run's own answers, which go to roots the lesson chooses (A or B among them).
+    EXPECT_EQ(HeatColour(Unsureness(lesson.stats[1], 1500)), RGB(96, 208, 96));
+    EXPECT_EQ(HeatColour(Unsureness(lesson.stats[2], 1500)), RGB(232, 72, 64));
     AnswerRight();
     AnswerWrong();
     AnswerRight();
@@ -225,8 +228,6 @@ TEST_F(KeysRunTest, TheRunEndsWithAHeatMapOfTheKeysAndIsRecorded) {
         {'B', HeatColour(Unsureness(lesson.stats[2], 1500))},
         {'1', 0xFFFFFFFF}, // no root on it
     };
-    EXPECT_EQ(tints[0].heat, RGB(96, 208, 96));
-    EXPECT_EQ(tints[1].heat, RGB(232, 72, 64));
     for (const Tint &t : tints) {
         RECT key = KeyInWindow(window_, t.label);
         int wrong = 0;
